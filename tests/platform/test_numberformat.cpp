@@ -1,0 +1,54 @@
+#include "platform/numberformat.h"
+
+#include <gtest/gtest.h>
+
+TEST(NumberFormat, ShortestTextWithDecimalCommaAndNoExponent)
+{
+    struct Case { double value; int digits; const char *text; };
+    const Case cases[] = {
+        {0.0, 15, "0"}, {-0.0, 15, "0"}, {6.0, 15, "6"}, {10.7, 15, "10,7"}, {-0.4, 15, "-0,4"},
+        {1.0 / 3.0, 15, "0,333333333333333"}, {1201.8897705078125, 15, "1201,88977050781"},
+        {1201.8897705078125, 7, "1201,89"}, {1e20, 15, "100000000000000000000"},
+        {1.5e-7, 15, "0,00000015"}, {2970.0, 15, "2970"}, {56.6929133858158, 15, "56,6929133858158"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(numfmt::formatNumber(c.value, c.digits).toStdString(), c.text) << c.value;
+    EXPECT_EQ(numfmt::formatSingle(3231.496f).toStdString(), "3231,496");
+}
+
+TEST(NumberFormat, UserNumbersTakeACommaOnly)
+{
+    EXPECT_DOUBLE_EQ(*numfmt::parseUserNumber(u"21,2"), 21.2);
+    EXPECT_DOUBLE_EQ(*numfmt::parseUserNumber(u" -6 "), -6.0);
+    EXPECT_DOUBLE_EQ(*numfmt::parseUserNumber(u",5"), 0.5);
+    for (const char16_t *bad : {u"", u"-", u",", u"21.2", u"abc", u"1,2,3", u"1e5", u"--1"})
+        EXPECT_FALSE(numfmt::parseUserNumber(bad).has_value()) << QString::fromUtf16(bad).toStdString();
+    EXPECT_DOUBLE_EQ(*numfmt::parseFileNumber(u"21.2"), 21.2);
+    EXPECT_DOUBLE_EQ(*numfmt::parseFileNumber(u"21,2"), 21.2);
+}
+
+TEST(NumberFormat, HalfToEvenAndInt32)
+{
+    EXPECT_EQ(numfmt::roundHalfEven(0.5), 0.0);
+    EXPECT_EQ(numfmt::roundHalfEven(1.5), 2.0);
+    EXPECT_EQ(numfmt::roundHalfEven(2.5), 2.0);
+    EXPECT_EQ(numfmt::roundHalfEven(-0.5), 0.0);
+    EXPECT_EQ(numfmt::roundHalfEven(-1.5), -2.0);
+    EXPECT_EQ(numfmt::roundHalfEven(-0.6), -1.0);
+    EXPECT_EQ(*numfmt::toInt32(u"-0,4"), 0);
+    EXPECT_EQ(*numfmt::toInt32(u"-0,6"), -1);
+    EXPECT_FALSE(numfmt::toInt32(u"").has_value());
+    EXPECT_FALSE(numfmt::toInt32(u"3000000000").has_value());
+}
+
+TEST(NumberFormat, LeadingNumberAndFlags)
+{
+    EXPECT_EQ(numfmt::leadingNumber(u"10"), 10.0);
+    EXPECT_EQ(numfmt::leadingNumber(u"12 labels"), 12.0);
+    EXPECT_EQ(numfmt::leadingNumber(u"labels"), 0.0);
+    EXPECT_EQ(numfmt::leadingNumber(u""), 0.0);
+    EXPECT_EQ(numfmt::parseFlag(u"verdadero"), std::optional<bool>(true));
+    EXPECT_EQ(numfmt::parseFlag(u"FALSO"), std::optional<bool>(false));
+    EXPECT_EQ(numfmt::parseFlag(u"True"), std::optional<bool>(true));
+    EXPECT_FALSE(numfmt::parseFlag(u"yes").has_value());
+}
