@@ -1,0 +1,400 @@
+#include "design/mainlabel.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+QString objectKindPrefix(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::Text: return QStringLiteral("Text(");
+    case ObjectKind::Barcode: return QStringLiteral("Barcode(");
+    case ObjectKind::Picture: return QStringLiteral("Image(");
+    case ObjectKind::Shape: return QStringLiteral("Shape(");
+    case ObjectKind::Line: return QStringLiteral("Line(");
+    }
+    return QString();
+}
+
+QString objectName(ObjectKind kind, int index)
+{
+    return objectKindPrefix(kind) + QString::number(index) + QLatin1Char(')');
+}
+
+std::optional<int> gripMaskForLineMode(const QString &lineGripMode)
+{
+    if (lineGripMode == QLatin1String("normal"))
+        return 0;
+    if (lineGripMode == QLatin1String("horizontal"))
+        return 3;
+    if (lineGripMode == QLatin1String("vertical"))
+        return 12;
+    return std::nullopt;
+}
+
+bool loadObjectPicture(ImageObject &object, const QString &path)
+{
+    object.picturePath = path;
+    object.picture = QImage();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    QImage image = reader.read();
+    if (image.isNull())
+        return false;
+    object.picture = image;
+    return true;
+}
+
+MainLabel::MainLabel(QObject *parent) : QObject(parent)
+{
+    textObjects[0] = TextObject{};
+    barcodeObjects[0] = BarcodeObject{};
+    imageObjects[0] = ImageObject{};
+    shapeObjects[0] = ShapeObject{};
+    lineObjects[0] = LineObject{};
+}
+
+void MainLabel::selectObject(ObjectKind kind, int index)
+{
+    m_current = ObjectRef{kind, index};
+    emit currentObjectChanged();
+}
+
+void MainLabel::clearSelection()
+{
+    m_current.reset();
+    emit currentObjectChanged();
+}
+
+QStringList &MainLabel::indexList(ObjectKind kind)
+{
+    switch (kind) {
+    case ObjectKind::Text: return textIndexList;
+    case ObjectKind::Barcode: return barcodeIndexList;
+    case ObjectKind::Picture: return imageIndexList;
+    case ObjectKind::Shape: return shapeIndexList;
+    case ObjectKind::Line: return lineIndexList;
+    }
+    return textIndexList;
+}
+
+const QStringList &MainLabel::indexList(ObjectKind kind) const
+{
+    return const_cast<MainLabel *>(this)->indexList(kind);
+}
+
+int MainLabel::entryIndex(const QString &entry)
+{
+    qint64 value = 0;
+    int i = 0;
+    while (i < entry.size() && entry.at(i) == QLatin1Char(' '))
+        ++i;
+    bool any = false;
+    for (; i < entry.size() && entry.at(i).isDigit() && entry.at(i).unicode() < 128; ++i) {
+        any = true;
+        value = value * 10 + (entry.at(i).unicode() - '0');
+        if (value > 1000000)
+            return 0; // far out of range: names no object
+    }
+    return any ? int(value) : 0;
+}
+
+QList<int> MainLabel::indicesInOrder(ObjectKind kind) const
+{
+    QList<int> result;
+    for (const QString &entry : indexList(kind)) {
+        const int index = entryIndex(entry);
+        if (hasObject(kind, index))
+            result.append(index);
+    }
+    return result;
+}
+
+int MainLabel::objectCount(ObjectKind kind) const
+{
+    return int(indicesInOrder(kind).size());
+}
+
+void MainLabel::removeDuplicateEntries(ObjectKind kind)
+{
+    QStringList &list = indexList(kind);
+    QStringList kept;
+    for (const QString &entry : std::as_const(list))
+        if (!kept.contains(entry))
+            kept.append(entry);
+    list = kept;
+}
+
+bool MainLabel::hasObject(ObjectKind kind, int index) const
+{
+    if (index < 1 || index > maxObjectIndex)
+        return false;
+    const ObjectIndex key(index);
+    switch (kind) {
+    case ObjectKind::Text: return textObjects.count(key) != 0;
+    case ObjectKind::Barcode: return barcodeObjects.count(key) != 0;
+    case ObjectKind::Picture: return imageObjects.count(key) != 0;
+    case ObjectKind::Shape: return shapeObjects.count(key) != 0;
+    case ObjectKind::Line: return lineObjects.count(key) != 0;
+    }
+    return false;
+}
+
+namespace {
+template<class T> T *findIn(std::map<ObjectIndex, T> &map, int index)
+{
+    if (index < 1 || index > maxObjectIndex)
+        return nullptr;
+    auto it = map.find(ObjectIndex(index));
+    return it == map.end() ? nullptr : &it->second;
+}
+} // namespace
+
+TextObject *MainLabel::textObject(int index) { return findIn(textObjects, index); }
+const TextObject *MainLabel::textObject(int index) const { return findIn(const_cast<MainLabel *>(this)->textObjects, index); }
+BarcodeObject *MainLabel::barcodeObject(int index) { return findIn(barcodeObjects, index); }
+const BarcodeObject *MainLabel::barcodeObject(int index) const { return findIn(const_cast<MainLabel *>(this)->barcodeObjects, index); }
+ImageObject *MainLabel::imageObject(int index) { return findIn(imageObjects, index); }
+const ImageObject *MainLabel::imageObject(int index) const { return findIn(const_cast<MainLabel *>(this)->imageObjects, index); }
+ShapeObject *MainLabel::shapeObject(int index) { return findIn(shapeObjects, index); }
+const ShapeObject *MainLabel::shapeObject(int index) const { return findIn(const_cast<MainLabel *>(this)->shapeObjects, index); }
+LineObject *MainLabel::lineObject(int index) { return findIn(lineObjects, index); }
+const LineObject *MainLabel::lineObject(int index) const { return findIn(const_cast<MainLabel *>(this)->lineObjects, index); }
+
+std::optional<QRectF> MainLabel::objectRectTwips(ObjectKind kind, int index) const
+{
+    switch (kind) {
+    case ObjectKind::Text:
+        if (auto *o = textObject(index))
+            return QRectF(o->Left, o->Top, o->Width, o->Height);
+        break;
+    case ObjectKind::Barcode:
+        if (auto *o = barcodeObject(index))
+            return QRectF(o->Left, o->Top, o->Width, o->Height);
+        break;
+    case ObjectKind::Picture:
+        if (auto *o = imageObject(index))
+            return QRectF(o->Left, o->Top, o->Width, o->Height);
+        break;
+    case ObjectKind::Shape:
+        if (auto *o = shapeObject(index))
+            return QRectF(o->Left, o->Top, o->Width, o->Height);
+        break;
+    case ObjectKind::Line:
+        if (auto *o = lineObject(index))
+            return QRectF(QPointF(o->X1, o->Y1), QPointF(o->X2, o->Y2)).normalized();
+        break;
+    }
+    return std::nullopt;
+}
+
+bool MainLabel::indexFree(ObjectKind kind, int index) const
+{
+    return index >= 1 && index <= maxObjectIndex && !hasObject(kind, index);
+}
+
+template<class T>
+bool MainLabel::addTo(ObjectKind kind, std::map<ObjectIndex, T> &map, int index, const T &object)
+{
+    if (!indexFree(kind, index))
+        return false;
+    T copy = object;
+    copy.Visible = true;
+    map[ObjectIndex(index)] = copy;
+    // The entry joins the list only once the object is there.
+    indexList(kind).append(QString::number(index));
+    emit objectAdded(kind, index);
+    return true;
+}
+
+TextObject *MainLabel::createText(int index)
+{
+    return addTo(ObjectKind::Text, textObjects, index, textTemplate()) ? textObject(index) : nullptr;
+}
+BarcodeObject *MainLabel::createBarcode(int index)
+{
+    return addTo(ObjectKind::Barcode, barcodeObjects, index, barcodeTemplate()) ? barcodeObject(index) : nullptr;
+}
+ImageObject *MainLabel::createImage(int index)
+{
+    return addTo(ObjectKind::Picture, imageObjects, index, imageTemplate()) ? imageObject(index) : nullptr;
+}
+ShapeObject *MainLabel::createShape(int index)
+{
+    return addTo(ObjectKind::Shape, shapeObjects, index, shapeTemplate()) ? shapeObject(index) : nullptr;
+}
+LineObject *MainLabel::createLine(int index)
+{
+    return addTo(ObjectKind::Line, lineObjects, index, lineTemplate()) ? lineObject(index) : nullptr;
+}
+
+bool MainLabel::createObject(ObjectKind kind, int index)
+{
+    switch (kind) {
+    case ObjectKind::Text: return createText(index) != nullptr;
+    case ObjectKind::Barcode: return createBarcode(index) != nullptr;
+    case ObjectKind::Picture: return createImage(index) != nullptr;
+    case ObjectKind::Shape: return createShape(index) != nullptr;
+    case ObjectKind::Line: return createLine(index) != nullptr;
+    }
+    return false;
+}
+
+bool MainLabel::addText(int index, const TextObject &o) { return addTo(ObjectKind::Text, textObjects, index, o); }
+bool MainLabel::addBarcode(int index, const BarcodeObject &o) { return addTo(ObjectKind::Barcode, barcodeObjects, index, o); }
+bool MainLabel::addImage(int index, const ImageObject &o) { return addTo(ObjectKind::Picture, imageObjects, index, o); }
+bool MainLabel::addShape(int index, const ShapeObject &o) { return addTo(ObjectKind::Shape, shapeObjects, index, o); }
+bool MainLabel::addLine(int index, const LineObject &o) { return addTo(ObjectKind::Line, lineObjects, index, o); }
+
+bool MainLabel::updateText(int index, const std::function<void(TextObject &)> &edit)
+{
+    auto *o = textObject(index);
+    if (!o)
+        return false;
+    edit(*o);
+    notifyChanged(ObjectKind::Text, index);
+    return true;
+}
+bool MainLabel::updateBarcode(int index, const std::function<void(BarcodeObject &)> &edit)
+{
+    auto *o = barcodeObject(index);
+    if (!o)
+        return false;
+    edit(*o);
+    notifyChanged(ObjectKind::Barcode, index);
+    return true;
+}
+bool MainLabel::updateImage(int index, const std::function<void(ImageObject &)> &edit)
+{
+    auto *o = imageObject(index);
+    if (!o)
+        return false;
+    edit(*o);
+    notifyChanged(ObjectKind::Picture, index);
+    return true;
+}
+bool MainLabel::updateShape(int index, const std::function<void(ShapeObject &)> &edit)
+{
+    auto *o = shapeObject(index);
+    if (!o)
+        return false;
+    edit(*o);
+    notifyChanged(ObjectKind::Shape, index);
+    return true;
+}
+bool MainLabel::updateLine(int index, const std::function<void(LineObject &)> &edit)
+{
+    auto *o = lineObject(index);
+    if (!o)
+        return false;
+    edit(*o);
+    notifyChanged(ObjectKind::Line, index);
+    return true;
+}
+
+void MainLabel::notifyChanged(ObjectKind kind, int index)
+{
+    emit objectChanged(kind, index);
+}
+
+bool MainLabel::setObjectRectTwips(ObjectKind kind, int index, const QRectF &r)
+{
+    auto setBox = [&](auto *o) {
+        if (!o)
+            return false;
+        o->Left = float(r.left());
+        o->Top = float(r.top());
+        o->Width = float(r.width());
+        o->Height = float(r.height());
+        notifyChanged(kind, index);
+        return true;
+    };
+    switch (kind) {
+    case ObjectKind::Text: return setBox(textObject(index));
+    case ObjectKind::Barcode: return setBox(barcodeObject(index));
+    case ObjectKind::Picture: return setBox(imageObject(index));
+    case ObjectKind::Shape: return setBox(shapeObject(index));
+    case ObjectKind::Line: {
+        auto *o = lineObject(index);
+        if (!o)
+            return false;
+        // Keep which end lies left/above so the line keeps its slope direction.
+        const bool x1Left = o->X1 <= o->X2;
+        const bool y1Top = o->Y1 <= o->Y2;
+        o->X1 = float(x1Left ? r.left() : r.right());
+        o->X2 = float(x1Left ? r.right() : r.left());
+        o->Y1 = float(y1Top ? r.top() : r.bottom());
+        o->Y2 = float(y1Top ? r.bottom() : r.top());
+        notifyChanged(kind, index);
+        return true;
+    }
+    }
+    return false;
+}
+
+bool MainLabel::removeObject(ObjectKind kind, int index)
+{
+    if (!hasObject(kind, index))
+        return false;
+    const ObjectIndex key(index);
+    switch (kind) {
+    case ObjectKind::Text: textObjects.erase(key); break;
+    case ObjectKind::Barcode: barcodeObjects.erase(key); break;
+    case ObjectKind::Picture: imageObjects.erase(key); break;
+    case ObjectKind::Shape: shapeObjects.erase(key); break;
+    case ObjectKind::Line: lineObjects.erase(key); break;
+    }
+    QStringList &list = indexList(kind);
+    for (qsizetype i = list.size() - 1; i >= 0; --i)
+        if (entryIndex(list.at(i)) == index)
+            list.removeAt(i);
+    emit objectRemoved(kind, index);
+    return true;
+}
+
+void MainLabel::clearDesign()
+{
+    for (ObjectKind kind : allObjectKinds) {
+        // Everything but the template goes, listed or not.
+        QList<int> present;
+        auto collect = [&](const auto &map) {
+            for (const auto &[key, value] : map)
+                if (key != 0)
+                    present.append(key);
+        };
+        switch (kind) {
+        case ObjectKind::Text: collect(textObjects); break;
+        case ObjectKind::Barcode: collect(barcodeObjects); break;
+        case ObjectKind::Picture: collect(imageObjects); break;
+        case ObjectKind::Shape: collect(shapeObjects); break;
+        case ObjectKind::Line: collect(lineObjects); break;
+        }
+        for (int index : present)
+            removeObject(kind, index);
+        indexList(kind).clear();
+    }
+    emit designCleared();
+}
+
+int pickNewObjectIndex(const QStringList &indexList, const std::function<bool(int)> &inUse)
+{
+    qint64 candidate = indexList.size();
+    for (const QString &entry : indexList)
+        if (MainLabel::entryIndex(entry) == candidate)
+            ++candidate;
+    if (candidate == 0)
+        candidate = 1;
+    if (candidate > maxObjectIndex || inUse(int(candidate))) {
+        for (int i = 1; i <= maxObjectIndex; ++i)
+            if (!inUse(i))
+                return i;
+        return 0;
+    }
+    return int(candidate);
+}
+
+int pickNewObjectIndex(const MainLabel &label, ObjectKind kind)
+{
+    return pickNewObjectIndex(label.indexList(kind), [&](int i) { return label.hasObject(kind, i); });
+}

@@ -1,0 +1,98 @@
+#include "design/objectfactory.h"
+
+#include "design/mainlabel.h"
+
+namespace {
+// The steps shared by every creator; `startValues` sets the kind's own values.
+template<class Create, class Start>
+int createWith(MainLabel &label, ObjectKind kind, Create create, Start startValues)
+{
+    const int index = pickNewObjectIndex(label, kind);
+    if (index == 0)
+        return 0;
+    auto *object = (label.*create)(index);
+    if (!object)
+        return 0;
+    startValues(*object, index);
+    label.notifyChanged(kind, index);
+    return index;
+}
+} // namespace
+
+int textma(MainLabel &label)
+{
+    const int index = createWith(label, ObjectKind::Text, &MainLabel::createText, [](TextObject &o, int i) {
+        o.Left = 0;
+        o.Top = 0;
+        o.calcSheetField = objectName(ObjectKind::Text, i);
+    });
+    if (index) {
+        label.selectObject(ObjectKind::Text, index);
+        label.removeDuplicateEntries(ObjectKind::Text);
+    }
+    return index;
+}
+
+int BarCode1(MainLabel &label)
+{
+    const int index = createWith(label, ObjectKind::Barcode, &MainLabel::createBarcode, [](BarcodeObject &o, int i) {
+        o.Left = 0;
+        o.Top = 0;
+        o.calcSheetField = objectName(ObjectKind::Barcode, i);
+    });
+    if (index) {
+        label.gripOptions.gripMask = 0;
+        label.selectObject(ObjectKind::Barcode, index);
+        label.removeDuplicateEntries(ObjectKind::Barcode);
+    }
+    return index;
+}
+
+int imama(MainLabel &label)
+{
+    const int index = createWith(label, ObjectKind::Picture, &MainLabel::createImage, [](ImageObject &o, int i) {
+        o.Left = 50;
+        o.Top = 0;
+        o.calcSheetField = objectName(ObjectKind::Picture, i);
+    });
+    if (index) {
+        label.gripOptions.gripMask = 0;
+        label.selectObject(ObjectKind::Picture, index);
+        label.removeDuplicateEntries(ObjectKind::Picture);
+    }
+    return index;
+}
+
+int shapema(MainLabel &label)
+{
+    const int index = createWith(label, ObjectKind::Shape, &MainLabel::createShape, [](ShapeObject &o, int) {
+        o.Left = 0;
+        o.Top = 0;
+        o.Shape = 0;
+    });
+    if (index) {
+        label.gripOptions.gripMask = 0;
+        label.selectObject(ObjectKind::Shape, index);
+        label.removeDuplicateEntries(ObjectKind::Shape);
+    }
+    return index;
+}
+
+int linematrix(MainLabel &label)
+{
+    const int index = createWith(label, ObjectKind::Line, &MainLabel::createLine, [](LineObject &o, int) {
+        o.X1 = 0;
+        o.X2 = 360;
+        o.Y1 = 0;
+        o.Y2 = 200;
+        o.BorderWidth = 1;
+        o.lineGripMode = QStringLiteral("normal");
+    });
+    if (index) {
+        label.gripOptions.gripBoolOption = true;
+        label.gripOptions.gripMask = 0;
+        label.selectObject(ObjectKind::Line, index);
+        label.removeDuplicateEntries(ObjectKind::Line);
+    }
+    return index;
+}

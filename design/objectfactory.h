@@ -1,0 +1,13 @@
+#pragma once
+// The object creators of the tool palette. Each picks a free index for its kind, creates
+// the object as a copy of the kind's template at the top left of the canvas, gives it its
+// start values and default data field, sets the grip options for the next attach and
+// makes it the current object. Each returns the new index, or 0 when no index is free
+// (then nothing was created and nothing changed).
+class MainLabel;
+
+int textma(MainLabel &label);
+int BarCode1(MainLabel &label);
+int imama(MainLabel &label);
+int shapema(MainLabel &label);
+int linematrix(MainLabel &label);

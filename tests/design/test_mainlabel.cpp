@@ -1,0 +1,173 @@
+#include "design/mainlabel.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+TEST(MainLabel, EmptyDesignHasOnlyHiddenTemplates)
+{
+    MainLabel label;
+    for (ObjectKind kind : allObjectKinds) {
+        EXPECT_TRUE(label.indexList(kind).isEmpty());
+        EXPECT_TRUE(label.indicesInOrder(kind).isEmpty());
+        EXPECT_FALSE(label.hasObject(kind, 0)) << "the template is no object of the design";
+    }
+    EXPECT_FALSE(label.textTemplate().Visible);
+    EXPECT_FALSE(label.lineTemplate().Visible);
+    EXPECT_FALSE(label.currentObject().has_value());
+    int visited = 0;
+    label.forEachText([&](int, TextObject &) { ++visited; });
+    label.forEachLine([&](int, LineObject &) { ++visited; });
+    EXPECT_EQ(visited, 0);
+}
+
+TEST(MainLabel, TemplatesHoldTheirStartSettings)
+{
+    MainLabel label;
+    const TextObject &t = label.textTemplate();
+    EXPECT_EQ(t.Left, 120);
+    EXPECT_EQ(t.Top, 120);
+    EXPECT_EQ(t.Width, 495);
+    EXPECT_EQ(t.Height, 255);
+    EXPECT_EQ(t.Caption, "label");
+    EXPECT_EQ(t.Direction, 3);
+    EXPECT_EQ(t.Alignment, 1);
+    EXPECT_EQ(t.font.name, "Segoe UI");
+    EXPECT_DOUBLE_EQ(t.font.size, 8.25);
+    EXPECT_EQ(t.scaleTag, ";OrigLeft=120;OrigTop=120;OrigWidth=495;OrigHeight=255;OrigFontName=Segoe UI;OrigFontSize=8,25;");
+
+    const BarcodeObject &b = label.barcodeTemplate();
+    EXPECT_EQ(b.Width, 1875);
+    EXPECT_EQ(b.Height, 1560);
+    EXPECT_EQ(b.barMessage, "123456");
+    EXPECT_EQ(b.barSymbology, 0);
+    EXPECT_EQ(b.barHeight, 800);
+    EXPECT_EQ(b.barNarrowWidth, 10);
+    EXPECT_EQ(b.barMessageFont.name, "Arial");
+    EXPECT_TRUE(b.barHRDisplay);
+    EXPECT_EQ(b.BackColor, 0x0000C000u);
+    EXPECT_EQ(b.BackStyle, 0);
+
+    const ImageObject &i = label.imageTemplate();
+    EXPECT_EQ(i.Width, 735);
+    EXPECT_EQ(i.Height, 495);
+    EXPECT_EQ(i.BorderStyle, 1);
+    EXPECT_TRUE(i.Stretch);
+    EXPECT_TRUE(i.picture.isNull());
+    EXPECT_EQ(i.picturePath, ";OrigLeft=0;OrigTop=0;OrigWidth=735;OrigHeight=495;");
+
+    const ShapeObject &s = label.shapeTemplate();
+    EXPECT_EQ(s.Width, 855);
+    EXPECT_EQ(s.Height, 615);
+    EXPECT_EQ(s.BackColor, systemWindowColour);
+    EXPECT_EQ(s.BorderColor, systemWindowTextColour);
+    EXPECT_EQ(s.FillStyle, 1);
+    EXPECT_EQ(s.scaleTag, "0;OrigLeft=0;OrigTop=0;OrigWidth=855;OrigHeight=615;");
+
+    const LineObject &l = label.lineTemplate();
+    EXPECT_EQ(l.X2, 240);
+    EXPECT_EQ(l.Y2, 720);
+    EXPECT_EQ(l.lineGripMode, ";OrigX1=0;OrigY1=0;OrigX2=240;OrigY2=720;");
+}
+
+TEST(MainLabel, CreateCopiesTemplateAndListsTheIndexAfterTheObjectExists)
+{
+    MainLabel label;
+    label.textTemplate().Caption = QStringLiteral("changed");
+    QStringList listAtSignal;
+    bool objectThereAtSignal = false;
+    QObject::connect(&label, &MainLabel::objectAdded, [&](ObjectKind kind, int index) {
+        listAtSignal = label.indexList(kind);
+        objectThereAtSignal = label.hasObject(kind, index);
+    });
+    TextObject *t = label.createText(4);
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->Visible);
+    EXPECT_EQ(t->Caption, "changed");
+    EXPECT_EQ(listAtSignal, QStringList{"4"});
+    EXPECT_TRUE(objectThereAtSignal);
+
+    // Taken, zero and out-of-range indices are refused and leave the list alone.
+    EXPECT_EQ(label.createText(4), nullptr);
+    EXPECT_EQ(label.createText(0), nullptr);
+    EXPECT_EQ(label.createText(32768), nullptr);
+    EXPECT_EQ(label.textIndexList, QStringList{"4"});
+    EXPECT_NE(label.createText(32767), nullptr);
+}
+
+TEST(MainLabel, DeletionKeepsListOrderAndWalksSkipMissingObjects)
+{
+    MainLabel label;
+    for (int i = 1; i <= 3; ++i)
+        ASSERT_TRUE(label.createObject(ObjectKind::Shape, i));
+    QSignalSpy removed(&label, &MainLabel::objectRemoved);
+    EXPECT_TRUE(label.removeObject(ObjectKind::Shape, 2));
+    EXPECT_EQ(removed.count(), 1);
+    EXPECT_EQ(label.shapeIndexList, (QStringList{"1", "3"}));
+    EXPECT_EQ(label.indicesInOrder(ObjectKind::Shape), (QList<int>{1, 3}));
+
+    // A list broken from outside (an entry without its object, text after the number)
+    // never makes a walk touch a missing object.
+    label.shapeIndexList = QStringList{"1", "9", "3 ", "x"};
+    QList<int> visited;
+    label.forEachShape([&](int index, ShapeObject &) { visited.append(index); });
+    EXPECT_EQ(visited, (QList<int>{1, 3}));
+}
+
+TEST(MainLabel, KindsCountSeparatelyAndClearEmptiesEverything)
+{
+    MainLabel label;
+    ASSERT_TRUE(label.createText(1));
+    ASSERT_TRUE(label.createBarcode(1));
+    ASSERT_TRUE(label.createLine(1));
+    label.selectObject(ObjectKind::Line, 1);
+    QSignalSpy cleared(&label, &MainLabel::designCleared);
+    label.clearDesign();
+    EXPECT_EQ(cleared.count(), 1);
+    for (ObjectKind kind : allObjectKinds) {
+        EXPECT_TRUE(label.indexList(kind).isEmpty());
+        EXPECT_FALSE(label.hasObject(kind, 1));
+    }
+    EXPECT_EQ(label.textObjects.size(), 1u) << "the template stays";
+    // The selection still names the removed line; readers check it exists.
+    ASSERT_TRUE(label.currentObject().has_value());
+    EXPECT_FALSE(label.hasObject(label.currentObject()->kind, label.currentObject()->index));
+}
+
+TEST(MainLabel, EditsNotifyTheCanvas)
+{
+    MainLabel label;
+    ASSERT_TRUE(label.createLine(2));
+    QSignalSpy changed(&label, &MainLabel::objectChanged);
+    EXPECT_TRUE(label.updateLine(2, [](LineObject &l) { l.X2 = 1000; }));
+    EXPECT_FALSE(label.updateLine(3, [](LineObject &) {}));
+    ASSERT_EQ(changed.count(), 1);
+    EXPECT_EQ(changed.at(0).at(1).toInt(), 2);
+
+    // A line moved into a box keeps its direction (here: from bottom left to top right).
+    label.updateLine(2, [](LineObject &l) { l.X1 = 0; l.Y1 = 500; l.X2 = 300; l.Y2 = 0; });
+    ASSERT_TRUE(label.setObjectRectTwips(ObjectKind::Line, 2, QRectF(100, 100, 600, 1000)));
+    const LineObject *l = label.lineObject(2);
+    EXPECT_EQ(l->X1, 100);
+    EXPECT_EQ(l->Y1, 1100);
+    EXPECT_EQ(l->X2, 700);
+    EXPECT_EQ(l->Y2, 100);
+}
+
+TEST(MainLabel, UnreadablePictureLeavesThePictureEmpty)
+{
+    ImageObject image;
+    EXPECT_FALSE(loadObjectPicture(image, QStringLiteral("/nonexistent/picture.png")));
+    EXPECT_TRUE(image.picture.isNull());
+    EXPECT_EQ(image.picturePath, "/nonexistent/picture.png");
+    EXPECT_FALSE(loadObjectPicture(image, QDir::tempPath()));
+    EXPECT_TRUE(image.picture.isNull());
+}
+
+TEST(MainLabel, LineGripModes)
+{
+    EXPECT_EQ(gripMaskForLineMode("normal"), 0);
+    EXPECT_EQ(gripMaskForLineMode("horizontal"), 3);
+    EXPECT_EQ(gripMaskForLineMode("vertical"), 12);
+    EXPECT_FALSE(gripMaskForLineMode(";OrigX1=0;OrigY1=0;OrigX2=240;OrigY2=720;").has_value());
+}
