@@ -1,15 +1,444 @@
 #include "app/form1.h"
 
+#include "app/commandstates.h"
+#include "platform/accessibility.h"
+#include "platform/commandbars.h"
 #include "platform/documentsfolders.h"
 #include "platform/messageservice.h"
+#include "themes/colourpalette.h"
+#include "themes/form5.h"
+#include "themes/backstagepages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace {
+constexpr double kTwipsPerPixel = 15.0;
+constexpr int kTabStripHeightTwips = 375;
+}
+
+// ---------------------------------------------------------------- canvas area
+
+CanvasArea::CanvasArea(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Picture1"));
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    m_picture4 = new QWidget(this);
+    m_picture4->setObjectName(QStringLiteral("Picture4"));
+    m_picture4->setGeometry(0, 0, width(), int(kTabStripHeightTwips / kTwipsPerPixel));
+    m_tabStrip = new QTabBar(m_picture4);
+    m_tabStrip->setObjectName(QStringLiteral("TabStrip1"));
+    m_tabStrip->setDrawBase(false);
+    m_tabStrip->addTab(QString());
+    m_tabStrip->setGeometry(0, 0, width(), m_picture4->height());
+}
+
+void CanvasArea::setCanvas(QWidget *canvas)
+{
+    m_canvas = canvas;
+    if (canvas) {
+        canvas->setParent(this);
+        canvas->lower();
+        m_picture4->raise();
+        centreCanvas();
+    }
+}
+
+void CanvasArea::centreCanvas()
+{
+    if (!m_canvas)
+        return;
+    const QRect inner = contentsRect();
+    // Computed in twips as single precision, like every canvas position.
+    const float top = (float(inner.height() * kTwipsPerPixel) - float(m_canvas->height() * kTwipsPerPixel)) / 2.0f;
+    const float left = (float(inner.width() * kTwipsPerPixel) - float(m_canvas->width() * kTwipsPerPixel)) / 2.0f;
+    m_canvas->move(inner.left() + qRound(left / kTwipsPerPixel), inner.top() + qRound(top / kTwipsPerPixel));
+}
+
+void CanvasArea::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    centreCanvas();
+    m_picture4->setGeometry(0, 0, width(), int(kTabStripHeightTwips / kTwipsPerPixel));
+    m_tabStrip->setGeometry(0, 0, width(), m_picture4->height());
+    emit resized();
+}
+
+// ---------------------------------------------------------------- main window
 
 Form1::Form1(QWidget *parent) : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Lintavo Open"));
+    setWindowIcon(QIcon(QStringLiteral(":/ico/app32.png")));
+    resize(11640 / 15, 8940 / 15);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+
+    m_picture1 = new CanvasArea(this);
+    setCentralWidget(m_picture1);
+    m_ws.mainWindow = this;
+    m_ws.canvasContainer = m_picture1;
+
+    m_actions = new CommandActionTable(this);
+    connect(m_actions, &CommandActionTable::execute, this, &Form1::dispatch);
+    m_handlers.toggleCanvasGrid = nullptr;
+    m_handlers.exitProgram = [this] { tema0(); };
+    m_handlers.applyPalette = [this](int n) {
+        switch (n) {
+        case 1: tema1(); break;
+        case 2: tema2(); break;
+        case 3: tema3(); break;
+        case 4: tema4(); break;
+        default: tema5(); break;
+        }
+    };
+}
+
+Form1::~Form1() = default;
+
+void Form1::dispatch(int commandId)
+{
+    dispatchCommand(commandId, m_handlers, messageService());
+}
+
+void Form1::applyStyleSheetFile(const QString &resource)
+{
+    // Our style files are optional: a missing one is skipped.
+    QFile f(resource);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    m_styleSheet = QString::fromUtf8(f.readAll());
+    setStyleSheet(m_styleSheet);
+}
+
+void Form1::LoadCommandBarStyle()
+{
+    applyStyleSheetFile(QStringLiteral(":/styles/office2016-calc.qss"));
+    m_theme = 12;
+}
+
+void Form1::CreateCommandActions()
+{
+    const std::pair<int, const char *> table[] = {
+        {1001, "&New"}, {1002, "&Open"}, {1003, "&Save"}, {1004, "&Save As"},
+        {1008, "&Printer"}, {1009, "&Grid"}, {1010, "&Label"},
+    };
+    for (const auto &[id, caption] : table)
+        m_actions->add(id, QString::fromLatin1(caption));
+    for (int id : {1001, 1002})
+        m_actions->setEnabled(id, true);
+    for (int id : {1003, 1004, 1008, 1009, 1010})
+        m_actions->setEnabled(id, false);
+}
+
+void Form1::CreateKeyBindings()
+{
+    // Ctrl+N, O, S, X, C, V carry the numbers 1 to 6, which no command bears: they start nothing.
+    const std::pair<int, int> bindings[] = {{'N', 1}, {'O', 2}, {'S', 3}, {'X', 4}, {'C', 5}, {'V', 6}};
+    for (const auto &[key, number] : bindings) {
+        auto *sc = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(key)), this);
+        sc->setObjectName(QStringLiteral("KeyBinding%1").arg(number));
+        sc->setContext(Qt::ApplicationShortcut);
+        connect(sc, &QShortcut::activated, this, [this, n = number] { dispatch(n); });
+    }
+}
+
+void Form1::CreateContextMenus()
+{
+    // The workspace menu is built but nothing shows it.
+    m_workspaceMenu = new QMenu(QStringLiteral("Workspace Menu"), this);
+    m_workspaceMenu->setObjectName(QStringLiteral("ContextMenu201"));
+    m_workspaceMenu->addSeparator();
+    QAction *nuevo = m_workspaceMenu->addAction(QStringLiteral("&Nuevo"));
+    nuevo->setData(1);
+    nuevo->setStatusTip(QStringLiteral("Crear Proyecto Nuevo"));
+    m_workspaceMenu->addSeparator();
+    QAction *cerrar = m_workspaceMenu->addAction(QStringLiteral("&Cerrar"));
+    cerrar->setData(524);
+    cerrar->setStatusTip(QStringLiteral("Cerrar Proyecto Existente"));
+    connect(m_workspaceMenu, &QMenu::triggered, this, [this](QAction *a) { dispatch(a->data().toInt()); });
+}
+
+void Form1::LoadCommandIcons()
+{
+    const std::pair<int, const char *> files[] = {
+        {1001, "n16.bmp"}, {1001, "n32.bmp"}, {1002, "o16.bmp"}, {1002, "o32.bmp"}, {1003, "s16.bmp"}, {1003, "s32.bmp"},
+        {1004, "saveas.bmp"}, {1005, "sc32.bmp"}, {1006, "zo32.bmp"}, {1007, "zi32.bmp"}, {1008, "pr32.bmp"},
+        {1009, "fa.bmp"}, {1010, "la33.bmp"},
+    };
+    for (const auto &[id, file] : files) {
+        const QPixmap pm(QStringLiteral(":/ico/") + QString::fromLatin1(file));
+        if (pm.isNull())
+            continue; // a missing icon leaves the button without a picture
+        m_actions->setIcon(id, QIcon(pm));
+    }
+}
+
+void Form1::CreateRibbonBar()
+{
+    m_ribbon = new RibbonBar(QStringLiteral("The Ribbon"), this);
+    m_ribbon->systemButton()->setText(QStringLiteral("&Menu"));
+    setMenuWidget(m_ribbon);
+    UpdateBackstageTheme();
+    m_ribbon->insertTab(0, QStringLiteral("&HOME"), QColor(34, 116, 71));
+    RibbonGroup *files = m_ribbon->addGroup(QStringLiteral("&Files"), 1);
+    for (int id : {1001, 1002, 1003, 1004})
+        files->addButton(m_actions->action(id));
+    RibbonGroup *label = m_ribbon->addGroup(QStringLiteral("&Label"), 2);
+    for (int id : {1008, 1009, 1010})
+        label->addButton(m_actions->action(id), true);
+}
+
+void Form1::CreateStatusBar()
+{
+    statusBar()->setVisible(true);
+    m_status = new StatusBarPanes(statusBar(), this);
+    for (int id : {0, 59137, 59138, 59139})
+        m_status->addPane(id);
+    m_status->setText(QStringLiteral("Ready"));
+}
+
+void Form1::ApplyCommandBarsTheme(int theme, const QString &styleFile)
+{
+    if (!styleFile.isEmpty())
+        applyStyleSheetFile(styleFile);
+    m_theme = theme;
+}
+
+void Form1::CreateBackstageView()
+{
+    if (!m_ribbon)
+        return;
+    auto *old = m_ribbon->backstage();
+    if (old)
+        old->releasePages(this);
+    auto *view = new BackstageView(this);
+    m_ribbon->attachBackstage(view);
+    view->setTheme(12);
+    view->addCommand(1001, QStringLiteral("New"));
+    view->addCommand(1002, QStringLiteral("Open"));
+    // The two pages are made once and hosted again by every later view.
+    if (!m_pageBackstageInfo)
+        m_pageBackstageInfo = new PageBackstageInfo(this);
+    if (!m_pageBackstageHelp)
+        m_pageBackstageHelp = new PageBackstageHelp(this);
+    view->addSeparator();
+    view->addTab(1000, QStringLiteral("Label Color"), m_pageBackstageInfo);
+    view->addTab(1001, QStringLiteral("Help"), m_pageBackstageHelp);
+    view->addSeparator();
+    view->addCommand(299, QStringLiteral("EXIT App"));
+    connect(view, &BackstageView::execute, this, &Form1::dispatch);
+}
+
+void Form1::SetBackstageStyle2013()
+{
+    if (auto *view = backstage())
+        view->setStyleNumber(1);
+}
+
+void Form1::UpdateBackstageTheme()
+{
+    if (!backstage())
+        CreateBackstageView();
+    const int nTheme = m_theme == 12 ? 12 : 6;
+    if (auto *view = backstage()) {
+        view->setTheme(nTheme);
+        view->setStyleNumber(0);
+    }
+}
+
+BackstageView *Form1::backstage() const
+{
+    return m_ribbon ? m_ribbon->backstage() : nullptr;
+}
+
+QString Form1::statusText() const
+{
+    return m_status ? m_status->text() : QString();
+}
+
+QTabBar *Form1::tabStrip() const
+{
+    return m_picture1->tabStrip();
+}
+
+QDockWidget *Form1::dockPane(int id) const
+{
+    return (id >= 1 && id <= 5) ? m_panes[id - 1] : nullptr;
+}
+
+void Form1::buton1() { applyButon(1, *m_actions, [this](bool s) { setDesignPendingShown(s); }); }
+void Form1::buton2() { applyButon(2, *m_actions, [this](bool s) { setDesignPendingShown(s); }); }
+void Form1::buton3()
+{
+    applyButon(3, *m_actions, [this](bool s) { setDesignPendingShown(s); });
+    setProjectPaneButtons(m_paneForms[1], true, false, false, false, true, true);
+}
+void Form1::buton4() { applyButon(4, *m_actions, [this](bool s) { setDesignPendingShown(s); }); }
+
+void Form1::tema0()
+{
+    // Ends the program at once: nothing is asked and nothing is saved.
+    QApplication::exit(0);
+}
+
+static PaletteTargets paletteTargetsOf(Form1 *w, QWidget *const forms[5])
+{
+    PaletteTargets t;
+    t.toolPane = forms[0];
+    t.projectPane = forms[1];
+    t.layoutPane = forms[2];
+    t.propertiesPane = forms[4];
+    Q_UNUSED(w);
+    return t;
+}
+
+void Form1::tema1() { paletteApply(mainWindowPalette(1), paletteTargetsOf(this, m_paneForms)); }
+void Form1::tema2() { paletteApply(mainWindowPalette(2), paletteTargetsOf(this, m_paneForms)); }
+void Form1::tema3() { paletteApply(mainWindowPalette(3), paletteTargetsOf(this, m_paneForms)); }
+void Form1::tema4() { paletteApply(mainWindowPalette(4), paletteTargetsOf(this, m_paneForms)); }
+void Form1::tema5() { paletteApply(mainWindowPalette(5), paletteTargetsOf(this, m_paneForms)); }
+
+void Form1::setDesignSurfaceEnabled(bool on)
+{
+    m_picture1->setEnabled(on);
+    const std::pair<int, const char *> frames[] = {
+        {2, "Frame1"}, {0, "Frame1"}, {1, "Frame3"}, {4, "Frame1"}, {4, "Frame2"},
+    };
+    for (const auto &[form, name] : frames)
+        if (m_paneForms[form])
+            if (auto *w = m_paneForms[form]->findChild<QWidget *>(QString::fromLatin1(name)))
+                w->setEnabled(on);
+}
+
+bool Form1::designSurfaceEnabled() const
+{
+    return m_picture1->isEnabled();
+}
+
+void Form1::setDesignPendingShown(bool shown)
+{
+    m_designPendingShown = shown;
+}
+
+bool Form1::designPendingShown() const
+{
+    return m_designPendingShown;
+}
+
+void Form1::canvasResized()
+{
+    QWidget *canvas = m_picture1->canvas();
+    if (!canvas || isMinimized())
+        return;
+    m_scroll.setCanvasScrollRanges(canvas->height() * kTwipsPerPixel, canvas->width() * kTwipsPerPixel,
+                                   m_picture1->height() * kTwipsPerPixel, m_picture1->width() * kTwipsPerPixel);
+}
+
+void Form1::installCanvasHooks()
+{
+    m_scroll.moveCanvas = [this](bool horizontal, double positionTwips) {
+        QWidget *canvas = m_picture1->canvas();
+        if (!canvas)
+            return;
+        const int px = qRound(positionTwips / kTwipsPerPixel);
+        if (horizontal)
+            canvas->move(px, canvas->y());
+        else
+            canvas->move(canvas->x(), px);
+    };
+}
+
+void Form1::createPanes()
+{
+    // Tools, Calc, Dimensions Labels, Help, Properties.
+    const char *names[5] = {"Form3", "Form4", "Form2", "Form5", "Form6"};
+    for (int i = 0; i < 5; ++i) {
+        if (m_paneForms[i])
+            continue;
+        if (i == 3) {
+            m_paneForms[i] = new Form5(this);
+            continue;
+        }
+        auto *w = new QWidget(this);
+        w->setObjectName(QString::fromLatin1(names[i]));
+        m_paneForms[i] = w;
+    }
+}
+
+void Form1::dockPanes()
+{
+    struct PaneSpec {
+        int id;
+        const char *title;
+        int width, height;
+        Qt::DockWidgetArea side;
+        int attachTo; // 0: none
+    };
+    const PaneSpec specs[5] = {
+        {1, "Tools", 125, 150, Qt::LeftDockWidgetArea, 0},
+        {2, "Calc", 200, 210, Qt::BottomDockWidgetArea, 0},
+        {3, "Dimensions Labels", 200, 200, Qt::BottomDockWidgetArea, 2},
+        {4, "Help", 300, 120, Qt::RightDockWidgetArea, 0},
+        {5, "Properties", 200, 150, Qt::RightDockWidgetArea, 4},
+    };
+    for (const PaneSpec &s : specs) {
+        auto *dock = new QDockWidget(QString::fromLatin1(s.title), this);
+        dock->setObjectName(QStringLiteral("Pane%1").arg(s.id));
+        dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        addDockWidget(s.side, dock);
+        if (s.attachTo)
+            tabifyDockWidget(m_panes[s.attachTo - 1], dock);
+        dock->setWidget(m_paneForms[s.id - 1]);
+        resizeDocks({dock}, {s.side == Qt::BottomDockWidgetArea ? s.height : s.width},
+                    s.side == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
+        m_panes[s.id - 1] = dock;
+    }
+    m_panes[1]->raise();
 }
 
 void Form1::startUp()
 {
+    installCanvasHooks();
+    // 1. command-bar style
+    LoadCommandBarStyle();
+    // 2. tab caption; 3. panes and the start palette
+    m_picture1->tabStrip()->setTabText(0, QStringLiteral("Lintavo Open"));
+    createPanes();
+    tema1();
+    // 4. the project pane's buttons
+    setProjectPaneButtons(m_paneForms[1], false, false, false, false, false, false);
+    // 5. actions
+    CreateCommandActions();
+    // 6. design surface off until a project is created or opened
+    setDesignSurfaceEnabled(false);
+    // 7. documents folders
     ensureDocumentsFolders(messageService());
+    // 13–17. key bindings, menus, icons, ribbon, status bar, theme, backstage again
+    CreateKeyBindings();
+    CreateContextMenus();
+    LoadCommandIcons();
+    CreateRibbonBar();
+    CreateStatusBar();
+    m_theme = 12;
+    ApplyCommandBarsTheme(12, QStringLiteral(":/styles/office2016-word.qss"));
+    CreateBackstageView();
+    SetBackstageStyle2013();
+    // 19. docking panes, "Calc" in front
+    dockPanes();
+    tagAccessibility(this);
 }

@@ -1,0 +1,20 @@
+#include "app/printchecks.h"
+
+#include "platform/numberformat.h"
+
+std::optional<QString> checkPrintRequest(const PrintCheckInput &in)
+{
+    if (in.designPendingVisible)
+        return kDesignPendingPrintMessage;
+    if (in.dataGridRows <= 1)
+        return kEmptyListMessage;
+    // Exactly one sheet's worth of records passes: the grid's rows include the header.
+    if (numfmt::leadingNumber(in.labelCountText) >= in.dataGridRows)
+        return kFewerRecordsMessage;
+    for (const QString *text : {&in.labelHeightText, &in.labelWidthText, &in.topMarginText, &in.leftMarginText}) {
+        const auto value = numfmt::toInt32(*text);
+        if (!value || *value < 0)
+            return kOutsideSheetMessage;
+    }
+    return std::nullopt;
+}

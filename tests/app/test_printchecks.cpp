@@ -1,0 +1,110 @@
+#include "app/commanddispatcher.h"
+#include "app/printchecks.h"
+#include "platform/messageservice.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+PrintCheckInput validInput()
+{
+    PrintCheckInput in;
+    in.designPendingVisible = false;
+    in.dataGridRows = 11; // ten records
+    in.labelCountText = QStringLiteral("10");
+    in.labelHeightText = QStringLiteral("57");
+    in.labelWidthText = QStringLiteral("105");
+    in.topMarginText = QStringLiteral("6");
+    in.leftMarginText = QStringLiteral("0");
+    return in;
+}
+} // namespace
+
+TEST(PrintChecks, TableOfRefusalsInTheirOrder)
+{
+    struct Case {
+        const char *what;
+        std::function<void(PrintCheckInput &)> change;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {"all valid", [](PrintCheckInput &) {}, std::nullopt},
+        {"pending design wins over everything", [](PrintCheckInput &in) { in.designPendingVisible = true; in.dataGridRows = 0; in.leftMarginText = "-5"; }, kDesignPendingPrintMessage},
+        {"no record", [](PrintCheckInput &in) { in.dataGridRows = 1; }, kEmptyListMessage},
+        {"empty grid", [](PrintCheckInput &in) { in.dataGridRows = 0; }, kEmptyListMessage},
+        {"one record fewer than a sheet", [](PrintCheckInput &in) { in.dataGridRows = 10; }, kFewerRecordsMessage},
+        {"typed 3x3 layout still uses the label count", [](PrintCheckInput &in) { in.dataGridRows = 10; in.labelCountText = "10"; }, kFewerRecordsMessage},
+        {"label count not a number counts as 0", [](PrintCheckInput &in) { in.labelCountText = "x"; in.dataGridRows = 2; }, std::nullopt},
+        {"-0,4 rounds to 0 and passes", [](PrintCheckInput &in) { in.leftMarginText = "-0,4"; }, std::nullopt},
+        {"-0,6 rounds to -1", [](PrintCheckInput &in) { in.leftMarginText = "-0,6"; }, kOutsideSheetMessage},
+        {"-0,5 rounds to even 0", [](PrintCheckInput &in) { in.topMarginText = "-0,5"; }, std::nullopt},
+        {"empty margin", [](PrintCheckInput &in) { in.topMarginText = ""; }, kOutsideSheetMessage},
+        {"margin not a number", [](PrintCheckInput &in) { in.labelHeightText = "abc"; }, kOutsideSheetMessage},
+        {"width beyond 32 bits", [](PrintCheckInput &in) { in.labelWidthText = "99999999999"; }, kOutsideSheetMessage},
+    };
+    for (const Case &c : cases) {
+        PrintCheckInput in = validInput();
+        c.change(in);
+        EXPECT_EQ(checkPrintRequest(in), c.expected) << c.what;
+    }
+}
+
+TEST(CommandDispatcher, EachNumberReachesItsCommandOnly)
+{
+    QStringList calls;
+    CommandHandlers h;
+    h.newProject = [&] { calls << "new"; };
+    h.openProject = [&] { calls << "open"; };
+    h.saveProject = [&] { calls << "save"; };
+    h.saveProjectAs = [&] { calls << "saveas"; };
+    h.printCheckInput = [] { return validInput(); };
+    h.showLoadingNotice = [&] { calls << "notice"; };
+    h.startPrintJob = [&] { calls << "print"; };
+    h.toggleCanvasGrid = [&] { calls << "grid"; };
+    h.toggleCanvasCorners = [&] { calls << "corners"; };
+    h.exitProgram = [&] { calls << "exit"; };
+    h.applyPalette = [&](int n) { calls << QStringLiteral("tema%1").arg(n); };
+    RecordingMessageService messages;
+
+    const std::pair<int, QStringList> table[] = {
+        {1001, {"new"}}, {1002, {"open"}}, {1003, {"save"}}, {1004, {"saveas"}}, {1008, {"notice", "print"}},
+        {1009, {"grid"}}, {1010, {"corners"}}, {299, {"exit"}}, {300, {"tema1"}}, {304, {"tema5"}},
+        {1000, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {}}, {5, {}}, {6, {}}, {524, {}}, {305, {}}, {0, {}},
+    };
+    for (const auto &[id, expected] : table) {
+        calls.clear();
+        dispatchCommand(id, h, messages);
+        EXPECT_EQ(calls, expected) << id;
+    }
+    EXPECT_TRUE(messages.entries.isEmpty());
+}
+
+TEST(CommandDispatcher, RefusedPrintShowsItsMessageAndStartsNothing)
+{
+    bool started = false;
+    CommandHandlers h;
+    h.printCheckInput = [] { auto in = validInput(); in.dataGridRows = 1; return in; };
+    h.startPrintJob = [&] { started = true; };
+    RecordingMessageService messages;
+    dispatchCommand(1008, h, messages);
+    EXPECT_FALSE(started);
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(messages.entries[0].title, "Lintavo");
+    EXPECT_EQ(messages.entries[0].text, kEmptyListMessage);
+}
+
+TEST(CommandDispatcher, AFailingCommandShowsOneMessageAndTheProgramGoesOn)
+{
+    CommandHandlers h;
+    h.saveProject = [] { throw std::runtime_error("disk full"); };
+    bool printed = false;
+    h.printCheckInput = [] { return validInput(); };
+    h.showLoadingNotice = [] { throw std::runtime_error("no notice"); };
+    h.startPrintJob = [&] { printed = true; };
+    RecordingMessageService messages;
+    dispatchCommand(1003, h, messages);
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_TRUE(messages.entries[0].text.contains("disk full"));
+    // A notice that cannot be shown does not stop the print.
+    dispatchCommand(1008, h, messages);
+    EXPECT_TRUE(printed);
+}
