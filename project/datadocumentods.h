@@ -1,0 +1,58 @@
+#pragma once
+// The data document's file format, OpenDocument Spreadsheet (.ods), written and read by
+// our own code (a zip container through libzip, XML through Qt's stream classes).
+// Reading is bounded: the content is capped in size and in cells, so a damaged or
+// hostile file costs a message, never unbounded memory or time.
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <vector>
+
+struct OdsReadLimits {
+    // Uncompressed size of content.xml that a read accepts.
+    std::int64_t maxContentBytes = 64 * 1024 * 1024;
+    // Table cells (XML cell elements) that a read looks at, all sheets together.
+    std::int64_t maxCellElements = 4'000'000;
+    // Records kept below the header row.
+    int maxRecords = 10000;
+};
+
+struct OdsSheetRead {
+    enum Status {
+        Ok,
+        Missing,        // nothing at the path
+        NotZip,         // not a zip container (or a folder)
+        NoContent,      // no content.xml in the container
+        TooLarge,       // content beyond the size or cell limits
+        Damaged,        // unreadable entry or XML that does not parse
+        NotSpreadsheet, // a document, but no spreadsheet body
+        NoSuchSheet,    // fewer sheets than the index asked for
+    };
+    Status status = Damaged;
+    QString detail;              // technical detail for a message (may be empty)
+    QStringList sheetNames;      // every sheet of the document, in order
+    bool headerPresent = false;  // the sheet's A1 held text
+    // The sheet's records (rows below its header row, in order, up to maxRecords), each
+    // with exactly `columns` texts as the cells show them.
+    std::vector<QStringList> records;
+    // Records in unbroken rows below the header (may exceed records.size()).
+    std::int64_t recordsInSheet = 0;
+
+    bool ok() const { return status == Ok; }
+};
+
+// Reads sheet `sheetIndex` (0-based) of the .ods at `path`. Records are the rows below
+// the sheet's first row, down to the first row whose column A is empty; an empty A1
+// means no records. Only columns 0 … columns - 1 are read (at least column A).
+OdsSheetRead readOdsSheet(const QString &path, int sheetIndex, int columns, const OdsReadLimits &limits = {});
+
+// Writes a new spreadsheet with `sheetCount` sheets named "Sheet1" … whose first row
+// holds `header` as plain text cells (never formulas). Writes to a temporary file beside
+// `path` and moves it into place only when nothing exists there; never replaces a file.
+enum class OdsWriteStatus { Written, AlreadyExists, Failed };
+OdsWriteStatus writeOdsWithHeader(const QString &path, const QStringList &header, int sheetCount = 3,
+                                  QString *error = nullptr);
+
+// A text as the body of cell paragraphs: runs of spaces, tabs and line breaks kept the
+// way the format wants them (exposed for tests).
+QByteArray odsContentXml(const QStringList &header, int sheetCount);

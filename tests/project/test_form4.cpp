@@ -1,0 +1,170 @@
+#include "project/datadocument.h"
+#include "project/datagridmodel.h"
+#include "project/form4.h"
+#include "support/temphome.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+struct ButtonCase {
+    const char *name;
+    const char *tip;
+    bool enabledAtStart;
+};
+
+const ButtonCase buttonCases[] = {
+    {"PushButton1", "Load Sheet OpenOffice", true}, {"PushButton2", "New", false},
+    {"PushButton3", "Open", false},                 {"PushButton4", "Save", false},
+    {"PushButton6", "Save AS...", false},           {"PushButton5", "Open OpenOffice", true},
+    {"PushButton7", "Help", true},
+};
+
+// Records what the pane hands to the desktop instead of starting programs.
+struct RecordingLauncher : DocumentLauncher {
+    bool available = true;
+    bool opens = true;
+    QStringList opened;
+    RecordingLauncher() { setDocumentLauncher(this); }
+    ~RecordingLauncher() override { setDocumentLauncher(nullptr); }
+    bool spreadsheetProgramAvailable() override { return available; }
+    bool openLocalFile(const QString &path) override
+    {
+        opened << path;
+        return opens;
+    }
+};
+
+class Form4Test : public TempHomeTest
+{
+protected:
+    RecordingLauncher launcher;
+};
+
+TEST_F(Form4Test, ControlsHaveTheirNamesTipsAndStartState)
+{
+    Form4 pane;
+    EXPECT_EQ(pane.objectName(), "Form4");
+    for (const auto &bc : buttonCases) {
+        auto *b = pane.findChild<QPushButton *>(QLatin1String(bc.name));
+        ASSERT_NE(b, nullptr) << bc.name;
+        EXPECT_EQ(b->toolTip(), QString::fromLatin1(bc.tip)) << bc.name;
+        EXPECT_EQ(b->isEnabled(), bc.enabledAtStart) << bc.name;
+    }
+    EXPECT_EQ(pane.findChild<QLabel *>("Label1")->text(), "Selection Sheets OpenOffice");
+    ASSERT_NE(pane.findChild<QComboBox *>("cmbequipo"), nullptr);
+    ASSERT_NE(pane.findChild<QProgressBar *>("ProgressBar1"), nullptr);
+    ASSERT_NE(pane.findChild<QTableView *>("Grid1"), nullptr);
+    ASSERT_NE(pane.findChild<QFrame *>("Frame3"), nullptr);
+    ASSERT_NE(pane.findChild<QWidget *>("Ampliador11Holder"), nullptr);
+    // The selector and its load button sit in Frame3, so disabling it disables both.
+    EXPECT_EQ(pane.cmbequipo->parentWidget(), pane.Frame3);
+    EXPECT_EQ(pane.PushButton1->parentWidget(), pane.Frame3);
+    EXPECT_EQ(pane.cmbequipo->count(), 0);
+    EXPECT_EQ(pane.dataGrid().rowCount(), 1);
+    EXPECT_EQ(pane.dataGrid().columnCount(), 1);
+    EXPECT_EQ(pane.ProgressBar1->value(), 0);
+    EXPECT_EQ(pane.palette().color(QPalette::Window), QColor(192, 192, 255));
+    EXPECT_EQ(pane.Label2->palette().color(QPalette::Window), QColor(128, 128, 255));
+    EXPECT_EQ(pane.Grid1->palette().color(QPalette::Base), QColor(192, 255, 192));
+}
+
+TEST_F(Form4Test, AfterStartUpOnlyHelpIsUsable)
+{
+    Form4 pane;
+    pane.show();
+    // What the start-up does after creating the pane.
+    pane.setProjectPaneButtons(false, false, false, false, false, false);
+    pane.Frame3->setEnabled(false);
+    for (QPushButton *b : {pane.PushButton1, pane.PushButton2, pane.PushButton3, pane.PushButton4, pane.PushButton5,
+                           pane.PushButton6})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(pane.cmbequipo->isEnabled());
+    EXPECT_TRUE(pane.PushButton7->isEnabled());
+
+    // Help works before any project exists: the guide is handed to the desktop.
+    QTest::mouseClick(pane.PushButton7, Qt::LeftButton);
+    ASSERT_EQ(launcher.opened.size(), 1);
+    EXPECT_TRUE(launcher.opened.first().endsWith("user-guide.html"));
+    QFile guide(launcher.opened.first());
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(guide.readAll().contains("Lintavo Open"));
+    EXPECT_TRUE(messages.entries.isEmpty());
+}
+
+TEST_F(Form4Test, HelpWithoutBrowserSaysWhereTheGuideIs)
+{
+    Form4 pane;
+    launcher.opens = false;
+    pane.onHelpButton();
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(messages.entries.first().title, "Lintavo");
+    EXPECT_TRUE(messages.entries.first().text.contains("user-guide.html"));
+}
+
+TEST_F(Form4Test, ProjectButtonsEmitTheirRequests)
+{
+    Form4 pane;
+    pane.show();
+    pane.setProjectPaneButtons(true, true, true, true, true, true);
+    QSignalSpy news(&pane, &Form4::newRequested), opens(&pane, &Form4::openRequested),
+        saves(&pane, &Form4::saveRequested), saveAs(&pane, &Form4::saveAsRequested);
+    QTest::mouseClick(pane.PushButton2, Qt::LeftButton);
+    QTest::mouseClick(pane.PushButton3, Qt::LeftButton);
+    QTest::mouseClick(pane.PushButton4, Qt::LeftButton);
+    QTest::mouseClick(pane.PushButton6, Qt::LeftButton);
+    EXPECT_EQ(news.count(), 1);
+    EXPECT_EQ(opens.count(), 1);
+    EXPECT_EQ(saves.count(), 1);
+    EXPECT_EQ(saveAs.count(), 1);
+}
+
+TEST_F(Form4Test, OpenDocumentWithoutDocumentSetsButtonsAndSaysSo)
+{
+    Form4 pane;
+    pane.setProjectNameSource([] { return QStringLiteral("Shop"); });
+    pane.setProjectPaneButtons(false, false, false, true, false, true);
+    pane.onOpenDocumentButton();
+    EXPECT_TRUE(pane.PushButton1->isEnabled());
+    EXPECT_TRUE(pane.PushButton2->isEnabled());
+    EXPECT_TRUE(pane.PushButton3->isEnabled());
+    EXPECT_TRUE(pane.PushButton6->isEnabled());
+    EXPECT_FALSE(pane.PushButton4->isEnabled());
+    EXPECT_FALSE(pane.PushButton5->isEnabled());
+    EXPECT_EQ(messages.texts(), QStringList{"The file not exist...!!!!!"});
+    EXPECT_TRUE(launcher.opened.isEmpty());
+}
+
+TEST_F(Form4Test, GridViewFollowsTheDataGrid)
+{
+    Form4 pane;
+    DataGrid &grid = pane.dataGrid();
+    pane.fieldList().names = {"Code", "Name"};
+    grid.setHeader(pane.fieldList());
+    grid.setRowCount(3);
+    grid.setCell(1, 1, "A1");
+    grid.setCell(2, 2, "B2");
+    grid.numberRecords();
+    QAbstractItemModel *model = pane.Grid1->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    ASSERT_EQ(model->columnCount(), 2);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Code");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), "2");
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), "A1");
+    grid.setCell(1, 1, "changed");
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), "changed");
+    grid.resize(1, 1); // what New does
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(model->columnCount(), 0);
+}
+
+} // namespace
