@@ -1,0 +1,72 @@
+#include "layout/sheetgeometry.h"
+
+#include "platform/numberformat.h"
+
+std::optional<double> SheetGeometry::number(const QString &text)
+{
+    return numfmt::parseUserNumber(text);
+}
+
+QString SheetGeometry::text(double value)
+{
+    return numfmt::formatNumber(value, 15);
+}
+
+std::optional<SheetSide> deriveSheetSide(const QString &labelMillimetres, const QString &count,
+                                         const QString &sheetSide)
+{
+    const auto mm = SheetGeometry::number(labelMillimetres);
+    const auto n = SheetGeometry::number(count);
+    const auto sheet = SheetGeometry::number(sheetSide);
+    if (!mm || !n || !sheet)
+        return std::nullopt;
+    SheetSide side;
+    side.labelSize = SheetGeometry::text(*mm * 10);
+    // Later steps read the texts back, exactly as they are kept.
+    const double block = *n * *SheetGeometry::number(side.labelSize);
+    side.blockSize = SheetGeometry::text(block);
+    side.freeSize = SheetGeometry::text(*sheet - block);
+    side.centredMargin = *SheetGeometry::number(side.freeSize) / 10 / 2;
+    side.marginLimit = 2 * side.centredMargin;
+    return side;
+}
+
+std::optional<GapResult> deriveGap(const QString &gapMillimetres, const QString &count, const QString &freeSize)
+{
+    const auto g = SheetGeometry::number(gapMillimetres);
+    const auto c = SheetGeometry::number(count);
+    const auto f = SheetGeometry::number(freeSize);
+    if (!g || !c || !f)
+        return std::nullopt;
+    GapResult r;
+    r.freeAfterGaps = *f - (*c - 1) * (10 * *g);
+    r.centredMargin = r.freeAfterGaps / 10 / 2;
+    return r;
+}
+
+std::optional<bool> marginsFit(const QString &topMargin, const QString &leftMargin)
+{
+    const auto a = SheetGeometry::number(topMargin);
+    const auto b = SheetGeometry::number(leftMargin);
+    if (!a || !b)
+        return std::nullopt;
+    return *a >= 0 && *b >= 0;
+}
+
+std::optional<bool> rowsFit(const QString &labelHeightMillimetres, const QString &rows)
+{
+    const auto h = SheetGeometry::number(labelHeightMillimetres);
+    const auto r = SheetGeometry::number(rows);
+    if (!h || !r)
+        return std::nullopt;
+    return !(*h * 10 * *r > 2900);
+}
+
+std::optional<bool> columnsFit(const QString &labelWidthMillimetres, const QString &columns)
+{
+    const auto w = SheetGeometry::number(labelWidthMillimetres);
+    const auto c = SheetGeometry::number(columns);
+    if (!w || !c)
+        return std::nullopt;
+    return !(*w * 10 * *c > 2100);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The one description of the label sheet: an A4 portrait sheet, the rows and columns of
+// labels on it, the size of one label, margins, gaps and the figures derived from them.
+//
+// Every field is a text in the program's number format (decimal comma, up to 15
+// significant digits), because the project files store exactly these texts and every
+// writer and reader uses them as they stand. Lengths of the sheet and the label are in
+// tenths of a millimetre; margins and gaps in millimetres.
+//
+// The two margin limits are settings of the margin spinners of the layout pane, and the
+// applied sheet's count, reference and size are captions of that pane (Form2).
+#include <QString>
+#include <optional>
+
+// 1440 twips per inch over 25.4 mm per inch, as the program has always used it: the double
+// closest to 56.6929133858158 (a little below the exact quotient).
+inline constexpr double twipsPerMillimetre = 56.6929133858158;
+
+class SheetGeometry
+{
+public:
+    QString sheetHeight = QStringLiteral("2970"); // fixed
+    QString sheetWidth = QStringLiteral("2100");  // fixed
+    QString rowCount = QStringLiteral("13");
+    QString columnCount = QStringLiteral("5");
+    QString labelHeight = QStringLiteral("21");
+    QString labelWidth = QStringLiteral("38");
+    QString blockHeight = QStringLiteral("0");
+    QString blockWidth = QStringLiteral("0");
+    QString freeHeight = QStringLiteral("0");
+    QString freeWidth = QStringLiteral("0");
+    QString freeHeightAfterGaps = QStringLiteral("0");
+    QString freeWidthAfterGaps = QStringLiteral("0");
+    QString topMargin = QStringLiteral("0");
+    QString leftMargin = QStringLiteral("0");
+    QString horizontalGap = QStringLiteral("0");
+    QString verticalGap = QStringLiteral("0");
+
+    // number(t): the text read in the program's number format; no value when it is not a
+    // number (empty, letters, a lone "-" or ",", a period).
+    static std::optional<double> number(const QString &text);
+    // text(x): shortest text of up to 15 significant digits, decimal comma.
+    static QString text(double value);
+    // single(x): rounded once to single precision.
+    static float single(double value) { return static_cast<float>(value); }
+
+    // A side of the design canvas for a label side in millimetres.
+    static float canvasSideTwips(double millimetres) { return single(millimetres * twipsPerMillimetre); }
+};
+
+// The figures one label-size change derives for one side of the sheet (height or width).
+struct SheetSide {
+    QString labelSize;   // tenths of mm
+    QString blockSize;   // count x label size
+    QString freeSize;    // sheet side - block
+    double centredMargin; // mm: freeSize / 10 / 2
+    double marginLimit;   // mm: 2 x centredMargin
+};
+
+// From the label side as the pane shows it (mm), the count as the geometry holds it and
+// the sheet side; no value when one of the texts is not a number.
+std::optional<SheetSide> deriveSheetSide(const QString &labelMillimetres, const QString &count,
+                                         const QString &sheetSide);
+
+// Free space after the gaps between `count` labels (tenths of mm) and the margin that
+// centres the block with its gaps (mm).
+struct GapResult {
+    double freeAfterGaps;
+    double centredMargin;
+};
+std::optional<GapResult> deriveGap(const QString &gapMillimetres, const QString &count, const QString &freeSize);
+
+// The rules of the fit indicator.
+// Margin rule: both margins 0 or more. No value when a text is not a number.
+std::optional<bool> marginsFit(const QString &topMargin, const QString &leftMargin);
+// Rows rule: the rows of labels (height x 10 x rows, tenths of mm) are at most 2900.
+std::optional<bool> rowsFit(const QString &labelHeightMillimetres, const QString &rows);
+// Columns rule: the columns of labels are at most the sheet width 2100.
+std::optional<bool> columnsFit(const QString &labelWidthMillimetres, const QString &columns);

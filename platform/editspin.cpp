@@ -1,0 +1,130 @@
+#include "platform/editspin.h"
+
+#include "platform/numberformat.h"
+
+#include <QKeyEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+FlatEdit::FlatEdit(const QString &name, QWidget *parent) : QLineEdit(parent)
+{
+    setObjectName(name);
+    setFrame(true);
+    // QLineEdit raises textChanged synchronously for typed and assigned text alike.
+    connect(this, &QLineEdit::textChanged, this, [this] { emit changed(); });
+}
+
+void FlatEdit::raiseChange()
+{
+    emit changed();
+}
+
+void FlatEdit::selectWholeText()
+{
+    setSelection(0, static_cast<int>(text().size()));
+}
+
+void FlatEdit::keyPressEvent(QKeyEvent *event)
+{
+    int code = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        code = 13;
+    else if (!event->text().isEmpty())
+        code = event->text().at(0).unicode();
+
+    if (code != 0) {
+        emit keyTyped(code);
+        if (code == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void FlatEdit::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    emit gotFocus();
+}
+
+UpDown::UpDown(const QString &name, FlatEdit *buddy, double minimum, double maximum, int increment,
+               QWidget *parent)
+    : QWidget(parent), m_buddy(buddy), m_min(minimum), m_max(maximum), m_increment(increment)
+{
+    setObjectName(name);
+    auto *box = new QVBoxLayout(this);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->setSpacing(0);
+    m_up = new QToolButton(this);
+    m_down = new QToolButton(this);
+    m_up->setObjectName(name + QStringLiteral("Up"));
+    m_down->setObjectName(name + QStringLiteral("Down"));
+    m_up->setArrowType(Qt::UpArrow);
+    m_down->setArrowType(Qt::DownArrow);
+    m_up->setAccessibleName(QStringLiteral("Up"));
+    m_down->setAccessibleName(QStringLiteral("Down"));
+    for (QToolButton *b : {m_up, m_down}) {
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+        b->setFixedWidth(16);
+        box->addWidget(b);
+    }
+    connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+}
+
+QSize UpDown::sizeHint() const
+{
+    return {16, 22};
+}
+
+int UpDown::value() const
+{
+    if (!m_buddy)
+        return m_lastValue;
+    const auto v = numfmt::parseUserNumber(m_buddy->text());
+    if (!v)
+        return m_lastValue;
+    const double r = numfmt::roundHalfEven(*v);
+    if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
+        return m_lastValue;
+    return static_cast<int>(r);
+}
+
+void UpDown::setValue(int v)
+{
+    m_lastValue = v;
+    if (m_buddy) {
+        const QString text = QString::number(v);
+        if (m_buddy->text() == text)
+            m_buddy->raiseChange();
+        else
+            m_buddy->setText(text);
+    }
+    emit valueChanged(v);
+}
+
+void UpDown::stepBy(int direction)
+{
+    const double low = std::ceil(m_min);
+    const double high = std::floor(m_max);
+    if (high < low)
+        return; // no whole number lies within the limits
+    const double current = value();
+    double next = current + static_cast<double>(direction) * m_increment;
+    if (next < low)
+        next = low;
+    if (next > high)
+        next = high;
+    // At a limit a click changes nothing, unless the buddy does not show that value yet.
+    if (next == current && m_buddy && numfmt::parseUserNumber(m_buddy->text()).has_value()
+        && m_buddy->text() == QString::number(static_cast<int>(next)))
+        return;
+    setValue(static_cast<int>(next));
+}

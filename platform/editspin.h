@@ -1,0 +1,87 @@
+#pragma once
+// The edit and spinner pair of the layout pane: a flat one-line edit that keeps a number
+// as text (decimal comma) and a separate spinner with up and down buttons that steps a
+// whole number and writes it into its buddy edit.
+//
+// Both raise their change at once, inside the code that changes them, also when the
+// program changes them; handlers therefore nest. A spinner assignment always raises: it
+// first writes its buddy edit (whose change is raised even when the text stays the same)
+// and then raises its own valueChanged, even when the value stays the same.
+#include <QLineEdit>
+#include <QPointer>
+#include <QWidget>
+
+class QToolButton;
+
+class FlatEdit : public QLineEdit
+{
+    Q_OBJECT
+public:
+    explicit FlatEdit(const QString &name, QWidget *parent = nullptr);
+
+    // Raises `changed` without touching the text: used by a spinner that writes the text
+    // the edit already shows.
+    void raiseChange();
+
+    // Selects the whole text, so that the next typed key replaces the value.
+    void selectWholeText();
+
+signals:
+    // The text changed: typed, pasted, or assigned by the program (synchronously).
+    void changed();
+    // A key is about to be typed; `keyAscii` is its character code (13 for Enter) and a
+    // handler may set it to 0 to drop the key.
+    void keyTyped(int &keyAscii);
+    // The edit took the keyboard focus.
+    void gotFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+};
+
+class UpDown : public QWidget
+{
+    Q_OBJECT
+public:
+    UpDown(const QString &name, FlatEdit *buddy, double minimum, double maximum, int increment = 1,
+           QWidget *parent = nullptr);
+
+    FlatEdit *buddy() const { return m_buddy; }
+
+    // The whole number the buddy shows (rounded half to even); when the buddy's text is
+    // not a number, the value last assigned or stepped.
+    int value() const;
+    // Writes `v` into the buddy's text (its change is raised), then raises valueChanged.
+    // The value is taken as given: limits bound the steps, not the program.
+    void setValue(int v);
+
+    double minimum() const { return m_min; }
+    double maximum() const { return m_max; }
+    // Limits may have fractions (the margin limits do); a step stops at the whole number
+    // within them. An upper limit below the lower one leaves no room to step.
+    void setMinimum(double v) { m_min = v; }
+    void setMaximum(double v) { m_max = v; }
+    int increment() const { return m_increment; }
+    void setIncrement(int v) { m_increment = v; }
+
+    // One click of the up (+1) or down (-1) button.
+    void stepBy(int direction);
+
+    QToolButton *upButton() const { return m_up; }
+    QToolButton *downButton() const { return m_down; }
+
+    QSize sizeHint() const override;
+
+signals:
+    void valueChanged(int value);
+
+private:
+    QPointer<FlatEdit> m_buddy;
+    double m_min;
+    double m_max;
+    int m_increment;
+    int m_lastValue = 0;
+    QToolButton *m_up;
+    QToolButton *m_down;
+};
