@@ -1,0 +1,153 @@
+#include "design/mainlabel.h"
+#include "platform/printpreview.h"
+#include "printing/printcomposition.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <gtest/gtest.h>
+
+namespace {
+PrintLayout defaultSheet()
+{
+    PrintLayout l;
+    l.rowCount = 5;
+    l.columnCount = 2;
+    l.labelHeight = 570;
+    l.labelWidth = 1050;
+    l.blockHeight = 2850;
+    l.blockWidth = 2100;
+    l.topMargin = 6;
+    l.leftMargin = 0;
+    return l;
+}
+
+PrintRecords recordsOf(int records, int columns)
+{
+    PrintRecords r;
+    r.rowCount = records + 1;
+    r.cell = [columns](int row, int column) -> QString {
+        if (column > columns)
+            return QString();
+        return QStringLiteral("r%1c%2").arg(row).arg(column);
+    };
+    return r;
+}
+} // namespace
+
+TEST(PrintComposition, SheetCountFromRecords)
+{
+    struct Case { int records; double perSheet; std::optional<int> sheets; };
+    const Case cases[] = {
+        {23, 10, 3}, {20, 10, 2}, {10, 10, 1}, {11, 10, 2}, {9, 10, std::nullopt}, {0, 10, std::nullopt},
+        {65, 65, 1}, {64, 65, std::nullopt}, {66, 65, 2}, {5, 0, std::nullopt}, {5, -4, std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sheetsForRecords(c.records, c.perSheet), c.sheets) << c.records << " / " << c.perSheet;
+}
+
+TEST(PrintComposition, PositionsRoundHalfToEvenAfterTheSum)
+{
+    PrintLayout l;
+    l.labelWidth = 368;
+    l.labelHeight = 238;
+    l.leftMargin = 7.7;
+    l.topMargin = 9.55;
+    l.horizontalGap = 2.65;
+    l.verticalGap = 1.61;
+    const std::int32_t xs[] = {77, 472, 866, 1260, 1655};
+    for (int c = 1; c <= 5; ++c)
+        EXPECT_EQ(labelX(l, c), xs[c - 1]) << c;
+    EXPECT_EQ(labelY(l, 1), 96);
+    EXPECT_EQ(labelY(l, 2), 350);
+    EXPECT_EQ(labelY(l, 3), 604);
+    const PrintLayout d = defaultSheet();
+    EXPECT_EQ(labelX(d, 2), 1050);
+    const std::int32_t ys[] = {60, 630, 1200, 1770, 2340};
+    for (int r = 1; r <= 5; ++r)
+        EXPECT_EQ(labelY(d, r), ys[r - 1]);
+}
+
+TEST(PrintComposition, RecordsFillColumnByColumnAndRepeatTheLast)
+{
+    MainLabel label;
+    ASSERT_TRUE(label.createBarcode(1));
+    ASSERT_TRUE(label.createText(1));
+    ASSERT_TRUE(label.createText(2));
+    PreviewDocument doc;
+    QStringList seen;
+    const PrintRecords records = recordsOf(12, 3);
+    composePrintDocument(doc, defaultSheet(), 2, label, records, [&](QPicture &) {
+        seen << label.barcodeObject(1)->barMessage + "|" + label.textObject(1)->Caption + "|" + label.textObject(2)->Caption;
+        return QRectF(0, 0, 10, 10);
+    });
+    ASSERT_EQ(seen.size(), 20);
+    EXPECT_EQ(seen[0], "r1c1|r1c2|r1c3");
+    EXPECT_EQ(seen[5], "r6c1|r6c2|r6c3");  // column 2 of sheet 1 starts with record 6
+    EXPECT_EQ(seen[10], "r11c1|r11c2|r11c3");
+    for (int i = 11; i < 20; ++i)
+        EXPECT_EQ(seen[i], "r12c1|r12c2|r12c3") << i;
+    ASSERT_EQ(doc.pages().size(), 2);
+    EXPECT_TRUE(doc.isComplete());
+    EXPECT_EQ(doc.title(), "Lintavo");
+    // Without gaps every page starts with the frame around the block.
+    for (const auto &page : doc.pages()) {
+        ASSERT_EQ(page.size(), 11);
+        EXPECT_EQ(page[0].kind, PreviewDocument::Item::Frame);
+        EXPECT_EQ(page[0].rectTenthMm, QRect(QPoint(0, 60), QPoint(2100, 2910)));
+        EXPECT_EQ(page[1].rectTenthMm.topLeft(), QPoint(0, 60));
+        EXPECT_EQ(page[6].rectTenthMm.topLeft(), QPoint(1050, 60));
+        EXPECT_EQ(page[10].rectTenthMm, QRect(1050, 2340, 1050, 570));
+    }
+}
+
+TEST(PrintComposition, GapsDropTheFrameButANegativeGapKeepsIt)
+{
+    MainLabel label;
+    PreviewDocument doc;
+    PrintLayout l = defaultSheet();
+    l.verticalGap = 1;
+    composePrintDocument(doc, l, 1, label, recordsOf(3, 0), [](QPicture &) { return QRectF(0, 0, 1, 1); });
+    EXPECT_EQ(doc.pages()[0].size(), 10);
+    l.verticalGap = -1;
+    composePrintDocument(doc, l, 1, label, recordsOf(3, 0), [](QPicture &) { return QRectF(0, 0, 1, 1); });
+    EXPECT_EQ(doc.pages()[0][0].kind, PreviewDocument::Item::Frame);
+    EXPECT_EQ(doc.pages()[0][2].rectTenthMm.y(), 60 + 570 - 10);
+}
+
+TEST(PrintComposition, WithoutBarcodesTextsTakeTheColumnsFromOne)
+{
+    MainLabel label;
+    label.createText(4);
+    fillRecord(label, recordsOf(2, 5), 2);
+    EXPECT_EQ(label.textObject(4)->Caption, "r2c1");
+}
+
+TEST(PreviewDocumentPaint, ALabelPictureFillsItsRectangleAtAnyResolution)
+{
+    // A picture of a black rectangle on its right half, placed as a 1050 x 570 label at (1050, 60).
+    QPicture label;
+    {
+        QPainter p(&label);
+        p.fillRect(QRectF(200, 0, 200, 100), Qt::black);
+    }
+    PreviewDocument doc;
+    doc.beginDocument("Lintavo");
+    doc.drawPicture(1050, 60, 1050, 570, label, QRectF(0, 0, 400, 100));
+    doc.endDocument();
+    for (int dpi : {96, 300}) {
+        const double dotsPerTenthMm = dpi / 254.0;
+        QImage page(int(2100 * dotsPerTenthMm), int(2970 * dotsPerTenthMm), QImage::Format_RGB32);
+        page.setDotsPerMeterX(int(dpi / 0.0254));
+        page.setDotsPerMeterY(int(dpi / 0.0254));
+        page.fill(Qt::white);
+        QPainter p(&page);
+        doc.paintPage(p, 0, dotsPerTenthMm);
+        p.end();
+        auto at = [&](double xTenth, double yTenth) { return QColor(page.pixel(int(xTenth * dotsPerTenthMm), int(yTenth * dotsPerTenthMm))); };
+        EXPECT_EQ(at(1050 + 200, 300), QColor(Qt::white)) << dpi;   // left half of the label
+        EXPECT_EQ(at(1050 + 800, 300), QColor(Qt::black)) << dpi;   // right half
+        EXPECT_EQ(at(2080, 600), QColor(Qt::black)) << dpi;         // reaches the label's right edge
+        EXPECT_EQ(at(1800, 650), QColor(Qt::white)) << dpi;         // nothing below the label
+    }
+}
