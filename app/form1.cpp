@@ -3,8 +3,11 @@
 #include "app/commandstates.h"
 #include "platform/accessibility.h"
 #include "platform/commandbars.h"
+#include "platform/gripcontrol.h"
+#include "project/form4.h"
 #include "platform/documentsfolders.h"
 #include "platform/messageservice.h"
+#include "platform/olecolor.h"
 #include "themes/colourpalette.h"
 #include "themes/form5.h"
 #include "themes/backstagepages.h"
@@ -92,6 +95,10 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     setCentralWidget(m_picture1);
     m_ws.mainWindow = this;
     m_ws.canvasContainer = m_picture1;
+
+    m_sizer1 = new GripControl(this);
+    m_sizer1->setObjectName(QStringLiteral("sizer1"));
+    m_ws.sizer1 = m_sizer1;
 
     m_actions = new CommandActionTable(this);
     connect(m_actions, &CommandActionTable::execute, this, &Form1::dispatch);
@@ -303,7 +310,14 @@ static PaletteTargets paletteTargetsOf(Form1 *w, QWidget *const forms[5])
     t.projectPane = forms[1];
     t.layoutPane = forms[2];
     t.propertiesPane = forms[4];
-    Q_UNUSED(w);
+    if (auto *calc = qobject_cast<Form4 *>(forms[1]))
+        t.setGridColours = [calc](const QColor &pane, const QColor &accent) {
+            calc->setGridColours({pane, accent, accent, accent});
+        };
+    t.setGripColour = [w](const QColor &c) {
+        if (GripControl *grips = w->workspace().sizer1)
+            grips->setGripColour(colorToOle(c));
+    };
     return t;
 }
 
@@ -370,8 +384,17 @@ void Form1::createPanes()
     for (int i = 0; i < 5; ++i) {
         if (m_paneForms[i])
             continue;
+        if (i == 1) {
+            auto *calc = new Form4(this);
+            m_ws.projectPane = calc;
+            m_ws.dataGrid = &calc->dataGrid();
+            m_paneForms[i] = calc;
+            continue;
+        }
         if (i == 3) {
-            m_paneForms[i] = new Form5(this);
+            auto *help = new Form5(this);
+            m_ws.helpPane = help;
+            m_paneForms[i] = help;
             continue;
         }
         auto *w = new QWidget(this);

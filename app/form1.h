@@ -14,6 +14,7 @@ class QMenu;
 class QTabBar;
 class RibbonBar;
 class StatusBarPanes;
+class GripControl;
 
 // The area between ribbon and panes: the tab strip across its top and the canvas centred
 // in what remains ("Picture1").
@@ -115,6 +116,7 @@ private:
 
     Workspace m_ws;
     CommandHandlers m_handlers;
+    GripControl *m_sizer1 = nullptr;
     CommandActionTable *m_actions = nullptr;
     RibbonBar *m_ribbon = nullptr;
     StatusBarPanes *m_status = nullptr;

@@ -97,7 +97,8 @@ void paletteApply(const ColourPalette &p, const PaletteTargets &t)
     setBackColour(child(t.projectPane, "Label1"), pane);
     setBackColour(child(t.projectPane, "Frame2"), pane);
     setBackColour(child(t.projectPane, "Frame3"), pane);
-    setBackColour(child(t.projectPane, "Grid1"), pane);
+    if (!t.setGridColours)
+        setBackColour(child(t.projectPane, "Grid1"), pane);
     setBackColour(child(t.propertiesPane, "Frame2"), pane);
     setBackColour(child(t.propertiesPane, "Frame1"), pane);
     setBackColour(child(t.propertiesPane, "PropertyGrid1"), pane);
@@ -105,7 +106,10 @@ void paletteApply(const ColourPalette &p, const PaletteTargets &t)
     // 3. Accent colour.
     for (const char *name : {"PushButton2", "PushButton3", "PushButton4", "PushButton5", "PushButton6", "PushButton7"})
         setBackColour(child(t.projectPane, name), accent);
-    setAccent(child(t.projectPane, "Grid1"), accent);
+    if (t.setGridColours)
+        t.setGridColours(pane, accent);
+    else
+        setAccent(child(t.projectPane, "Grid1"), accent);
     setBackColour(child(t.propertiesPane, "Label1"), accent);
     setAccent(child(t.propertiesPane, "PropertyGrid1"), accent);
 

@@ -32,6 +32,8 @@ struct PaletteTargets {
     QWidget *propertiesPane = nullptr;// "Properties"
     std::function<void(const QColor &)> setCanvasColour; // also clears the canvas picture
     std::function<void(const QColor &)> setGripColour;
+    // The data grid's cells take the pane colour; its background, headings and lines the accent.
+    std::function<void(const QColor &pane, const QColor &accent)> setGridColours;
 };
 
 void paletteApply(const ColourPalette &palette, const PaletteTargets &targets);

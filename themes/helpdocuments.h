@@ -5,5 +5,5 @@
 // copied to a private temporary folder. Returns false when no browser could be started.
 bool openHelpDocument(const QString &resourcePath);
 
-inline const QString kUserGuide = QStringLiteral(":/help/userguide.html");
+inline const QString kUserGuide = QStringLiteral(":/help/user-guide.html");
 inline const QString kQuickStartGuide = QStringLiteral(":/help/quickstart.html");

@@ -1,0 +1,88 @@
+#include "platform/olecolor.h"
+#include "project/form4.h"
+#include "themes/colourpalette.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+// A stand-in for the properties pane with the controls a palette writes.
+struct PropertiesPane {
+    QWidget form;
+    QLabel *title = new QLabel(&form);
+    QPushButton *search = new QPushButton(&form);
+    QTreeWidget *list = new QTreeWidget(&form);
+    QWidget *frame1 = new QWidget(&form);
+    QWidget *frame2 = new QWidget(&form);
+    PropertiesPane()
+    {
+        title->setObjectName("Label1");
+        search->setObjectName("PushButton1");
+        list->setObjectName("List1");
+        frame1->setObjectName("Frame1");
+        frame2->setObjectName("Frame2");
+    }
+};
+} // namespace
+
+TEST(ColourPalette, EachTargetEndsWithItsPaletteField)
+{
+    Form4 calc;
+    PropertiesPane props;
+    QWidget tools, layout;
+    QColor canvas, grips;
+    PaletteTargets t;
+    t.projectPane = &calc;
+    t.propertiesPane = &props.form;
+    t.toolPane = &tools;
+    t.layoutPane = &layout;
+    t.setCanvasColour = [&](const QColor &c) { canvas = c; };
+    t.setGripColour = [&](const QColor &c) { grips = c; };
+    t.setGridColours = [&](const QColor &pane, const QColor &accent) { calc.setGridColours({pane, accent, accent, accent}); };
+
+    for (int n = 1; n <= 5; ++n) {
+        const ColourPalette &p = mainWindowPalette(n);
+        paletteApply(p, t);
+        paletteApply(p, t); // twice is the same as once
+        EXPECT_EQ(canvas, oleToColor(p.canvasColour)) << n;
+        EXPECT_EQ(grips, oleToColor(p.gripColour)) << n;
+        EXPECT_EQ(backColour(&layout), oleToColor(p.paneColour)) << n;
+        EXPECT_EQ(backColour(&tools), oleToColor(p.paneColour)) << n;
+        EXPECT_EQ(backColour(calc.PushButton2), oleToColor(p.accentColour)) << n;
+        EXPECT_EQ(backColour(calc.PushButton7), oleToColor(p.accentColour)) << n;
+        EXPECT_EQ(backColour(calc.Label2), oleToColor(p.markerColour)) << n;
+        EXPECT_EQ(foreColour(calc.Label1), oleToColor(p.titleTextColour)) << n;
+        EXPECT_EQ(calc.gridColours().cells, oleToColor(p.paneColour)) << n;
+        EXPECT_EQ(calc.gridColours().lines, oleToColor(p.accentColour)) << n;
+        EXPECT_EQ(backColour(props.title), oleToColor(p.accentColour)) << n;
+        EXPECT_EQ(foreColour(props.title), oleToColor(p.titleTextColour)) << n;
+        EXPECT_EQ(backColour(props.search), oleToColor(p.searchButtonColour)) << n;
+        EXPECT_EQ(foreColour(props.list), oleToColor(*p.listTextColour)) << n;
+        EXPECT_EQ(backColour(props.frame1), oleToColor(p.paneColour)) << n;
+    }
+}
+
+TEST(ColourPalette, BlueLeavesThePropertiesPaneBackgroundAndAPaletteWithoutListColourKeepsTheList)
+{
+    PropertiesPane props;
+    PaletteTargets t;
+    t.propertiesPane = &props.form;
+    paletteApply(mainWindowPalette(1), t);
+    paletteApply(mainWindowPalette(2), t);
+    EXPECT_EQ(backColour(&props.form), oleToColor(0xC0FFC0));
+    EXPECT_EQ(backColour(props.frame2), oleToColor(0xFFFFC0));
+
+    ColourPalette noList = mainWindowPalette(3);
+    noList.listTextColour.reset();
+    paletteApply(noList, t);
+    EXPECT_EQ(foreColour(props.list), oleToColor(0xFF8080)); // still the blue palette's
+}
+
+TEST(ColourPalette, OleColoursAreRedInTheLowByte)
+{
+    EXPECT_EQ(oleToColor(0x0000FF), QColor(255, 0, 0));
+    EXPECT_EQ(oleToColor(0xFF0000), QColor(0, 0, 255));
+    EXPECT_EQ(colorToOle(QColor(0x22, 0x74, 0x47)), 0x477422u);
+}
