@@ -1,0 +1,80 @@
+#pragma once
+// What applying a catalogue sheet needs of the rest of the program, as two small
+// interfaces: the layout pane with the sheet geometry, the canvas and the object
+// rescaler on one side, the catalogue pane's own holders on the other. The applier
+// writes through them in a fixed order; tests record that order with a fake.
+#include <QString>
+
+struct SheetCatalogueEntry;
+
+// The layout pane's spinners, named by their control numbers.
+enum class LayoutSpin { KivontaSpin2 = 2, KivontaSpin3, KivontaSpin4, KivontaSpin5, KivontaSpin6, KivontaSpin7,
+                        KivontaSpin8, KivontaSpin9 };
+// The layout pane's edits, each the buddy of one spinner.
+enum class LayoutEdit { Filas, columnas, Alto, Ancho, superior, Izquierdo, horizontal, vertical };
+// The text fields of the sheet geometry (the margin limits are the spinners' upper limits).
+enum class GeometryField {
+    sheetHeight, sheetWidth, rowCount, columnCount, labelHeight, labelWidth, blockHeight, blockWidth,
+    freeHeight, freeWidth, freeHeightAfterGaps, freeWidthAfterGaps, topMargin, leftMargin,
+    horizontalGap, verticalGap, sheetReference, labelSizeCaption, labelCount
+};
+
+class SheetLayoutPort
+{
+public:
+    virtual ~SheetLayoutPort() = default;
+
+    // A spinner write shows the value in its buddy edit and runs the spinner's reaction,
+    // also when the value is unchanged.
+    virtual void setSpinValue(LayoutSpin spin, double value) = 0;
+    virtual double spinValue(LayoutSpin spin) const = 0;
+    virtual void setSpinUpperLimit(LayoutSpin spin, double limit) = 0;
+    // An edit write runs the edit's reaction unless the text is the one it shows.
+    virtual void setEditText(LayoutEdit edit, const QString &text) = 0;
+    virtual QString editText(LayoutEdit edit) const = 0;
+    // Geometry fields and the pane's three sheet captions; stored, nothing runs.
+    virtual void setGeometryText(GeometryField field, const QString &text) = 0;
+    virtual QString geometryText(GeometryField field) const = 0;
+
+    // The design canvas: outer size in twips (each change runs its resize handling at
+    // once, which updates the scale factors), background, grid and corner radius.
+    virtual void setCanvasHeight(float twips) = 0;
+    virtual void setCanvasWidth(float twips) = 0;
+    virtual void clearCanvasPicture() = 0;
+    virtual bool canvasGrid() const = 0;
+    virtual void setCanvasGrid(bool on) = 0;
+    virtual int canvasRadio() const = 0;
+    virtual void setCanvasRadio(int radio) = 0;
+    virtual float scaleFactorWidth() const = 0;
+    virtual float scaleFactorHeight() const = 0;
+
+    // The fit indicator to "fits"; the row choice's markers on the layout pane.
+    virtual void showFits() = 0;
+    virtual void hideNotFitPicture() = 0;
+    virtual void hideDesignPendingMarker() = 0;
+    virtual void showLayoutPanel() = 0;
+    virtual void showGapFrame() = 0;
+
+    // The object rescaler: by the canvas's factors, or by the catalogue pane's
+    // applied-scale texts.
+    virtual void rescaleObjectsToCanvas() = 0;
+    virtual void rescaleObjectsByAppliedScale() = 0;
+};
+
+enum class ScaleAxis { Width, Height };
+
+class CataloguePanePort
+{
+public:
+    virtual ~CataloguePanePort() = default;
+
+    virtual QString searchText() const = 0;
+    // The applied-scale texts: width factor in "Text4", height factor in "Text3".
+    virtual QString appliedScaleText(ScaleAxis axis) const = 0;
+    virtual void setAppliedScaleText(ScaleAxis axis, const QString &text) = 0;
+    // The list: collapsed to the default sheet's single row, or the 35 listed rows again.
+    virtual void collapseToDefaultRow() = 0;
+    virtual void refillFullList() = 0;
+    // The preview picture of the sheet in force.
+    virtual void showSheetPreview(const SheetCatalogueEntry &entry) = 0;
+};

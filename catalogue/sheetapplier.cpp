@@ -1,0 +1,241 @@
+#include "catalogue/sheetapplier.h"
+
+#include "platform/numberformat.h"
+
+#include <cmath>
+
+namespace {
+
+QString fmt(double value)
+{
+    return numfmt::formatNumber(value);
+}
+
+// A number the applier wrote itself (or a reaction derived from its values); a text
+// that is not a number reads as 0 rather than stopping the application half-way.
+double num(const QString &text)
+{
+    return numfmt::parseUserNumber(text).value_or(0.0);
+}
+
+double geometryNumber(const SheetLayoutPort &layout, GeometryField field)
+{
+    return num(layout.geometryText(field));
+}
+
+double sheetSide(const SheetLayoutPort &layout, GeometryField field, int fallbackTenthMm)
+{
+    const auto value = numfmt::parseUserNumber(layout.geometryText(field));
+    return value ? *value : double(fallbackTenthMm);
+}
+
+// One write of a margin value into the pane or the geometry.
+void writeMargin(SheetLayoutPort &layout, MarginWriteTarget target, double mm)
+{
+    switch (target) {
+    case MarginWriteTarget::SuperiorText: layout.setEditText(LayoutEdit::superior, fmt(mm)); break;
+    case MarginWriteTarget::KivontaSpin6: layout.setSpinValue(LayoutSpin::KivontaSpin6, mm); break;
+    case MarginWriteTarget::IzquierdoText: layout.setEditText(LayoutEdit::Izquierdo, fmt(mm)); break;
+    case MarginWriteTarget::KivontaSpin7: layout.setSpinValue(LayoutSpin::KivontaSpin7, mm); break;
+    case MarginWriteTarget::TopMargin: layout.setGeometryText(GeometryField::topMargin, fmt(mm)); break;
+    case MarginWriteTarget::LeftMargin: layout.setGeometryText(GeometryField::leftMargin, fmt(mm)); break;
+    }
+}
+
+double valueOf(const MarginWrite &w, double centred)
+{
+    return w.centred ? centred : w.mm;
+}
+
+// Rows, columns and label size through the pane's spinners and edits, whose reactions
+// derive the counts and centre the canvas.
+void writeCountsAndSize(SheetLayoutPort &layout, const SheetCatalogueEntry &e)
+{
+    layout.setSpinValue(LayoutSpin::KivontaSpin2, e.rowCount);
+    layout.setSpinValue(LayoutSpin::KivontaSpin3, e.columnCount);
+    layout.setSpinValue(LayoutSpin::KivontaSpin5, e.labelWidthMm());
+    layout.setSpinValue(LayoutSpin::KivontaSpin4, e.labelHeightMm());
+    layout.setEditText(LayoutEdit::Alto, e.shownHeightText());
+    layout.setEditText(LayoutEdit::Ancho, e.shownWidthText());
+}
+
+void writeCaptions(SheetLayoutPort &layout, CataloguePanePort &pane, const SheetCatalogueEntry &e)
+{
+    layout.setGeometryText(GeometryField::sheetReference, pane.searchText());
+    layout.setGeometryText(GeometryField::labelSizeCaption,
+                           layout.editText(LayoutEdit::Alto) + QStringLiteral(" mm x  ")
+                               + layout.editText(LayoutEdit::Ancho) + QStringLiteral(" mm"));
+    layout.setGeometryText(GeometryField::labelCount, e.labelCountText());
+}
+
+void writeCanvasSize(SheetLayoutPort &layout, const SheetCatalogueEntry &e)
+{
+    layout.setCanvasHeight(SheetCatalogue::canvasHeightTwips(e));
+    layout.setCanvasWidth(SheetCatalogue::canvasWidthTwips(e));
+}
+
+void writeNoGaps(SheetLayoutPort &layout)
+{
+    layout.setGeometryText(GeometryField::horizontalGap, QStringLiteral("0"));
+    layout.setGeometryText(GeometryField::verticalGap, QStringLiteral("0"));
+    layout.setSpinValue(LayoutSpin::KivontaSpin8, 0);
+    layout.setSpinValue(LayoutSpin::KivontaSpin9, 0);
+}
+
+// Label height, block and free height, and the top-margin limit; gives the centred top margin.
+double writeHeightGeometry(SheetLayoutPort &layout, const SheetCatalogueEntry &e)
+{
+    layout.setGeometryText(GeometryField::labelHeight, QString::number(e.labelHeight));
+    const double block = geometryNumber(layout, GeometryField::rowCount) * geometryNumber(layout, GeometryField::labelHeight);
+    layout.setGeometryText(GeometryField::blockHeight, fmt(block));
+    const double sheet = sheetSide(layout, GeometryField::sheetHeight, SheetCatalogue::sheetHeightTenthMm);
+    layout.setGeometryText(GeometryField::freeHeight, fmt(sheet - geometryNumber(layout, GeometryField::blockHeight)));
+    const double c = geometryNumber(layout, GeometryField::freeHeight) / 10.0 / 2.0;
+    layout.setSpinUpperLimit(LayoutSpin::KivontaSpin6, 2.0 * c);
+    return c;
+}
+
+double writeWidthGeometry(SheetLayoutPort &layout, const SheetCatalogueEntry &e)
+{
+    layout.setGeometryText(GeometryField::labelWidth, QString::number(e.labelWidth));
+    const double block = geometryNumber(layout, GeometryField::labelWidth) * geometryNumber(layout, GeometryField::columnCount);
+    layout.setGeometryText(GeometryField::blockWidth, fmt(block));
+    const double sheet = sheetSide(layout, GeometryField::sheetWidth, SheetCatalogue::sheetWidthTenthMm);
+    layout.setGeometryText(GeometryField::freeWidth, fmt(sheet - geometryNumber(layout, GeometryField::blockWidth)));
+    const double c = geometryNumber(layout, GeometryField::freeWidth) / 10.0 / 2.0;
+    layout.setSpinUpperLimit(LayoutSpin::KivontaSpin7, 2.0 * c);
+    return c;
+}
+
+// The margin of one side: the pane's control first, then the geometry field, so that
+// the value written last is the entry's own.
+void writeSideMargin(SheetLayoutPort &layout, MarginWriteTarget control, GeometryField field, double mm)
+{
+    writeMargin(layout, control, mm);
+    layout.setGeometryText(field, fmt(mm));
+}
+
+void writeTopMargin(SheetLayoutPort &layout, const SheetCatalogueEntry &e, double c)
+{
+    if (e.gapSteps) {
+        writeSideMargin(layout, e.gapSteps->topWrite.target, GeometryField::topMargin, valueOf(e.gapSteps->topWrite, c));
+    } else {
+        const double mm = e.topMarginRule.isCentred() ? c : e.topMarginRule.fixedMm;
+        writeSideMargin(layout, MarginWriteTarget::SuperiorText, GeometryField::topMargin, mm);
+    }
+}
+
+void writeLeftMargin(SheetLayoutPort &layout, const SheetCatalogueEntry &e, double c)
+{
+    if (e.gapSteps) {
+        writeSideMargin(layout, e.gapSteps->leftWrite.target, GeometryField::leftMargin, valueOf(e.gapSteps->leftWrite, c));
+    } else {
+        const double mm = e.leftMarginRule.isCentred() ? c : e.leftMarginRule.fixedMm;
+        writeSideMargin(layout, MarginWriteTarget::IzquierdoText, GeometryField::leftMargin, mm);
+    }
+}
+
+// The gap between columns into the pane and the geometry; the left margin recomputed
+// from the width the labels and the gaps leave. Then the gap between rows where the
+// sheet has one, and last the writes the sheet repeats.
+void writeGapSteps(SheetLayoutPort &layout, const SheetCatalogueEntry &e, double centredTop, double centredLeft)
+{
+    const GapSteps &g = *e.gapSteps;
+    // The number form and the text form show the same digits in the edit.
+    layout.setEditText(LayoutEdit::horizontal, fmt(e.horizontalGap));
+    layout.setGeometryText(GeometryField::horizontalGap, fmt(e.horizontalGap));
+    const double columns = numfmt::roundHalfEven(layout.spinValue(LayoutSpin::KivontaSpin3));
+    const double freeWidthAfterGaps =
+        geometryNumber(layout, GeometryField::freeWidth) - (columns - 1) * (10.0 * e.horizontalGap);
+    layout.setGeometryText(GeometryField::freeWidthAfterGaps, fmt(freeWidthAfterGaps));
+    layout.setGeometryText(GeometryField::leftMargin, fmt(freeWidthAfterGaps / 10.0 / 2.0));
+
+    if (g.verticalEditText) {
+        layout.setEditText(LayoutEdit::vertical, QString::fromUtf16(g.verticalEditText));
+        layout.setGeometryText(GeometryField::verticalGap, fmt(g.verticalGapMm));
+        const double rows = numfmt::roundHalfEven(layout.spinValue(LayoutSpin::KivontaSpin2));
+        const double freeHeightAfterGaps =
+            geometryNumber(layout, GeometryField::freeHeight) - (rows - 1) * (10.0 * g.verticalGapMm);
+        layout.setGeometryText(GeometryField::freeHeightAfterGaps, fmt(freeHeightAfterGaps));
+        layout.setGeometryText(GeometryField::topMargin, fmt(freeHeightAfterGaps / 10.0 / 2.0));
+    }
+
+    for (const MarginWrite &w : g.closingWrites()) {
+        const bool top = w.target == MarginWriteTarget::SuperiorText || w.target == MarginWriteTarget::KivontaSpin6
+                         || w.target == MarginWriteTarget::TopMargin;
+        writeMargin(layout, w.target, valueOf(w, top ? centredTop : centredLeft));
+    }
+}
+
+// The canvas takes up its new size: no background picture kept, grid and rounded
+// corners drawn again where they are on.
+void redrawCanvas(SheetLayoutPort &layout)
+{
+    if (layout.canvasGrid())
+        layout.setCanvasGrid(true);
+    if (layout.canvasRadio() == 20)
+        layout.setCanvasRadio(20);
+}
+
+} // namespace
+
+void applySheetEntry(const SheetCatalogueEntry &e, SheetLayoutPort &layout, CataloguePanePort &pane)
+{
+    if (e.setsCornerRadiusFirst)
+        layout.setCanvasRadio(20);
+
+    writeCountsAndSize(layout, e);
+    writeCaptions(layout, pane, e);
+    pane.showSheetPreview(e);
+    writeCanvasSize(layout, e);
+    writeNoGaps(layout);
+    const double centredTop = writeHeightGeometry(layout, e);
+    writeTopMargin(layout, e, centredTop);
+    const double centredLeft = writeWidthGeometry(layout, e);
+    writeLeftMargin(layout, e, centredLeft);
+    if (e.gapSteps)
+        writeGapSteps(layout, e, centredTop, centredLeft);
+
+    layout.clearCanvasPicture();
+    redrawCanvas(layout);
+    pane.setAppliedScaleText(ScaleAxis::Width, numfmt::formatSingle(layout.scaleFactorWidth()));
+    pane.setAppliedScaleText(ScaleAxis::Height, numfmt::formatSingle(layout.scaleFactorHeight()));
+    layout.showFits();
+    pane.collapseToDefaultRow();
+    layout.rescaleObjectsToCanvas();
+}
+
+void restoreDefaultSheet(SheetLayoutPort &layout, CataloguePanePort &pane)
+{
+    const SheetCatalogueEntry &d = SheetCatalogue::defaultSheet();
+
+    writeCountsAndSize(layout, d);
+    writeCaptions(layout, pane, d);
+    pane.showSheetPreview(d);
+    writeCanvasSize(layout, d);
+    writeNoGaps(layout);
+
+    // The default sheet's top margin is fixed and goes through the spinner; its left
+    // margin is the centred one, also through the spinner. The edits are left to the
+    // spinners, which show the values in them.
+    writeHeightGeometry(layout, d);
+    writeSideMargin(layout, MarginWriteTarget::KivontaSpin6, GeometryField::topMargin, d.topMarginRule.fixedMm);
+    const double centredLeft = writeWidthGeometry(layout, d);
+    writeSideMargin(layout, MarginWriteTarget::KivontaSpin7, GeometryField::leftMargin, centredLeft);
+
+    layout.clearCanvasPicture();
+    pane.setAppliedScaleText(ScaleAxis::Height, reciprocalFactorText(pane.appliedScaleText(ScaleAxis::Height)));
+    pane.setAppliedScaleText(ScaleAxis::Width, reciprocalFactorText(pane.appliedScaleText(ScaleAxis::Width)));
+    layout.rescaleObjectsByAppliedScale();
+    redrawCanvas(layout);
+    layout.showFits();
+    pane.refillFullList();
+}
+
+QString reciprocalFactorText(const QString &factorText)
+{
+    const auto factor = numfmt::parseUserNumber(factorText);
+    if (!factor || *factor == 0.0 || !std::isfinite(*factor))
+        return QStringLiteral("1");
+    return numfmt::formatNumber(1.0 / *factor, 15);
+}

@@ -1,0 +1,326 @@
+#pragma once
+// A stand-in for the layout pane, the sheet geometry, the canvas and the object rescaler
+// that behaves as they are meant to (each write runs its reaction at once) and records
+// every write the catalogue makes, so tests check both the order of the writes and the
+// geometry they leave.
+#include "catalogue/catalogueports.h"
+#include "catalogue/sheetcatalogue.h"
+#include "platform/numberformat.h"
+
+#include <QMap>
+#include <QStringList>
+#include <cmath>
+#include <vector>
+
+struct FakeObject {
+    float left, top, width, height; // a picture or shape object, twips
+    int barHeight = 0;              // a barcode's whole-number bar height
+};
+
+class FakePane : public CataloguePanePort
+{
+public:
+    explicit FakePane(QStringList *log) : log(log) {}
+    QString search = QStringLiteral("01278");
+    QString text3 = QStringLiteral("0"), text4 = QStringLiteral("0");
+    bool collapsed = false;
+    QString preview;
+    QStringList *log;
+
+    QString searchText() const override { return search; }
+    QString appliedScaleText(ScaleAxis axis) const override { return axis == ScaleAxis::Width ? text4 : text3; }
+    void setAppliedScaleText(ScaleAxis axis, const QString &text) override
+    {
+        (axis == ScaleAxis::Width ? text4 : text3) = text;
+        log->append((axis == ScaleAxis::Width ? QStringLiteral("Text4 = ") : QStringLiteral("Text3 = ")) + text);
+    }
+    void collapseToDefaultRow() override { collapsed = true; log->append(QStringLiteral("list collapsed")); }
+    void refillFullList() override { collapsed = false; log->append(QStringLiteral("list refilled")); }
+    void showSheetPreview(const SheetCatalogueEntry &e) override
+    {
+        preview = e.referenceText();
+        log->append(QStringLiteral("preview ") + preview);
+    }
+};
+
+class FakeLayout : public SheetLayoutPort
+{
+public:
+    static constexpr float containerHeight = 9000, containerWidth = 12000;
+
+    FakeLayout(QStringList *log, FakePane *pane) : log(log), pane(pane)
+    {
+        geo[GeometryField::sheetHeight] = QStringLiteral("2970");
+        geo[GeometryField::sheetWidth] = QStringLiteral("2100");
+        for (int s = 2; s <= 9; ++s)
+            spins[s] = Spin{0, s <= 3 ? 0.0 : -100.0, 100};
+        for (int e = 0; e < 8; ++e)
+            edits[e] = QStringLiteral("0");
+        // The start-up's default sheet, put in as the start-up does (no logging).
+        recording = false;
+        canvasH = SheetCatalogue::canvasTwips(57);
+        canvasW = SheetCatalogue::canvasTwips(105);
+        recordedInnerH = innerPixels(canvasH);
+        recordedInnerW = innerPixels(canvasW);
+        setSpinValue(LayoutSpin::KivontaSpin2, 5);
+        setSpinValue(LayoutSpin::KivontaSpin3, 2);
+        setEditText(LayoutEdit::Alto, QStringLiteral("57"));
+        setEditText(LayoutEdit::Ancho, QStringLiteral("105"));
+        setSpinValue(LayoutSpin::KivontaSpin6, 6);
+        geo[GeometryField::leftMargin] = QStringLiteral("0");
+        geo[GeometryField::horizontalGap] = geo[GeometryField::verticalGap] = QStringLiteral("0");
+        geo[GeometryField::sheetReference] = QStringLiteral("01278");
+        geo[GeometryField::labelCount] = QStringLiteral("10");
+        recording = true;
+    }
+
+    // ---- the port ----
+    void setSpinValue(LayoutSpin spin, double value) override
+    {
+        note(QStringLiteral("KivontaSpin%1 = %2").arg(int(spin)).arg(numfmt::formatNumber(value)));
+        Spin &s = spins[int(spin)];
+        s.value = value;
+        editWrite(editOf(spin), numfmt::formatNumber(value)); // the buddy shows the value
+        spinReaction(spin);
+    }
+    double spinValue(LayoutSpin spin) const override { return spins[int(spin)].value; }
+    void setSpinUpperLimit(LayoutSpin spin, double limit) override
+    {
+        note(QStringLiteral("KivontaSpin%1 limit = %2").arg(int(spin)).arg(numfmt::formatNumber(limit)));
+        spins[int(spin)].max = limit;
+    }
+    void setEditText(LayoutEdit edit, const QString &text) override
+    {
+        note(QStringLiteral("%1 = %2").arg(editName(edit), text));
+        editWrite(edit, text);
+    }
+    QString editText(LayoutEdit edit) const override { return edits[int(edit)]; }
+    void setGeometryText(GeometryField field, const QString &text) override
+    {
+        note(QStringLiteral("%1 := %2").arg(fieldName(field), text));
+        geo[field] = text;
+    }
+    QString geometryText(GeometryField field) const override { return geo.value(field); }
+    void setCanvasHeight(float twips) override
+    {
+        note(QStringLiteral("canvas Height = %1").arg(numfmt::formatSingle(twips)));
+        resizeCanvas(twips, canvasW);
+    }
+    void setCanvasWidth(float twips) override
+    {
+        note(QStringLiteral("canvas Width = %1").arg(numfmt::formatSingle(twips)));
+        resizeCanvas(canvasH, twips);
+    }
+    void clearCanvasPicture() override { note(QStringLiteral("canvas Picture")); }
+    bool canvasGrid() const override { return grid; }
+    void setCanvasGrid(bool on) override
+    {
+        note(QStringLiteral("canvas Grid = %1").arg(on));
+        grid = on;
+    }
+    int canvasRadio() const override { return radio; }
+    void setCanvasRadio(int r) override
+    {
+        note(QStringLiteral("canvas radio = %1").arg(r));
+        radio = r;
+    }
+    float scaleFactorWidth() const override { return factorW; }
+    float scaleFactorHeight() const override { return factorH; }
+    void showFits() override
+    {
+        note(QStringLiteral("fits"));
+        fits = true;
+    }
+    void hideNotFitPicture() override { note(QStringLiteral("not-fit picture hidden")); }
+    void hideDesignPendingMarker() override { note(QStringLiteral("marker hidden")); }
+    void showLayoutPanel() override { note(QStringLiteral("panel shown")); }
+    void showGapFrame() override { note(QStringLiteral("gap frame shown")); }
+    void rescaleObjectsToCanvas() override
+    {
+        note(QStringLiteral("rescale by canvas"));
+        rescale(factorW, factorH);
+    }
+    void rescaleObjectsByAppliedScale() override
+    {
+        note(QStringLiteral("rescale by applied scale"));
+        rescale(float(numfmt::parseUserNumber(pane->text4).value_or(0)), float(numfmt::parseUserNumber(pane->text3).value_or(0)));
+    }
+
+    // ---- state the tests read ----
+    struct Spin {
+        double value, min, max;
+    };
+    Spin spins[10]{};
+    QString edits[8];
+    QMap<GeometryField, QString> geo;
+    float canvasH = 0, canvasW = 0, canvasTop = 0, canvasLeft = 0;
+    float factorW = 1, factorH = 1;
+    bool grid = true;
+    int radio = 20;
+    bool fits = true;
+    std::vector<FakeObject> objects;
+    QStringList *log;
+    FakePane *pane;
+
+    double geoNumber(GeometryField f) const { return numfmt::parseUserNumber(geo.value(f)).value_or(NAN); }
+    static float innerPixels(float twips) { return float(numfmt::roundHalfEven(twips / 15.0)); }
+
+    static QString editName(LayoutEdit e)
+    {
+        static const char *names[] = {"Filas", "columnas", "Alto", "Ancho", "superior", "Izquierdo", "horizontal", "vertical"};
+        return QString::fromLatin1(names[int(e)]);
+    }
+    static QString fieldName(GeometryField f)
+    {
+        static const char *names[] = {"sheetHeight", "sheetWidth", "rowCount", "columnCount", "labelHeight",
+                                      "labelWidth", "blockHeight", "blockWidth", "freeHeight", "freeWidth",
+                                      "freeHeightAfterGaps", "freeWidthAfterGaps", "topMargin", "leftMargin",
+                                      "horizontalGap", "verticalGap", "sheetReference", "labelSizeCaption", "labelCount"};
+        return QString::fromLatin1(names[int(f)]);
+    }
+
+private:
+    bool recording = true;
+    float recordedInnerH = 0, recordedInnerW = 0;
+
+    void note(const QString &s)
+    {
+        if (recording && depth == 0)
+            log->append(s);
+    }
+    int depth = 0; // reactions' own writes are not the catalogue's
+    struct Nested {
+        int &d;
+        explicit Nested(int &d) : d(d) { ++d; }
+        ~Nested() { --d; }
+    };
+
+    static LayoutEdit editOf(LayoutSpin s) { return LayoutEdit(int(s) - 2); }
+    double editNum(LayoutEdit e) const { return numfmt::parseUserNumber(edits[int(e)]).value_or(0); }
+    static double whole(double v) { return numfmt::roundHalfEven(v); }
+    void setGeo(GeometryField f, double v) { geo[f] = numfmt::formatNumber(v); }
+
+    void editWrite(LayoutEdit e, const QString &text)
+    {
+        if (edits[int(e)] == text)
+            return;
+        Nested n(depth);
+        edits[int(e)] = text;
+        if (auto v = numfmt::parseUserNumber(text))
+            spins[int(e) + 2].value = *v;
+        editReaction(e);
+    }
+
+    void marginTest() { fits = editNum(LayoutEdit::superior) >= 0 && editNum(LayoutEdit::Izquierdo) >= 0; }
+
+    void editReaction(LayoutEdit e)
+    {
+        switch (e) {
+        case LayoutEdit::Filas: setGeo(GeometryField::rowCount, whole(spins[2].value)); marginTest(); break;
+        case LayoutEdit::columnas: setGeo(GeometryField::columnCount, whole(spins[3].value)); marginTest(); break;
+        case LayoutEdit::Alto: if (!edits[int(e)].isEmpty()) heightReaction(); break;
+        case LayoutEdit::Ancho: if (!edits[int(e)].isEmpty()) widthReaction(); break;
+        case LayoutEdit::superior: geo[GeometryField::topMargin] = edits[int(e)]; marginTest(); break;
+        case LayoutEdit::Izquierdo: marginTest(); break;
+        case LayoutEdit::horizontal: horizontalGapReaction(); break;
+        case LayoutEdit::vertical: break; // only selects its text
+        }
+    }
+
+    void spinReaction(LayoutSpin s)
+    {
+        Nested n(depth);
+        switch (s) {
+        case LayoutSpin::KivontaSpin2:
+            setGeo(GeometryField::rowCount, whole(spins[2].value));
+            fits = !(editNum(LayoutEdit::Alto) * 10 * editNum(LayoutEdit::Filas) > 2900);
+            break;
+        case LayoutSpin::KivontaSpin3:
+            setGeo(GeometryField::columnCount, whole(spins[3].value));
+            fits = !(editNum(LayoutEdit::Ancho) * 10 * editNum(LayoutEdit::columnas) > 2100);
+            break;
+        case LayoutSpin::KivontaSpin4: heightReaction(); break;
+        case LayoutSpin::KivontaSpin5: widthReaction(); break;
+        case LayoutSpin::KivontaSpin6:
+            setGeo(GeometryField::topMargin, whole(spins[6].value));
+            fits = spins[6].value >= 0 && spins[7].value >= 0;
+            break;
+        case LayoutSpin::KivontaSpin7: break; // the left margin is kept by whoever sets it
+        case LayoutSpin::KivontaSpin8: horizontalGapReaction(); break;
+        case LayoutSpin::KivontaSpin9: verticalGapReaction(); break;
+        }
+    }
+
+    void heightReaction()
+    {
+        setGeo(GeometryField::labelHeight, editNum(LayoutEdit::Alto) * 10);
+        setGeo(GeometryField::blockHeight, geoNumber(GeometryField::rowCount) * geoNumber(GeometryField::labelHeight));
+        setGeo(GeometryField::freeHeight, 2970 - geoNumber(GeometryField::blockHeight));
+        const double m = geoNumber(GeometryField::freeHeight) / 10 / 2;
+        spins[6].max = 2 * m;
+        editWrite(LayoutEdit::superior, numfmt::formatNumber(m));
+        setGeo(GeometryField::topMargin, m);
+        resizeCanvas(float(editNum(LayoutEdit::Alto) * SheetCatalogue::twipsPerMillimetre), canvasW);
+        centre();
+        marginTest();
+    }
+    void widthReaction()
+    {
+        setGeo(GeometryField::labelWidth, editNum(LayoutEdit::Ancho) * 10);
+        setGeo(GeometryField::blockWidth, geoNumber(GeometryField::columnCount) * geoNumber(GeometryField::labelWidth));
+        setGeo(GeometryField::freeWidth, 2100 - geoNumber(GeometryField::blockWidth));
+        const double m = geoNumber(GeometryField::freeWidth) / 10 / 2;
+        spins[7].max = 2 * m;
+        editWrite(LayoutEdit::Izquierdo, numfmt::formatNumber(m));
+        setGeo(GeometryField::leftMargin, m);
+        resizeCanvas(canvasH, float(editNum(LayoutEdit::Ancho) * SheetCatalogue::twipsPerMillimetre));
+        centre();
+        marginTest();
+    }
+    void horizontalGapReaction()
+    {
+        geo[GeometryField::horizontalGap] = edits[int(LayoutEdit::horizontal)];
+        const double after = geoNumber(GeometryField::freeWidth)
+                             - (editNum(LayoutEdit::columnas) - 1) * 10 * editNum(LayoutEdit::horizontal);
+        setGeo(GeometryField::freeWidthAfterGaps, after);
+        editWrite(LayoutEdit::Izquierdo, numfmt::formatNumber(after / 10 / 2));
+        setGeo(GeometryField::leftMargin, after / 10 / 2);
+        marginTest();
+    }
+    void verticalGapReaction()
+    {
+        geo[GeometryField::verticalGap] = edits[int(LayoutEdit::vertical)];
+        const double after = geoNumber(GeometryField::freeHeight)
+                             - (editNum(LayoutEdit::Filas) - 1) * 10 * editNum(LayoutEdit::vertical);
+        setGeo(GeometryField::freeHeightAfterGaps, after);
+        editWrite(LayoutEdit::superior, numfmt::formatNumber(after / 10 / 2));
+        setGeo(GeometryField::topMargin, after / 10 / 2);
+        marginTest();
+    }
+    void centre()
+    {
+        canvasTop = (containerHeight - canvasH) / 2;
+        canvasLeft = (containerWidth - canvasW) / 2;
+    }
+    void resizeCanvas(float h, float w)
+    {
+        if (h == canvasH && w == canvasW)
+            return;
+        canvasH = h;
+        canvasW = w;
+        if (recordedInnerW >= 1) {
+            factorW = innerPixels(canvasW) / recordedInnerW;
+            factorH = innerPixels(canvasH) / recordedInnerH;
+        }
+    }
+    void rescale(float w, float h)
+    {
+        for (FakeObject &o : objects) {
+            o.left *= w;
+            o.width *= w;
+            o.top *= h;
+            o.height *= h;
+            o.barHeight = int(numfmt::roundHalfEven(o.barHeight * double(h)));
+        }
+    }
+};
