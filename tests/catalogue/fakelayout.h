@@ -48,7 +48,7 @@ class FakeLayout : public SheetLayoutPort
 public:
     static constexpr float containerHeight = 9000, containerWidth = 12000;
 
-    FakeLayout(QStringList *log, FakePane *pane) : log(log), pane(pane)
+    FakeLayout(QStringList *log, CataloguePanePort *pane) : log(log), pane(pane)
     {
         geo[GeometryField::sheetHeight] = QStringLiteral("2970");
         geo[GeometryField::sheetWidth] = QStringLiteral("2100");
@@ -143,7 +143,8 @@ public:
     void rescaleObjectsByAppliedScale() override
     {
         note(QStringLiteral("rescale by applied scale"));
-        rescale(float(numfmt::parseUserNumber(pane->text4).value_or(0)), float(numfmt::parseUserNumber(pane->text3).value_or(0)));
+        rescale(float(numfmt::parseUserNumber(pane->appliedScaleText(ScaleAxis::Width)).value_or(0)),
+                float(numfmt::parseUserNumber(pane->appliedScaleText(ScaleAxis::Height)).value_or(0)));
     }
 
     // ---- state the tests read ----
@@ -160,7 +161,7 @@ public:
     bool fits = true;
     std::vector<FakeObject> objects;
     QStringList *log;
-    FakePane *pane;
+    CataloguePanePort *pane; // whose applied-scale texts the rescaler reads
 
     double geoNumber(GeometryField f) const { return numfmt::parseUserNumber(geo.value(f)).value_or(NAN); }
     static float innerPixels(float twips) { return float(numfmt::roundHalfEven(twips / 15.0)); }
