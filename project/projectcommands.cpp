@@ -1,0 +1,493 @@
+#include "project/projectcommands.h"
+
+#include "platform/documentsfolders.h"
+#include "platform/filedialog.h"
+#include "platform/messageservice.h"
+#include "project/projectsession.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace {
+
+const QString kSavedMessage = QStringLiteral("The data was saved correctly");
+const QString kCloseNotice = QStringLiteral("You are about to close the project, do you agree?");
+
+QString pathOfFolder(const QString &folder)
+{
+    return QDir::cleanPath(folder);
+}
+
+} // namespace
+
+ProjectCommands::ProjectCommands(ProjectHost &host, ProjectSession &session) : m_host(host), m_session(session) {}
+
+// ---- guard, notice, reset ------------------------------------------------------------
+
+QString ProjectCommands::guardMessage(ProjectCommand command, CommandForm form)
+{
+    if (form == CommandForm::Pane) {
+        switch (command) {
+        case ProjectCommand::New:
+            return QStringLiteral(":] :]   Click on the label list.The 01278 label BEFORE creating a NEW PROJECT file   [: [:");
+        case ProjectCommand::Open:
+            return QStringLiteral(
+                ":] :]   Click on the label list.Click on the 01278 label BEFORE OPENING a project file   [: [:");
+        case ProjectCommand::Save:
+            return QStringLiteral(
+                ":] :]   Click on the label list.Click on the 01278 label BEFORE SAVING a project file   [: [:");
+        case ProjectCommand::SaveAs:
+            return QStringLiteral(
+                ":] :] Click on the label list.Click on the 01278 label BEFORE SAVING AS... a project file [: [:");
+        }
+    }
+    switch (command) {
+    case ProjectCommand::New:
+        return QStringLiteral(":] :] Click on the label list.The 01278 BEFORE creating a NEW project file [: [:");
+    case ProjectCommand::Open:
+        return QStringLiteral(":] :] Click on the label list.The 01278 BEFORE OPENING a project file [: [:");
+    case ProjectCommand::Save:
+        return QStringLiteral(":] :] Click on the label list.The 01278 BEFORE SAVING a project file [: [:");
+    case ProjectCommand::SaveAs:
+        return QStringLiteral(":] :] Click on the label list.The 01278 BEFORE SAVCING AS... a project file [: [:");
+    }
+    return {};
+}
+
+bool ProjectCommands::defaultSheetGuard(ProjectCommand command, CommandForm form)
+{
+    if (!m_host.catalogueCollapsed())
+        return true;
+    messageService().info(guardMessage(command, form));
+    return false;
+}
+
+void ProjectCommands::closeNotice(bool withCancel, bool *cancelled)
+{
+    if (cancelled)
+        *cancelled = false;
+    if (m_host.textObjectCount() == 0)
+        return;
+    const QString text = kCloseNotice + m_host.projectTabCaption();
+    const MsgAnswer answer = messageService().show(QStringLiteral("Lintavo"), text, MsgIcon::Information,
+                                                   withCancel ? MsgButtons::OkCancel : MsgButtons::Ok);
+    if (withCancel && cancelled && answer == MsgAnswer::Cancel)
+        *cancelled = true;
+}
+
+void ProjectCommands::resetFieldList() { m_host.clearFieldList(); }
+void ProjectCommands::resetDataGrid() { m_host.resetDataGrid(); }
+void ProjectCommands::releaseGrips() { m_host.releaseGrips(); }
+void ProjectCommands::clearSelection() { m_host.clearPropertyPanel(); }
+void ProjectCommands::removeAllObjects() { m_host.removeAllObjects(); }
+
+void ProjectCommands::designReset()
+{
+    resetFieldList();
+    resetDataGrid();
+    releaseGrips();
+    clearSelection();
+    removeAllObjects();
+}
+
+void ProjectCommands::setPaneButtons(bool load, bool newB, bool open, bool save, bool saveAs, bool openDocument)
+{
+    m_host.setPaneButton(PaneButton::LoadSheet, load);
+    m_host.setPaneButton(PaneButton::New, newB);
+    m_host.setPaneButton(PaneButton::Open, open);
+    m_host.setPaneButton(PaneButton::Save, save);
+    m_host.setPaneButton(PaneButton::SaveAs, saveAs);
+    m_host.setPaneButton(PaneButton::OpenDocument, openDocument);
+}
+
+void ProjectCommands::setProjectName(const QString &projectFileName)
+{
+    m_session.projectFileName = projectFileName;
+    m_session.projectName = projectNameOf(projectFileName);
+    m_host.setProjectTabCaption(m_session.projectName);
+}
+
+bool ProjectCommands::askReplace(const QString &projectFileName)
+{
+    const QString text = QStringLiteral("A project named \"%1\" already exists. Do you want to replace it?")
+                             .arg(projectNameOf(projectFileName));
+    return messageService().ask(text, MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+// ---- saving ----------------------------------------------------------------------------
+
+CommandOutcome ProjectCommands::Command11(const QString &projectFileName)
+{
+    if (projectFileName.isEmpty()) {
+        messageService().info(QStringLiteral("The project could not be saved: it has no name yet. Use Save As."));
+        return CommandOutcome::Failed;
+    }
+    ProjectContent content;
+    content.texts = m_host.textRecords();
+    content.barcodes = m_host.barcodeRecords();
+    content.images = m_host.imageRecords();
+    content.shapes = m_host.shapeRecords();
+    content.lines = m_host.lineRecords();
+
+    SheetSettingsRecord settings;
+    const CanvasState canvas = m_host.canvasState();
+    settings.canvasHeight = canvas.height;
+    settings.canvasWidth = canvas.width;
+    settings.canvasTop = canvas.top;
+    settings.canvasLeft = canvas.left;
+    settings.grid = canvas.grid;
+    settings.radio = canvas.radio;
+    settings.filas = m_host.layoutEditText(LayoutEdit::Filas);
+    settings.columnas = m_host.layoutEditText(LayoutEdit::Columnas);
+    settings.alto = m_host.layoutEditText(LayoutEdit::Alto);
+    settings.ancho = m_host.layoutEditText(LayoutEdit::Ancho);
+    settings.superior = m_host.layoutEditText(LayoutEdit::Superior);
+    settings.izquierdo = m_host.layoutEditText(LayoutEdit::Izquierdo);
+    settings.horizontal = m_host.layoutEditText(LayoutEdit::Horizontal);
+    settings.vertical = m_host.layoutEditText(LayoutEdit::Vertical);
+    settings.topMargin = m_host.geometryText(GeometryField::TopMargin);
+    settings.horizontalGap = m_host.geometryText(GeometryField::HorizontalGap);
+    settings.verticalGap = m_host.geometryText(GeometryField::VerticalGap);
+    settings.leftMargin = m_host.geometryText(GeometryField::LeftMargin);
+    settings.columnCount = m_host.geometryText(GeometryField::ColumnCount);
+    settings.rowCount = m_host.geometryText(GeometryField::RowCount);
+    settings.labelWidth = m_host.geometryText(GeometryField::LabelWidth);
+    settings.labelHeight = m_host.geometryText(GeometryField::LabelHeight);
+    content.settings = {settings};
+
+    // The field list: the barcodes' data fields first, then the text objects'.
+    for (const auto &b : content.barcodes)
+        content.fieldList.append(b.calcSheetField);
+    for (const auto &t : content.texts)
+        content.fieldList.append(t.calcSheetField);
+
+    const QString base = m_session.baseFolder.isEmpty() ? defaultBaseFolder() : m_session.baseFolder;
+    QString settingsFolder = m_session.settingsFolder.isEmpty() ? base + QStringLiteral("project/")
+                                                                : m_session.settingsFolder;
+    if (!settingsFolder.endsWith(QLatin1Char('/')))
+        settingsFolder += QLatin1Char('/');
+    const ProjectFileSet set(settingsFolder + projectFileName, base, projectFileName);
+    ProjectFileError error;
+    if (!set.write(content, &error)) {
+        messageService().info(error.saveMessage());
+        return CommandOutcome::Failed;
+    }
+
+    setProjectName(projectFileName);
+    m_host.clearFieldList();
+    m_host.setFieldList(content.fieldList);
+    m_host.setDataGridHeader(content.fieldList);
+
+    QString why;
+    if (!m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why)) {
+        messageService().info(
+            QStringLiteral("The project files were saved, but the data document could not be created: %1").arg(why));
+        return CommandOutcome::Failed;
+    }
+    messageService().info(kSavedMessage);
+    return CommandOutcome::Completed;
+}
+
+// ---- opening ---------------------------------------------------------------------------
+
+QImage ProjectCommands::loadRecordPicture(const QString &picturePath)
+{
+    if (picturePath.isEmpty())
+        return {};
+    if (!QDir::isAbsolutePath(picturePath) && !picturePath.contains(QLatin1String(":\\")))
+        return {};
+    QImageReader reader(picturePath);
+    reader.setAutoTransform(true);
+    return reader.read(); // null when the file is missing or not a picture
+}
+
+void ProjectCommands::applySettingsRecord(const SheetSettingsRecord &r)
+{
+    m_host.setCanvasHeight(r.canvasHeight);
+    m_host.setCanvasWidth(r.canvasWidth);
+    m_host.setCanvasTop(r.canvasTop);
+    m_host.setCanvasLeft(r.canvasLeft);
+    m_host.setCanvasGrid(r.grid);
+    m_host.canvasRadio1(r.radio);
+    // Rows and columns first, so that the height and width reactions use the stored counts.
+    m_host.setLayoutEditText(LayoutEdit::Filas, r.filas);
+    m_host.setLayoutEditText(LayoutEdit::Columnas, r.columnas);
+    m_host.setLayoutEditText(LayoutEdit::Alto, r.alto);
+    m_host.setLayoutEditText(LayoutEdit::Ancho, r.ancho);
+    m_host.setLayoutEditText(LayoutEdit::Superior, r.superior);
+    m_host.setLayoutEditText(LayoutEdit::Izquierdo, r.izquierdo);
+    m_host.setLayoutEditText(LayoutEdit::Horizontal, r.horizontal);
+    m_host.setLayoutEditText(LayoutEdit::Vertical, r.vertical);
+    // The stored geometry overwrites what the reactions derived.
+    m_host.setGeometryText(GeometryField::TopMargin, r.topMargin);
+    m_host.setGeometryText(GeometryField::HorizontalGap, r.horizontalGap);
+    m_host.setGeometryText(GeometryField::VerticalGap, r.verticalGap);
+    m_host.setGeometryText(GeometryField::LeftMargin, r.leftMargin);
+    m_host.setGeometryText(GeometryField::ColumnCount, r.columnCount);
+    m_host.setGeometryText(GeometryField::RowCount, r.rowCount);
+    m_host.setGeometryText(GeometryField::LabelWidth, r.labelWidth);
+    m_host.setGeometryText(GeometryField::LabelHeight, r.labelHeight);
+}
+
+CommandOutcome ProjectCommands::Command22(const ProjectContent &content)
+{
+    m_host.setProjectLoadedFlag(QStringLiteral("1"));
+    m_session.baseFolder = defaultBaseFolder();
+
+    auto failed = [](ProjectObjectKind, int index) {
+        messageService().info(
+            QStringLiteral("The project could not be opened completely: the object %1 could not be created.")
+                .arg(index));
+        return CommandOutcome::Failed;
+    };
+    for (const auto &r : content.texts) {
+        m_host.selectObject(ProjectObjectKind::Text, r.index);
+        m_host.setLastLoadedIndex(ProjectObjectKind::Text, QString::number(r.index));
+        if (!m_host.createText(r))
+            return failed(ProjectObjectKind::Text, r.index);
+    }
+    for (const auto &r : content.barcodes) {
+        m_host.selectObject(ProjectObjectKind::Barcode, r.index);
+        m_host.setLastLoadedIndex(ProjectObjectKind::Barcode, QString::number(r.index));
+        if (!m_host.createBarcode(r))
+            return failed(ProjectObjectKind::Barcode, r.index);
+    }
+    for (const auto &r : content.images) {
+        m_host.setLastLoadedIndex(ProjectObjectKind::Picture, QString::number(r.index));
+        if (!m_host.createImage(r, loadRecordPicture(r.picturePath)))
+            return failed(ProjectObjectKind::Picture, r.index);
+    }
+    for (const auto &r : content.shapes) {
+        m_host.setLastLoadedIndex(ProjectObjectKind::Shape, QString::number(r.index));
+        if (!m_host.createShape(r))
+            return failed(ProjectObjectKind::Shape, r.index);
+    }
+    for (const auto &r : content.lines) {
+        m_host.setLastLoadedIndex(ProjectObjectKind::Line, QString::number(r.index));
+        if (!m_host.createLine(r))
+            return failed(ProjectObjectKind::Line, r.index);
+    }
+    m_host.setDesignSurfaceEnabled(true);
+    m_host.setFieldList(content.fieldList);
+    m_host.setDataGridHeader(content.fieldList);
+    return CommandOutcome::Completed;
+}
+
+CommandOutcome ProjectCommands::Command55(const std::function<void()> &resetDesign)
+{
+    m_session.baseFolder = defaultBaseFolder();
+
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Open;
+    request.initialFolder = pathOfFolder(projectFolder());
+    request.filter = QStringLiteral("project files (*.bar)|*.bar|All Archives (*.*)|*.*");
+    const QString chosen = fileDialogService().run(request);
+    if (chosen.isEmpty())
+        return CommandOutcome::Cancelled;
+
+    const QString fileName = QFileInfo(chosen).fileName();
+    const ProjectFileSet set(chosen, m_session.baseFolder, fileName);
+    ProjectContent content;
+    ProjectFileError error;
+    if (!set.read(content, &error)) {
+        messageService().info(error.openMessage());
+        return CommandOutcome::Failed;
+    }
+
+    // Everything was read and checked: only now does the design change.
+    if (resetDesign)
+        resetDesign();
+    setProjectName(fileName);
+    for (const auto &record : content.settings)
+        applySettingsRecord(record);
+    m_host.setDesignSurfaceEnabled(true);
+    return Command22(content);
+}
+
+// ---- new -------------------------------------------------------------------------------
+
+CommandOutcome ProjectCommands::np_Click()
+{
+    m_host.setDesignSurfaceEnabled(true);
+    ensureDocumentsFolders(messageService());
+
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Save;
+    request.title = m_session.dialogTitle;
+    request.initialFolder = pathOfFolder(projectFolder());
+    request.filter = QStringLiteral("barcode files (*.bar)|*.bar|All Archives (*.*)|*.*");
+    request.defaultSuffix = QStringLiteral("bar");
+    const QString chosen = fileDialogService().run(request);
+
+    m_host.setPaneButton(PaneButton::New, false);
+    m_host.setPaneButton(PaneButton::Open, false);
+    if (chosen.isEmpty())
+        return CommandOutcome::Cancelled;
+
+    const QString fileName = QFileInfo(chosen).fileName();
+    const ProjectFileSet set(chosen, defaultBaseFolder(), fileName);
+    if (set.anyExists() && !askReplace(fileName))
+        return CommandOutcome::Cancelled;
+    ProjectFileError error;
+    if (!set.createEmpty(&error)) {
+        messageService().info(QStringLiteral("The new project could not be created: the file \"%1\" could not be "
+                                             "written (%2).")
+                                  .arg(QDir::toNativeSeparators(error.path), error.reason));
+        return CommandOutcome::Failed;
+    }
+    m_session.baseFolder = defaultBaseFolder();
+    setProjectName(fileName);
+    return CommandOutcome::Completed;
+}
+
+void ProjectCommands::newCommand(CommandForm form)
+{
+    if (!defaultSheetGuard(ProjectCommand::New, form))
+        return;
+    bool cancelled = false;
+    closeNotice(true, &cancelled);
+    if (cancelled)
+        return;
+    setPaneButtons(true, false, false, false, false, true);
+    if (form == CommandForm::Ribbon)
+        m_host.setZoomButtons(true, false, false);
+    else
+        m_host.showDesignPendingMarker();
+    resetFieldList();
+    resetDataGrid();
+    releaseGrips();
+    clearSelection();
+    m_host.setDesignSurfaceEnabled(true);
+    removeAllObjects();
+    const CommandOutcome outcome = np_Click();
+    if (form == CommandForm::Ribbon && outcome != CommandOutcome::Failed)
+        m_host.buton1();
+}
+
+void ProjectCommands::RibbonNewProject() { newCommand(CommandForm::Ribbon); }
+void ProjectCommands::paneNewProject() { newCommand(CommandForm::Pane); }
+
+// ---- open ------------------------------------------------------------------------------
+
+void ProjectCommands::openCommand(CommandForm form)
+{
+    if (!defaultSheetGuard(ProjectCommand::Open, form))
+        return;
+    const bool hadText = m_host.textObjectCount() > 0;
+    closeNotice(false, nullptr);
+    const CommandOutcome outcome = Command55([&] {
+        if (form == CommandForm::Pane) {
+            m_host.showDesignPendingMarker();
+        } else if (hadText) {
+            resetFieldList();
+            resetDataGrid();
+            setPaneButtons(true, false, false, false, true, true);
+            m_host.setZoomButtons(true, true, false);
+        }
+        removeAllObjects();
+        resetFieldList();
+        resetDataGrid();
+        releaseGrips();
+        clearSelection();
+    });
+    if (form == CommandForm::Ribbon && outcome == CommandOutcome::Completed) {
+        m_host.buton2();
+        m_host.setPaneButton(PaneButton::LoadSheet, true);
+        m_host.setPaneButton(PaneButton::OpenDocument, true);
+        m_host.setPaneButton(PaneButton::SaveAs, true);
+    }
+}
+
+void ProjectCommands::RibbonOpenProject() { openCommand(CommandForm::Ribbon); }
+void ProjectCommands::paneOpenProject() { openCommand(CommandForm::Pane); }
+
+// ---- save ------------------------------------------------------------------------------
+
+void ProjectCommands::saveCommand(CommandForm form)
+{
+    if (!defaultSheetGuard(ProjectCommand::Save, form))
+        return;
+    if (m_session.projectFileName.isEmpty()) {
+        // A project without a name can only be saved under a new one.
+        saveAsCommand(form);
+        return;
+    }
+    m_session.baseFolder = defaultBaseFolder();
+    m_session.settingsFolder = m_session.baseFolder + QStringLiteral("project/");
+    ensureDocumentsFolders(messageService());
+    if (Command11(m_session.projectFileName) != CommandOutcome::Completed)
+        return;
+    if (form == CommandForm::Pane) {
+        setPaneButtons(true, true, true, false, true, true);
+    } else {
+        setPaneButtons(true, false, false, false, true, true);
+        m_host.buton3();
+        m_host.showCalcPane();
+    }
+}
+
+void ProjectCommands::RibbonSaveProject() { saveCommand(CommandForm::Ribbon); }
+void ProjectCommands::paneSaveProject() { saveCommand(CommandForm::Pane); }
+
+// ---- save as ---------------------------------------------------------------------------
+
+void ProjectCommands::saveAsCommand(CommandForm form)
+{
+    if (!defaultSheetGuard(ProjectCommand::SaveAs, form))
+        return;
+    resetDataGrid();
+    resetFieldList();
+    m_session.baseFolder = defaultBaseFolder();
+    m_session.settingsFolder = m_session.baseFolder + QStringLiteral("project/");
+    ensureDocumentsFolders(messageService());
+
+    auto paneButtons = [&] {
+        if (form == CommandForm::Pane)
+            setPaneButtons(true, true, true, false, true, true);
+        else
+            setPaneButtons(true, false, false, false, false, true);
+    };
+
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Save;
+    request.initialFolder = pathOfFolder(projectFolder());
+    request.defaultSuffix = QStringLiteral("bar");
+    if (form == CommandForm::Pane) {
+        request.title = QStringLiteral("Create a project");
+        request.filter = QStringLiteral("lintavo files(*.bar)|*.bar|Todos los Archivo (*.*)|*.*");
+    } else {
+        request.title = QStringLiteral("Create project");
+        request.filter = QStringLiteral("barcode file (*.bar)|*.bar|All files (*.*)|*.*");
+    }
+    m_session.dialogTitle = request.title;
+    const QString chosen = fileDialogService().run(request);
+    if (chosen.isEmpty()) {
+        paneButtons();
+        return;
+    }
+    const QString fileName = QFileInfo(chosen).fileName();
+    const ProjectFileSet target = ProjectFileSet::inProjectFolder(m_session.baseFolder, fileName);
+    const bool exists = target.anyExists() || QFileInfo::exists(chosen);
+    if (exists && !askReplace(fileName)) {
+        paneButtons();
+        return;
+    }
+    if (Command11(fileName) != CommandOutcome::Completed)
+        return;
+    // A settings file chosen outside the project folder is made there too (empty): the
+    // project itself always lies in the project folder.
+    if (QFileInfo(chosen).absoluteFilePath() != QFileInfo(target.settingsPath()).absoluteFilePath()) {
+        ProjectFileError error;
+        if (!writeFilesTogether({{chosen, QByteArray()}}, &error)) {
+            messageService().info(error.saveMessage());
+            return;
+        }
+    }
+    paneButtons();
+    if (form == CommandForm::Ribbon)
+        m_host.buton4();
+}
+
+void ProjectCommands::RibbonSaveProjectAs() { saveAsCommand(CommandForm::Ribbon); }
+void ProjectCommands::paneSaveProjectAs() { saveAsCommand(CommandForm::Pane); }

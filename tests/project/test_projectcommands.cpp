@@ -1,0 +1,899 @@
+#include "fakeprojecthost.h"
+#include "platform/documentsfolders.h"
+#include "platform/filedialog.h"
+#include "project/projectcommands.h"
+#include "project/projectsession.h"
+#include "support/temphome.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// Every file below a folder with its bytes, to show that nothing changed.
+QMap<QString, QByteArray> snapshot(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files[path] = readAll(path);
+    }
+    return files;
+}
+
+void copyTree(const QString &from, const QString &to)
+{
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString target = to + path.mid(from.size());
+        QDir().mkpath(QFileInfo(target).absolutePath());
+        QFile::remove(target);
+        ASSERT_TRUE(QFile::copy(path, target)) << target.toStdString();
+    }
+}
+
+} // namespace
+
+class ProjectCommandsTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        RecordingMessageService quiet;
+        ensureDocumentsFolders(quiet);
+    }
+
+    QString project(const QString &name) const { return projectFolder() + "/" + name; }
+    QString objectFile(const QString &folder, const QString &name) const
+    {
+        return projectFolder() + "/" + folder + "/" + name;
+    }
+
+    // A design with one object of every kind.
+    void fillDesign(FakeProjectHost &h)
+    {
+        LabelRecord t;
+        t.index = 2;
+        t.top = 120;
+        t.left = 240.5f;
+        t.height = 450;
+        t.width = 2400;
+        t.alignment = 2;
+        t.direction = 3;
+        t.fontName = "Arial";
+        t.foreColor = 255;
+        t.fontSize = 12.5;
+        t.fontBold = true;
+        t.fontUnderline = true;
+        t.caption = "Price \"net\", 21%";
+        t.calcSheetField = "Price";
+        h.texts.push_back(t);
+        t.index = 5;
+        t.caption = "Name";
+        t.calcSheetField = "Text(5)";
+        h.texts.push_back(t);
+        BarcodeRecord b;
+        b.index = 3;
+        b.top = 900;
+        b.left = 300;
+        b.height = 1200;
+        b.width = 3000;
+        b.barNarrowWidth = 15;
+        b.barHRDisplay = false;
+        b.barMessage = "8412345678905";
+        b.barOrientation = 270;
+        b.barMessageFont = "Arial";
+        b.backColor = 16777215;
+        b.barSymbology = 9;
+        b.calcSheetField = "EAN";
+        b.barHeight = 500;
+        h.barcodes.push_back(b);
+        ImageRecord p;
+        p.index = 1;
+        p.top = 100;
+        p.left = 4000;
+        p.height = 735.5f;
+        p.width = 900;
+        p.borderStyle = 1;
+        p.picturePath = "Picture0";
+        p.calcSheetField = "Image(1)";
+        h.images.push_back(p);
+        ShapeRecord s;
+        s.index = 1;
+        s.backColor = -2147483643;
+        s.shape = 3;
+        s.borderWidth = 3;
+        h.shapes.push_back(s);
+        LineRecord l;
+        l.index = 1;
+        l.x2 = 360;
+        l.y2 = 200;
+        h.lines.push_back(l);
+    }
+
+    FakeProjectHost host;
+    ProjectSession session;
+    ProjectCommands commands{host, session};
+    ScopedScriptedFileDialogs dialogs;
+};
+
+// ---- guard ---------------------------------------------------------------------------
+
+TEST_F(ProjectCommandsTest, EveryEntryPointRefusesWhileTheCatalogueIsCollapsed)
+{
+    struct Case {
+        void (ProjectCommands::*run)();
+        const char *message;
+    };
+    const Case cases[] = {
+        {&ProjectCommands::paneNewProject,
+         ":] :]   Click on the label list.The 01278 label BEFORE creating a NEW PROJECT file   [: [:"},
+        {&ProjectCommands::paneOpenProject,
+         ":] :]   Click on the label list.Click on the 01278 label BEFORE OPENING a project file   [: [:"},
+        {&ProjectCommands::paneSaveProject,
+         ":] :]   Click on the label list.Click on the 01278 label BEFORE SAVING a project file   [: [:"},
+        {&ProjectCommands::paneSaveProjectAs,
+         ":] :] Click on the label list.Click on the 01278 label BEFORE SAVING AS... a project file [: [:"},
+        {&ProjectCommands::RibbonNewProject,
+         ":] :] Click on the label list.The 01278 BEFORE creating a NEW project file [: [:"},
+        {&ProjectCommands::RibbonOpenProject,
+         ":] :] Click on the label list.The 01278 BEFORE OPENING a project file [: [:"},
+        {&ProjectCommands::RibbonSaveProject,
+         ":] :] Click on the label list.The 01278 BEFORE SAVING a project file [: [:"},
+        {&ProjectCommands::RibbonSaveProjectAs,
+         ":] :] Click on the label list.The 01278 BEFORE SAVCING AS... a project file [: [:"},
+    };
+    fillDesign(host);
+    session.projectFileName = "shelf.bar";
+    host.collapsed = true;
+    const auto before = snapshot(documentsRoot());
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.message);
+        messages.clear();
+        host.log.clear();
+        (commands.*c.run)();
+        ASSERT_EQ(messages.entries.size(), 1);
+        EXPECT_EQ(messages.entries[0].text, c.message);
+        EXPECT_EQ(messages.entries[0].title, "Lintavo");
+        EXPECT_EQ(messages.entries[0].icon, MsgIcon::Information);
+        EXPECT_TRUE(host.log.isEmpty()) << host.log.join(", ").toStdString();
+    }
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+    EXPECT_EQ(host.texts.size(), 2u);
+    EXPECT_EQ(host.paneButtonPattern(), "000000");
+    EXPECT_EQ(snapshot(documentsRoot()), before);
+
+    // Once the default sheet is chosen again the command runs.
+    host.collapsed = false;
+    messages.clear();
+    commands.paneSaveProject();
+    EXPECT_EQ(messages.texts(), QStringList({"The data was saved correctly"}));
+}
+
+// ---- save ----------------------------------------------------------------------------
+
+TEST_F(ProjectCommandsTest, SaveWritesTheSevenFilesAndConfirms)
+{
+    fillDesign(host);
+    dialogs.answers << project("shelf.bar");
+    commands.RibbonSaveProjectAs();
+
+    EXPECT_EQ(messages.texts(), QStringList({"The data was saved correctly"}));
+    EXPECT_EQ(session.projectFileName, "shelf.bar");
+    EXPECT_EQ(session.projectName, "shelf");
+    EXPECT_EQ(host.tabCaption, "shelf");
+    EXPECT_EQ(readAll(objectFile("003", "shelf.bar")), QByteArray("\"1\",\"1\",\"0\",\"360\",\"0\",\"200\"\r\n"));
+    EXPECT_EQ(readAll(objectFile("005", "shelf.bar")),
+              QByteArray("\"1\",\"2\",\"120\",\"240,5\",\"450\",\"2400\",\"2\",\"3\",\"Arial\",\"255\",\"12,5\","
+                         "\"True\",\"False\",\"True\",\"Price \"\"net\"\", 21%\",\"Price\"\r\n"
+                         "\"1\",\"5\",\"120\",\"240,5\",\"450\",\"2400\",\"2\",\"3\",\"Arial\",\"255\",\"12,5\","
+                         "\"True\",\"False\",\"True\",\"Name\",\"Text(5)\"\r\n"));
+    EXPECT_EQ(readAll(objectFile("001", "shelf.bar")),
+              QByteArray("\"1\",\"1\",\"100\",\"4000\",\"735,5\",\"900\",\"1\",\"Picture0\",\"1\",\"Image(1)\"\r\n"));
+    EXPECT_EQ(readAll(objectFile("004", "shelf.bar")), QByteArray("EAN\r\nPrice\r\nText(5)\r\n"));
+    EXPECT_EQ(readAll(project("shelf.bar")),
+              QByteArray("\"1\",\"3231,496\",\"5952,756\",\"1200\",\"1500,5\",\"True\",\"20\",\"5\",\"2\",\"57\","
+                         "\"105\",\"6\",\"0\",\"0\",\"0\",\"6\",\"0\",\"0\",\"0\",\"2\",\"5\",\"1050\",\"570\"\r\n"));
+    EXPECT_EQ(host.fieldList, QStringList({"EAN", "Price", "Text(5)"}));
+    EXPECT_EQ(host.gridHeader, host.fieldList);
+    EXPECT_EQ(host.gridColumns, 4);
+    EXPECT_EQ(host.gridRows, 1);
+    EXPECT_EQ(host.dataDocuments, QStringList({defaultBaseFolder() + "Calc/shelf.ods"}));
+    // No temporary file is left beside the project's files.
+    for (const auto &path : snapshot(documentsRoot()).keys())
+        EXPECT_FALSE(path.endsWith(".tmp")) << path.toStdString();
+
+    // Saving again without a change writes the same files.
+    const auto first = snapshot(documentsRoot());
+    messages.clear();
+    commands.RibbonSaveProject();
+    EXPECT_EQ(messages.texts(), QStringList({"The data was saved correctly"}));
+    EXPECT_EQ(snapshot(documentsRoot()), first);
+}
+
+TEST_F(ProjectCommandsTest, FieldListTakesBarcodesInIndexListOrderThenTexts)
+{
+    BarcodeRecord b;
+    b.index = 2;
+    b.calcSheetField = "Barcode(2)";
+    host.barcodes.push_back(b);
+    b.index = 1;
+    b.calcSheetField = "Barcode(1)";
+    host.barcodes.push_back(b);
+    LabelRecord t;
+    t.index = 1;
+    t.calcSheetField = "";
+    host.texts.push_back(t);
+    session.projectFileName = "order.bar";
+    commands.paneSaveProject();
+    EXPECT_EQ(readAll(objectFile("004", "order.bar")), QByteArray("Barcode(2)\r\nBarcode(1)\r\n\r\n"));
+    EXPECT_EQ(host.gridColumns, 4);
+
+    // A design without barcodes and texts: an empty field-list file and a one-column grid.
+    host.barcodes.clear();
+    host.texts.clear();
+    commands.paneSaveProject();
+    EXPECT_EQ(readAll(objectFile("004", "order.bar")), QByteArray());
+    EXPECT_EQ(readAll(objectFile("000", "order.bar")), QByteArray());
+    EXPECT_EQ(host.gridColumns, 1);
+    EXPECT_EQ(host.gridRows, 1);
+}
+
+TEST_F(ProjectCommandsTest, AFailedSaveChangesNoFileAndSetsNoSavedState)
+{
+    fillDesign(host);
+    session.projectFileName = "shelf.bar";
+    commands.paneSaveProject();
+    const auto saved = snapshot(documentsRoot());
+
+    // The line folder is replaced by a file, so the line file cannot be written.
+    QDir(projectFolder() + "/003").removeRecursively();
+    writeFile(projectFolder() + "/003", "in the way");
+    const auto before = snapshot(documentsRoot());
+    host.texts[0].caption = "changed";
+    host.paneButtons[PaneButton::Save] = true;
+    host.log.clear();
+    messages.clear();
+    commands.RibbonSaveProject();
+
+    ASSERT_FALSE(messages.entries.isEmpty());
+    const QString last = messages.entries.last().text;
+    EXPECT_TRUE(last.startsWith("The project could not be saved")) << last.toStdString();
+    EXPECT_TRUE(last.contains("003")) << last.toStdString();
+    EXPECT_FALSE(messages.texts().contains("The data was saved correctly"));
+    EXPECT_EQ(snapshot(documentsRoot()), before);
+    EXPECT_FALSE(host.log.contains("buton3"));
+    EXPECT_TRUE(host.paneButtons[PaneButton::Save]);
+    EXPECT_EQ(readAll(objectFile("005", "shelf.bar")), saved.value(objectFile("005", "shelf.bar")));
+}
+
+TEST_F(ProjectCommandsTest, AFailingDataDocumentStopsTheCommandWithAMessage)
+{
+    fillDesign(host);
+    session.projectFileName = "shelf.bar";
+    host.dataDocumentFails = true;
+    commands.RibbonSaveProject();
+    EXPECT_EQ(messages.texts(),
+              QStringList({"The project files were saved, but the data document could not be created: no office suite"}));
+    EXPECT_FALSE(host.log.contains("buton3"));
+    EXPECT_FALSE(host.log.contains("showCalc"));
+}
+
+TEST_F(ProjectCommandsTest, RibbonSaveWithoutAProjectNameRunsSaveAs)
+{
+    fillDesign(host);
+    dialogs.answers << project("first.bar");
+    commands.RibbonSaveProject();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].title, "Create project");
+    EXPECT_EQ(session.projectFileName, "first.bar");
+    EXPECT_TRUE(host.log.contains("buton4"));
+    EXPECT_FALSE(host.log.contains("buton3"));
+    EXPECT_TRUE(QFileInfo::exists(objectFile("005", "first.bar")));
+}
+
+// ---- save as ---------------------------------------------------------------------------
+
+TEST_F(ProjectCommandsTest, SaveAsDialogsAndTheirCancel)
+{
+    fillDesign(host);
+    host.gridRows = 5;
+    commands.paneSaveProjectAs();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].mode, FileDialogRequest::Mode::Save);
+    EXPECT_EQ(dialogs.requests[0].title, "Create a project");
+    EXPECT_EQ(dialogs.requests[0].filter, "lintavo files(*.bar)|*.bar|Todos los Archivo (*.*)|*.*");
+    EXPECT_EQ(dialogs.requests[0].initialFolder, projectFolder());
+    // Cancelled: the grid is cut to one cell, no file is made and the design stays.
+    EXPECT_EQ(host.gridRows, 1);
+    EXPECT_EQ(host.gridColumns, 1);
+    EXPECT_TRUE(session.projectFileName.isEmpty());
+    EXPECT_EQ(host.tabCaption, "Lintavo Open");
+    EXPECT_EQ(host.texts.size(), 2u);
+    EXPECT_EQ(host.paneButtonPattern(), "111011");
+    EXPECT_TRUE(snapshot(documentsRoot()).isEmpty());
+
+    commands.RibbonSaveProjectAs();
+    ASSERT_EQ(dialogs.requests.size(), 2);
+    EXPECT_EQ(dialogs.requests[1].title, "Create project");
+    EXPECT_EQ(dialogs.requests[1].filter, "barcode file (*.bar)|*.bar|All files (*.*)|*.*");
+    EXPECT_FALSE(host.log.contains("buton4"));
+    EXPECT_EQ(host.paneButtonPattern(), "100001");
+
+    // The dialog keeps its last title for New.
+    dialogs.answers << QString();
+    commands.paneNewProject();
+    EXPECT_EQ(dialogs.requests[2].title, "Create project");
+    EXPECT_EQ(dialogs.requests[2].filter, "barcode files (*.bar)|*.bar|All Archives (*.*)|*.*");
+}
+
+TEST_F(ProjectCommandsTest, SaveAsAsksBeforeReplacingAnExistingProject)
+{
+    // Another project named "shelf" is on disk.
+    FakeProjectHost other;
+    fillDesign(other);
+    ProjectSession otherSession;
+    ProjectCommands otherCommands(other, otherSession);
+    otherSession.projectFileName = "shelf.bar";
+    otherCommands.paneSaveProject();
+    const auto before = snapshot(documentsRoot());
+    messages.clear();
+
+    LabelRecord t;
+    t.caption = "mine";
+    host.texts.push_back(t);
+    dialogs.answers << project("shelf.bar");
+    messages.answers << MsgAnswer::No;
+    commands.RibbonSaveProjectAs();
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(messages.entries[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages.entries[0].text, "A project named \"shelf\" already exists. Do you want to replace it?");
+    EXPECT_EQ(snapshot(documentsRoot()), before);
+    EXPECT_TRUE(session.projectFileName.isEmpty());
+    EXPECT_FALSE(host.log.contains("buton4"));
+
+    dialogs.answers << project("shelf.bar");
+    messages.answers << MsgAnswer::Yes;
+    commands.RibbonSaveProjectAs();
+    EXPECT_TRUE(readAll(objectFile("005", "shelf.bar")).contains("mine"));
+    EXPECT_EQ(readAll(objectFile("000", "shelf.bar")), QByteArray());
+    EXPECT_TRUE(host.log.contains("buton4"));
+}
+
+TEST_F(ProjectCommandsTest, SaveAsThatFailsKeepsTheOldFilesOfThatName)
+{
+    FakeProjectHost other;
+    fillDesign(other);
+    ProjectSession otherSession;
+    ProjectCommands otherCommands(other, otherSession);
+    otherSession.projectFileName = "shelf.bar";
+    otherCommands.paneSaveProject();
+
+    // The picture folder cannot take a file: the save fails after the question.
+    QDir(projectFolder() + "/001").removeRecursively();
+    writeFile(projectFolder() + "/001", "in the way");
+    const auto before = snapshot(documentsRoot());
+    host.texts.push_back(LabelRecord{});
+    session.projectFileName = "old.bar";
+    session.projectName = "old";
+    host.tabCaption = "old";
+    dialogs.answers << project("shelf.bar");
+    messages.answers << MsgAnswer::Yes;
+    commands.RibbonSaveProjectAs();
+    EXPECT_EQ(snapshot(documentsRoot()), before);
+    EXPECT_EQ(session.projectFileName, "old.bar");
+    EXPECT_EQ(host.tabCaption, "old");
+    EXPECT_FALSE(host.log.contains("buton4"));
+    EXPECT_TRUE(messages.entries.last().text.startsWith("The project could not be saved"));
+}
+
+TEST_F(ProjectCommandsTest, SaveAsOutsideTheProjectFolderStillSavesThere)
+{
+    fillDesign(host);
+    const QString elsewhere = homePath() + "/elsewhere";
+    QDir().mkpath(elsewhere);
+    dialogs.answers << elsewhere + "/shelf.bar";
+    commands.paneSaveProjectAs();
+    EXPECT_EQ(readAll(elsewhere + "/shelf.bar"), QByteArray());
+    EXPECT_TRUE(readAll(project("shelf.bar")).startsWith("\"1\",\"3231,496\""));
+    EXPECT_TRUE(readAll(objectFile("003", "shelf.bar")).startsWith("\"1\",\"1\""));
+}
+
+TEST_F(ProjectCommandsTest, MissingFoldersAreCreatedWholeWithTheirMessages)
+{
+    QDir(documentsRoot()).removeRecursively();
+    fillDesign(host);
+    dialogs.answers << projectFolder() + "/shelf.bar";
+    commands.paneSaveProjectAs();
+    const QStringList texts = messages.texts();
+    ASSERT_EQ(texts.size(), 10);
+    EXPECT_EQ(texts[0], "The LintavoOpen folder has been created in my documents");
+    EXPECT_EQ(texts[1], "The project folder has been created inside the LintavoOpen folder");
+    EXPECT_EQ(texts[9], "The data was saved correctly");
+    for (const auto &folder : ProjectFileSet::objectFolders())
+        EXPECT_TRUE(QFileInfo::exists(objectFile(folder, "shelf.bar")));
+}
+
+// ---- new -------------------------------------------------------------------------------
+
+TEST_F(ProjectCommandsTest, NewMakesSevenEmptyFilesAndNamesTheProject)
+{
+    fillDesign(host);
+    host.tabCaption = "shop";
+    dialogs.answers << project("my.barcodes.bar");
+    commands.RibbonNewProject();
+
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(messages.entries[0].text, "You are about to close the project, do you agree?shop");
+    EXPECT_EQ(messages.entries[0].buttons, MsgButtons::OkCancel);
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].mode, FileDialogRequest::Mode::Save);
+    EXPECT_EQ(dialogs.requests[0].filter, "barcode files (*.bar)|*.bar|All Archives (*.*)|*.*");
+    EXPECT_EQ(dialogs.requests[0].initialFolder, projectFolder());
+    EXPECT_EQ(session.projectFileName, "my.barcodes.bar");
+    EXPECT_EQ(session.projectName, "my.barcodes");
+    EXPECT_EQ(host.tabCaption, "my.barcodes");
+    EXPECT_EQ(readAll(project("my.barcodes.bar")), QByteArray());
+    for (const auto &folder : ProjectFileSet::objectFolders())
+        EXPECT_EQ(readAll(objectFile(folder, "my.barcodes.bar")), QByteArray());
+    EXPECT_TRUE(host.texts.empty());
+    EXPECT_TRUE(host.barcodes.empty());
+    EXPECT_TRUE(host.lines.empty());
+    EXPECT_FALSE(host.current.has_value());
+    EXPECT_FALSE(host.panelFilled);
+    EXPECT_FALSE(host.gripsOn);
+    EXPECT_TRUE(host.surfaceEnabled);
+    EXPECT_EQ(host.paneButtonPattern(), "100001");
+    EXPECT_EQ(host.log.last(), "buton1");
+    EXPECT_TRUE(host.log.contains("zoom 100"));
+    EXPECT_FALSE(host.log.contains("marker")); // the ribbon form leaves it to buton1
+}
+
+TEST_F(ProjectCommandsTest, NewCloseNoticeCancelChangesNothing)
+{
+    fillDesign(host);
+    messages.answers << MsgAnswer::Cancel;
+    commands.paneNewProject();
+    EXPECT_EQ(host.texts.size(), 2u);
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+    EXPECT_TRUE(host.log.isEmpty());
+    EXPECT_EQ(host.paneButtonPattern(), "000000");
+}
+
+TEST_F(ProjectCommandsTest, NewWithoutTextObjectsShowsNoNoticeAndStillEmptiesTheDesign)
+{
+    fillDesign(host);
+    host.texts.clear();
+    commands.paneNewProject(); // dialog cancelled
+    EXPECT_TRUE(messages.entries.isEmpty());
+    EXPECT_TRUE(host.barcodes.empty());
+    EXPECT_TRUE(host.markerShown);
+    EXPECT_TRUE(host.surfaceEnabled);
+    EXPECT_EQ(host.tabCaption, "Lintavo Open");
+    EXPECT_EQ(host.paneButtonPattern(), "100001");
+    EXPECT_FALSE(host.log.contains("buton1"));
+    EXPECT_TRUE(snapshot(documentsRoot()).isEmpty());
+
+    commands.RibbonNewProject(); // cancelled too: buton1 still runs
+    EXPECT_EQ(host.log.last(), "buton1");
+}
+
+TEST_F(ProjectCommandsTest, NewAsksBeforeReplacingAnExistingProject)
+{
+    writeFile(objectFile("005", "shelf.bar"), "\"1\",\"1\"\r\n");
+    dialogs.answers << project("shelf.bar");
+    messages.answers << MsgAnswer::No;
+    commands.paneNewProject();
+    EXPECT_EQ(messages.texts(), QStringList({"A project named \"shelf\" already exists. Do you want to replace it?"}));
+    EXPECT_EQ(readAll(objectFile("005", "shelf.bar")), QByteArray("\"1\",\"1\"\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(project("shelf.bar")));
+    EXPECT_TRUE(session.projectFileName.isEmpty());
+
+    dialogs.answers << project("shelf.bar");
+    messages.answers << MsgAnswer::Yes;
+    commands.paneNewProject();
+    EXPECT_EQ(readAll(objectFile("005", "shelf.bar")), QByteArray());
+    EXPECT_EQ(session.projectName, "shelf");
+}
+
+// ---- open ------------------------------------------------------------------------------
+
+TEST_F(ProjectCommandsTest, SaveAndOpenRoundTripWithEveryKindOfObject)
+{
+    fillDesign(host);
+    // A picture that loads: an absolute path to a real file.
+    QImage logo(8, 4, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    const QString logoPath = homePath() + "/logo.png";
+    ASSERT_TRUE(logo.save(logoPath));
+    ImageRecord p;
+    p.index = 4;
+    p.picturePath = logoPath;
+    p.calcSheetField = "Image(4)";
+    host.images.push_back(p);
+    host.edits[LayoutEdit::Horizontal] = "2,5";
+    host.geometry[GeometryField::HorizontalGap] = "2,5";
+    dialogs.answers << project("round.bar");
+    commands.RibbonSaveProjectAs();
+
+    FakeProjectHost opened;
+    opened.canvas = CanvasState{};
+    opened.lastLoaded[ProjectObjectKind::Shape] = "9";
+    ProjectSession openedSession;
+    ProjectCommands openCommands(opened, openedSession);
+    dialogs.answers << project("round.bar");
+    messages.clear();
+    openCommands.RibbonOpenProject();
+
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+    EXPECT_EQ(opened.texts, host.texts);
+    EXPECT_EQ(opened.barcodes, host.barcodes);
+    EXPECT_EQ(opened.images, host.images);
+    EXPECT_EQ(opened.shapes, host.shapes);
+    EXPECT_EQ(opened.lines, host.lines);
+    EXPECT_EQ(opened.geometry, host.geometry);
+    EXPECT_EQ(opened.edits[LayoutEdit::Horizontal], "2,5");
+    EXPECT_EQ(opened.fieldList, host.fieldList);
+    EXPECT_EQ(opened.gridHeader, host.fieldList);
+    EXPECT_EQ(opened.canvas.grid, true);
+    EXPECT_EQ(opened.lastRadio1, 20);
+    EXPECT_EQ(openedSession.projectFileName, "round.bar");
+    EXPECT_EQ(opened.tabCaption, "round");
+    EXPECT_EQ(opened.projectLoadedFlag, "1");
+    EXPECT_EQ(opened.lastLoaded[ProjectObjectKind::Text], "5");
+    EXPECT_EQ(opened.lastLoaded[ProjectObjectKind::Picture], "4");
+    EXPECT_EQ(opened.lastLoaded[ProjectObjectKind::Shape], "1");
+    // The last barcode is current; pictures are not selected.
+    ASSERT_TRUE(opened.current);
+    EXPECT_EQ(*opened.current, std::make_pair(ProjectObjectKind::Barcode, 3));
+    EXPECT_TRUE(opened.surfaceEnabled);
+    // Only the absolute path gives a picture; "Picture0" gives none.
+    EXPECT_TRUE(opened.pictures.value(1).isNull());
+    EXPECT_EQ(opened.pictures.value(4).size(), QSize(8, 4));
+    EXPECT_EQ(opened.log.mid(opened.log.size() - 1), QStringList({"buton2"}));
+    EXPECT_EQ(opened.paneButtonPattern(), "100011");
+}
+
+TEST_F(ProjectCommandsTest, OpenAppliesSettingsFieldByFieldThenObjects)
+{
+    fillDesign(host);
+    session.projectFileName = "order.bar";
+    commands.paneSaveProject();
+
+    FakeProjectHost opened;
+    ProjectSession s2;
+    ProjectCommands c2(opened, s2);
+    dialogs.answers << project("order.bar");
+    c2.paneOpenProject();
+    const QStringList expected = {
+        "marker", "removeAllObjects", "clearFieldList", "resetDataGrid", "releaseGrips", "clearPropertyPanel",
+        "tab order",
+        "canvasHeight 3231,496", "canvasWidth 5952,756", "canvasTop 1200", "canvasLeft 1500,5", "canvasGrid 1",
+        "radio1 20",
+        "edit 0 5", "edit 1 2", "edit 2 57", "edit 3 105", "edit 4 6", "edit 5 0", "edit 6 0", "edit 7 0",
+        "geometry 0 6", "geometry 1 0", "geometry 2 0", "geometry 3 0", "geometry 4 2", "geometry 5 5",
+        "geometry 6 1050", "geometry 7 570",
+        "surface 1", "projectLoadedFlag 1",
+        "select 0 2", "createText 2", "select 0 5", "createText 5", "select 1 3", "createBarcode 3",
+        "createImage 1", "createShape 1", "createLine 1", "surface 1"};
+    EXPECT_EQ(opened.log, expected);
+    // The pane form leaves the ribbon and the pane buttons alone.
+    EXPECT_EQ(opened.paneButtonPattern(), "000000");
+}
+
+TEST_F(ProjectCommandsTest, SettingsFileWithThreeRecordsOpensWithTheThird)
+{
+    writeFile(objectFile("000", "three.bar"), "");
+    writeFile(objectFile("001", "three.bar"), "");
+    writeFile(objectFile("002", "three.bar"), "");
+    writeFile(objectFile("003", "three.bar"), "");
+    writeFile(objectFile("004", "three.bar"), "");
+    writeFile(objectFile("005", "three.bar"), "");
+    QByteArray settings;
+    for (const char *alto : {"30", "40", "21,2"}) {
+        settings += "\"1\",\"100\",\"100\",\"0\",\"0\",\"False\",\"10\",\"13\",\"5\",\"";
+        settings += alto;
+        settings += "\",\"38\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"5\",\"13\",\"380\",\"";
+        settings += QByteArray(alto).replace(",", "") + "0\"\r\n";
+    }
+    writeFile(project("three.bar"), settings);
+    dialogs.answers << project("three.bar");
+    commands.RibbonOpenProject();
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+    EXPECT_EQ(host.log.filter("edit 2 ").size(), 3); // every record applied with its reactions
+    EXPECT_EQ(host.edits[LayoutEdit::Alto], "21,2");
+    EXPECT_EQ(host.geometry[GeometryField::LabelHeight], "2120");
+    EXPECT_EQ(host.geometry[GeometryField::RowCount], "13");
+    EXPECT_FLOAT_EQ(host.canvas.height, static_cast<float>(21.2 * FakeProjectHost::twipsPerMillimetre));
+    EXPECT_FALSE(host.canvas.grid);
+
+    // Saving it again leaves a settings file of one record.
+    commands.RibbonSaveProject();
+    EXPECT_EQ(readAll(project("three.bar")).count("\r\n"), 1);
+}
+
+TEST_F(ProjectCommandsTest, OpenCancelledChangesNothing)
+{
+    fillDesign(host);
+    host.tabCaption = "shop";
+    const auto texts = host.texts;
+    commands.RibbonOpenProject();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].mode, FileDialogRequest::Mode::Open);
+    EXPECT_EQ(dialogs.requests[0].filter, "project files (*.bar)|*.bar|All Archives (*.*)|*.*");
+    EXPECT_EQ(dialogs.requests[0].initialFolder, projectFolder());
+    EXPECT_EQ(host.texts, texts);
+    EXPECT_EQ(host.tabCaption, "shop");
+    EXPECT_FALSE(host.log.contains("removeAllObjects"));
+    EXPECT_FALSE(host.log.contains("buton2"));
+    // The close notice has only OK.
+    EXPECT_EQ(messages.entries[0].buttons, MsgButtons::Ok);
+    EXPECT_EQ(session.baseFolder, defaultBaseFolder());
+}
+
+TEST_F(ProjectCommandsTest, SettingsFileInAnotherFolderTakesTheObjectsOfTheProjectFolder)
+{
+    fillDesign(host);
+    session.projectFileName = "Shop.bar";
+    commands.paneSaveProject();
+    const QString temp = homePath() + "/Temp";
+    QDir().mkpath(temp);
+    ASSERT_TRUE(QFile::copy(project("Shop.bar"), temp + "/Shop.bar"));
+
+    FakeProjectHost opened;
+    ProjectSession s2;
+    ProjectCommands c2(opened, s2);
+    dialogs.answers << temp + "/Shop.bar";
+    c2.paneOpenProject();
+    EXPECT_EQ(s2.projectFileName, "Shop.bar");
+    EXPECT_EQ(opened.tabCaption, "Shop");
+    EXPECT_EQ(opened.texts, host.texts);
+}
+
+TEST_F(ProjectCommandsTest, ProjectNameDropsOnlyAFinalBar)
+{
+    EXPECT_EQ(projectNameOf("shelf.bar"), "shelf");
+    EXPECT_EQ(projectNameOf("my.barcodes.bar"), "my.barcodes");
+    EXPECT_EQ(projectNameOf("Shop.bar.bar"), "Shop.bar");
+    EXPECT_EQ(projectNameOf("SHELF.BAR"), "SHELF");
+    EXPECT_EQ(projectNameOf("notes"), "notes");
+}
+
+TEST_F(ProjectCommandsTest, DamagedProjectsLeaveTheDesignAsItWas)
+{
+    // A good project to damage one file at a time.
+    FakeProjectHost source;
+    fillDesign(source);
+    ProjectSession sourceSession;
+    ProjectCommands sourceCommands(source, sourceSession);
+    sourceSession.projectFileName = "bad.bar";
+    sourceCommands.paneSaveProject();
+    const auto good = snapshot(documentsRoot());
+
+    struct Case {
+        const char *what;
+        QString file;
+        QByteArray bytes; // empty with remove = true: the file is deleted
+        bool remove;
+        QString expectedPart;
+    };
+    const QString text = objectFile("005", "bad.bar");
+    const QString settings = project("bad.bar");
+    const Case cases[] = {
+        {"settings file missing", settings, {}, true, "is missing"},
+        {"object file missing", objectFile("002", "bad.bar"), {}, true, "is missing"},
+        {"field list missing", objectFile("004", "bad.bar"), {}, true, "is missing"},
+        {"short settings record", settings, "\"1\",\"100\",\"100\"\r\n", false, "in line 1"},
+        {"short object record", text, good.value(text) + "\"1\",\"9\",\"0\"\r\n", false, "in line 3"},
+        {"number that does not convert", objectFile("003", "bad.bar"), "\"1\",\"1\",\"zero\",\"360\",\"0\",\"200\"\r\n",
+         false, "field 2 (\"zero\") is not a number"},
+        {"canvas size not a number", settings,
+         QByteArray(good.value(settings)).replace("\"3231,496\"", "\"big\""), false, "is not a number"},
+        {"index out of range", objectFile("002", "bad.bar"),
+         "\"1\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"0\",\"1\",\"0\",\"1\",\"1\",\"0\",\"0\"\r\n", false,
+         "object index"},
+        {"index above 32767", objectFile("003", "bad.bar"), "\"1\",\"40000\",\"0\",\"0\",\"0\",\"0\"\r\n", false,
+         "object index"},
+        {"index used twice", objectFile("003", "bad.bar"),
+         "\"1\",\"1\",\"0\",\"0\",\"0\",\"0\"\r\n\"1\",\"1\",\"5\",\"5\",\"5\",\"5\"\r\n", false,
+         "in line 2 (the object index 1 is used twice)"},
+        {"quote that does not close", objectFile("000", "bad.bar"), "\"1\",\"3\r\n", false, "does not close"},
+        {"flag that is no flag", text, QByteArray(good.value(text)).replace("\"True\"", "\"Si\""), false,
+         "True or False"},
+    };
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Restore the good files, then damage one.
+        for (auto it = good.begin(); it != good.end(); ++it)
+            writeFile(it.key(), it.value());
+        if (c.remove)
+            QFile::remove(c.file);
+        else
+            writeFile(c.file, c.bytes);
+
+        FakeProjectHost h;
+        LabelRecord mine;
+        mine.caption = "keep me";
+        h.texts.push_back(mine);
+        h.tabCaption = "current";
+        ProjectSession s;
+        s.projectFileName = "current.bar";
+        ProjectCommands cmds(h, s);
+        const auto canvasBefore = h.canvas;
+        const auto editsBefore = h.edits;
+        dialogs.answers << settings;
+        messages.clear();
+        cmds.RibbonOpenProject();
+
+        // One notice (the design has a text object) and one failure message.
+        ASSERT_EQ(messages.entries.size(), 2) << messages.texts().join("; ").toStdString();
+        const QString msg = messages.entries[1].text;
+        EXPECT_EQ(messages.entries[1].title, "Lintavo");
+        EXPECT_TRUE(msg.startsWith("The project could not be opened")) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(QDir::toNativeSeparators(c.file))) << msg.toStdString();
+        EXPECT_TRUE(msg.contains(c.expectedPart)) << msg.toStdString();
+        EXPECT_EQ(h.texts.size(), 1u);
+        EXPECT_EQ(h.texts[0].caption, "keep me");
+        EXPECT_EQ(h.tabCaption, "current");
+        EXPECT_EQ(s.projectFileName, "current.bar");
+        EXPECT_EQ(h.edits, editsBefore);
+        EXPECT_EQ(h.canvas.height, canvasBefore.height);
+        EXPECT_FALSE(h.log.contains("buton2"));
+        EXPECT_FALSE(h.log.contains("removeAllObjects"));
+    }
+}
+
+TEST_F(ProjectCommandsTest, FilesOfTheOlderWindowsProgramOpen)
+{
+    copyTree(QStringLiteral(LINTAVO_FIXTURES) + "/project/windows/project", projectFolder());
+    dialogs.answers << project("tienda.bar");
+    commands.RibbonOpenProject();
+    ASSERT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+
+    EXPECT_EQ(host.tabCaption, "tienda");
+    EXPECT_TRUE(host.canvas.grid); // "Verdadero"
+    EXPECT_EQ(host.geometry[GeometryField::LabelHeight], "570");
+    ASSERT_EQ(host.texts.size(), 2u);
+    const LabelRecord &t = host.texts[0];
+    EXPECT_EQ(t.index, 2);
+    EXPECT_FLOAT_EQ(t.left, 240.5f);
+    EXPECT_DOUBLE_EQ(t.fontSize, 8.25);
+    EXPECT_TRUE(t.fontBold);
+    EXPECT_FALSE(t.fontItalic);
+    EXPECT_TRUE(t.fontUnderline); // "VERDADERO"
+    EXPECT_EQ(t.caption, QString::fromUtf8("Año €uro, señal"));
+    EXPECT_EQ(t.calcSheetField, QString::fromUtf8("Descripción"));
+    ASSERT_EQ(host.barcodes.size(), 1u);
+    EXPECT_TRUE(host.barcodes[0].barHRDisplay);
+    EXPECT_EQ(host.barcodes[0].calcSheetField, QString::fromUtf8("Código"));
+    EXPECT_EQ(host.barcodes[0].barHeight, 600);
+    ASSERT_EQ(host.images.size(), 1u);
+    EXPECT_TRUE(host.pictures.value(1).isNull());
+    ASSERT_EQ(host.shapes.size(), 1u);
+    EXPECT_EQ(host.shapes[0].backColor, -2147483643);
+    ASSERT_EQ(host.lines.size(), 1u);
+    EXPECT_FLOAT_EQ(host.lines[0].x2, 360);
+    EXPECT_FLOAT_EQ(host.lines[0].y2, 200);
+    EXPECT_EQ(host.fieldList,
+              QStringList({QString::fromUtf8("Código"), QString::fromUtf8("Descripción"), "Text(5)"}));
+    EXPECT_EQ(host.gridColumns, 4);
+
+    // Saved again, the project is in our form: UTF-8 and "True".
+    commands.RibbonSaveProject();
+    const QByteArray texts = readAll(objectFile("005", "tienda.bar"));
+    EXPECT_TRUE(texts.contains(QString::fromUtf8("Año €uro, señal").toUtf8()));
+    EXPECT_TRUE(texts.contains("\"True\",\"False\",\"True\""));
+}
+
+TEST_F(ProjectCommandsTest, UnreadablePictureOnlyLeavesThatPictureEmpty)
+{
+    writeFile(homePath() + "/broken.png", "not a picture");
+    EXPECT_TRUE(ProjectCommands::loadRecordPicture(homePath() + "/broken.png").isNull());
+    EXPECT_TRUE(ProjectCommands::loadRecordPicture(homePath() + "/missing.png").isNull());
+    EXPECT_TRUE(ProjectCommands::loadRecordPicture("C:\\pictures\\logo.png").isNull());
+    EXPECT_TRUE(ProjectCommands::loadRecordPicture("logo.png").isNull());
+
+    ImageRecord p;
+    p.picturePath = homePath() + "/broken.png";
+    host.images.push_back(p);
+    LineRecord l;
+    host.lines.push_back(l);
+    session.projectFileName = "pic.bar";
+    commands.paneSaveProject();
+    FakeProjectHost opened;
+    ProjectSession s2;
+    ProjectCommands c2(opened, s2);
+    dialogs.answers << project("pic.bar");
+    messages.clear();
+    c2.paneOpenProject();
+    EXPECT_TRUE(messages.entries.isEmpty());
+    ASSERT_EQ(opened.images.size(), 1u);
+    EXPECT_EQ(opened.images[0].picturePath, p.picturePath);
+    EXPECT_TRUE(opened.pictures.value(1).isNull());
+    EXPECT_EQ(opened.lines.size(), 1u);
+}
+
+// ---- state tables ----------------------------------------------------------------------
+
+TEST_F(ProjectCommandsTest, PaneButtonsAndRibbonCallsAfterEachCommand)
+{
+    // Pattern: load, New, Open, Save, Save As, open document.
+    session.projectFileName = "state.bar";
+    LabelRecord t;
+    host.texts.push_back(t);
+    commands.paneSaveProject();
+    EXPECT_EQ(host.paneButtonPattern(), "111011");
+
+    host.log.clear();
+    commands.RibbonSaveProject();
+    EXPECT_EQ(host.paneButtonPattern(), "100011");
+    EXPECT_EQ(host.log.mid(host.log.size() - 2), QStringList({"buton3", "showCalc"}));
+
+    dialogs.answers << project("state2.bar");
+    commands.paneSaveProjectAs();
+    EXPECT_EQ(host.paneButtonPattern(), "111011");
+
+    host.log.clear();
+    dialogs.answers << project("state3.bar");
+    commands.RibbonSaveProjectAs();
+    EXPECT_EQ(host.paneButtonPattern(), "100001");
+    EXPECT_EQ(host.log.last(), "buton4");
+
+    // Ribbon Open of a design with text objects.
+    host.paneButtons[PaneButton::New] = true;
+    host.log.clear();
+    dialogs.answers << project("state3.bar");
+    commands.RibbonOpenProject();
+    EXPECT_EQ(host.paneButtonPattern(), "100011");
+    EXPECT_TRUE(host.log.contains("zoom 110"));
+    EXPECT_EQ(host.log.last(), "buton2");
+
+    // Ribbon Open of a design without text objects leaves New, Open and Save alone.
+    host.texts.clear();
+    host.paneButtons[PaneButton::New] = true;
+    host.paneButtons[PaneButton::Save] = true;
+    host.paneButtons[PaneButton::SaveAs] = false;
+    host.log.clear();
+    dialogs.answers << project("state3.bar");
+    commands.RibbonOpenProject();
+    EXPECT_EQ(host.paneButtonPattern(), "110111");
+    EXPECT_FALSE(host.log.contains("zoom 110"));
+
+    // Pane Open leaves the buttons as they are.
+    host.paneButtons[PaneButton::Save] = false;
+    const QString before = host.paneButtonPattern();
+    dialogs.answers << project("state3.bar");
+    commands.paneOpenProject();
+    EXPECT_EQ(host.paneButtonPattern(), before);
+
+    // New in either form.
+    dialogs.answers << project("state4.bar");
+    commands.paneNewProject();
+    EXPECT_EQ(host.paneButtonPattern(), "100001");
+    host.paneButtons[PaneButton::Save] = true;
+    dialogs.answers << project("state5.bar");
+    commands.RibbonNewProject();
+    EXPECT_EQ(host.paneButtonPattern(), "100001");
+}
