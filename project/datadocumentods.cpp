@@ -147,7 +147,7 @@ struct ZipCloser {
 
 } // namespace
 
-QByteArray odsContentXml(const QStringList &header, int sheetCount)
+QByteArray odsContentXml(const std::vector<OdsSheet> &sheets)
 {
     QByteArray out;
     QXmlStreamWriter xml(&out);
@@ -182,21 +182,34 @@ QByteArray odsContentXml(const QStringList &header, int sheetCount)
 
     xml.writeStartElement(nsOffice, QStringLiteral("body"));
     xml.writeStartElement(nsOffice, QStringLiteral("spreadsheet"));
-    const int columns = std::max<int>(1, int(header.size()));
-    for (int s = 0; s < sheetCount; ++s) {
+    for (const OdsSheet &sheet : sheets) {
+        int columns = 1;
+        for (const QStringList &row : sheet.rows)
+            columns = std::max(columns, int(row.size()));
         xml.writeStartElement(nsTable, QStringLiteral("table"));
-        xml.writeAttribute(nsTable, QStringLiteral("name"), QStringLiteral("Sheet%1").arg(s + 1));
+        xml.writeAttribute(nsTable, QStringLiteral("name"), sheet.name);
         xml.writeEmptyElement(nsTable, QStringLiteral("table-column"));
         xml.writeAttribute(nsTable, QStringLiteral("style-name"), QStringLiteral("co1"));
         if (columns > 1)
             xml.writeAttribute(nsTable, QStringLiteral("number-columns-repeated"), QString::number(columns));
         xml.writeAttribute(nsTable, QStringLiteral("default-cell-style-name"), QStringLiteral("ce1"));
-        xml.writeStartElement(nsTable, QStringLiteral("table-row"));
-        if (header.isEmpty())
+        for (const QStringList &row : sheet.rows) {
+            xml.writeStartElement(nsTable, QStringLiteral("table-row"));
+            if (row.isEmpty())
+                xml.writeEmptyElement(nsTable, QStringLiteral("table-cell"));
+            for (const QString &text : row) {
+                if (text.isEmpty())
+                    xml.writeEmptyElement(nsTable, QStringLiteral("table-cell"));
+                else
+                    writeTextCell(xml, text);
+            }
+            xml.writeEndElement(); // row
+        }
+        if (sheet.rows.empty()) {
+            xml.writeStartElement(nsTable, QStringLiteral("table-row"));
             xml.writeEmptyElement(nsTable, QStringLiteral("table-cell"));
-        for (const QString &name : header)
-            writeTextCell(xml, name);
-        xml.writeEndElement(); // row
+            xml.writeEndElement();
+        }
         xml.writeEndElement(); // table
     }
     xml.writeEndElement(); // spreadsheet
@@ -206,13 +219,15 @@ QByteArray odsContentXml(const QStringList &header, int sheetCount)
     return out;
 }
 
-OdsWriteStatus writeOdsWithHeader(const QString &path, const QStringList &header, int sheetCount, QString *error)
+OdsWriteStatus writeOds(const QString &path, const std::vector<OdsSheet> &sheets, QString *error)
 {
     auto fail = [&](const QString &why) {
         if (error)
             *error = why;
         return OdsWriteStatus::Failed;
     };
+    if (sheets.empty())
+        return fail(QStringLiteral("a spreadsheet needs at least one sheet"));
     if (QFileInfo::exists(path))
         return OdsWriteStatus::AlreadyExists;
     const QFileInfo target(path);
@@ -222,7 +237,7 @@ OdsWriteStatus writeOdsWithHeader(const QString &path, const QStringList &header
     const QString tempPath = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
                              + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
     // The buffers must outlive zip_close, which is when libzip reads them.
-    const QByteArray content = odsContentXml(header, std::max(1, sheetCount));
+    const QByteArray content = odsContentXml(sheets);
     const QByteArray manifest = manifestXml();
     const QByteArray meta = metaXml();
 
@@ -275,6 +290,14 @@ OdsWriteStatus writeOdsWithHeader(const QString &path, const QStringList &header
         return fail(QStringLiteral("the file cannot be moved into place"));
     }
     return OdsWriteStatus::Written;
+}
+
+OdsWriteStatus writeOdsWithHeader(const QString &path, const QStringList &header, int sheetCount, QString *error)
+{
+    std::vector<OdsSheet> sheets;
+    for (int s = 0; s < std::max(1, sheetCount); ++s)
+        sheets.push_back({QStringLiteral("Sheet%1").arg(s + 1), {header}});
+    return writeOds(path, sheets, error);
 }
 
 // ---------------------------------------------------------------- reading
@@ -483,6 +506,7 @@ private:
         const bool emptyA = cells.at(0).isEmpty();
         if (!m_headerSeen) {
             m_headerSeen = true;
+            m_result.header = cells;
             if (emptyA) { // an empty A1 means a sheet without records
                 m_done = true;
                 return;
@@ -621,6 +645,7 @@ OdsSheetRead readOdsSheet(const QString &path, int sheetIndex, int columns, cons
         result.records.clear();
         result.recordsInSheet = 0;
         result.headerPresent = false;
+        result.header.clear();
     }
     return result;
 }

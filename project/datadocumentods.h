@@ -32,6 +32,7 @@ struct OdsSheetRead {
     QString detail;              // technical detail for a message (may be empty)
     QStringList sheetNames;      // every sheet of the document, in order
     bool headerPresent = false;  // the sheet's A1 held text
+    QStringList header;          // the sheet's first row (`columns` texts)
     // The sheet's records (rows below its header row, in order, up to maxRecords), each
     // with exactly `columns` texts as the cells show them.
     std::vector<QStringList> records;
@@ -46,13 +47,21 @@ struct OdsSheetRead {
 // means no records. Only columns 0 … columns - 1 are read (at least column A).
 OdsSheetRead readOdsSheet(const QString &path, int sheetIndex, int columns, const OdsReadLimits &limits = {});
 
-// Writes a new spreadsheet with `sheetCount` sheets named "Sheet1" … whose first row
-// holds `header` as plain text cells (never formulas). Writes to a temporary file beside
-// `path` and moves it into place only when nothing exists there; never replaces a file.
+// One sheet to write: its name and its rows of text cells (row 0 first).
+struct OdsSheet {
+    QString name;
+    std::vector<QStringList> rows;
+};
+
+// Writes a new spreadsheet of `sheets`, every cell a plain text cell (never a formula)
+// and every column formatted as text. Writes to a temporary file beside `path` and moves
+// it into place only when nothing exists there: an existing file is never replaced.
 enum class OdsWriteStatus { Written, AlreadyExists, Failed };
+OdsWriteStatus writeOds(const QString &path, const std::vector<OdsSheet> &sheets, QString *error = nullptr);
+
+// The data document's start: `sheetCount` sheets "Sheet1" … with `header` across row 1.
 OdsWriteStatus writeOdsWithHeader(const QString &path, const QStringList &header, int sheetCount = 3,
                                   QString *error = nullptr);
 
-// A text as the body of cell paragraphs: runs of spaces, tabs and line breaks kept the
-// way the format wants them (exposed for tests).
-QByteArray odsContentXml(const QStringList &header, int sheetCount);
+// The content.xml of `sheets` (exposed for tests).
+QByteArray odsContentXml(const std::vector<OdsSheet> &sheets);

@@ -1,3 +1,5 @@
+#include "datadocument_support.h"
+#include "platform/documentsfolders.h"
 #include "project/datadocument.h"
 #include "project/datagridmodel.h"
 #include "project/form4.h"
@@ -26,21 +28,6 @@ const ButtonCase buttonCases[] = {
     {"PushButton3", "Open", false},                 {"PushButton4", "Save", false},
     {"PushButton6", "Save AS...", false},           {"PushButton5", "Open OpenOffice", true},
     {"PushButton7", "Help", true},
-};
-
-// Records what the pane hands to the desktop instead of starting programs.
-struct RecordingLauncher : DocumentLauncher {
-    bool available = true;
-    bool opens = true;
-    QStringList opened;
-    RecordingLauncher() { setDocumentLauncher(this); }
-    ~RecordingLauncher() override { setDocumentLauncher(nullptr); }
-    bool spreadsheetProgramAvailable() override { return available; }
-    bool openLocalFile(const QString &path) override
-    {
-        opened << path;
-        return opens;
-    }
 };
 
 class Form4Test : public TempHomeTest
@@ -165,6 +152,92 @@ TEST_F(Form4Test, GridViewFollowsTheDataGrid)
     grid.resize(1, 1); // what New does
     EXPECT_EQ(model->rowCount(), 0);
     EXPECT_EQ(model->columnCount(), 0);
+}
+
+class Form4LoadTest : public Form4Test
+{
+protected:
+    void SetUp() override
+    {
+        Form4Test::SetUp();
+        QDir().mkpath(calcFolder());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LINTAVO_FIXTURES "/datadocument-calc-written.ods"), dataDocumentPath("Shop")));
+        pane.setProjectNameSource([this] { return projectName; });
+        pane.fieldList().names = {"Code", "Name", "Price"};
+        pane.dataGrid().setHeader(pane.fieldList()); // as a save or an open leaves it
+        pane.show();
+    }
+    QString projectName = QStringLiteral("Shop");
+    Form4 pane;
+};
+
+TEST_F(Form4LoadTest, LoadButtonReadsTheFirstSheetAndSetsTheButtons)
+{
+    pane.setProjectPaneButtons(true, true, true, true, true, false);
+    QSignalSpy loaded(&pane, &Form4::sheetLoaded);
+    QTest::mouseClick(pane.PushButton1, Qt::LeftButton);
+    EXPECT_TRUE(messages.entries.isEmpty());
+    ASSERT_EQ(loaded.count(), 1);
+    const DataGrid &grid = pane.dataGrid();
+    ASSERT_EQ(grid.rowCount(), 7);
+    ASSERT_EQ(grid.columnCount(), 4);
+    EXPECT_EQ(grid.cell(0, 1), "Code");
+    EXPECT_EQ(grid.cell(1, 0), "1");
+    EXPECT_EQ(grid.cell(6, 0), "6");
+    EXPECT_EQ(grid.cell(1, 1), "000123");
+    EXPECT_EQ(pane.Grid1->model()->rowCount(), 6);
+    EXPECT_EQ(pane.Grid1->model()->headerData(2, Qt::Horizontal).toString(), "Price");
+    // Load and open-document on; New, Open, Save, Save As off.
+    EXPECT_TRUE(pane.PushButton1->isEnabled());
+    EXPECT_TRUE(pane.PushButton5->isEnabled());
+    EXPECT_FALSE(pane.PushButton2->isEnabled());
+    EXPECT_FALSE(pane.PushButton3->isEnabled());
+    EXPECT_FALSE(pane.PushButton4->isEnabled());
+    EXPECT_FALSE(pane.PushButton6->isEnabled());
+    // The selector lists every sheet and shows the one read; the bar rests at 0.
+    ASSERT_EQ(pane.cmbequipo->count(), 4);
+    EXPECT_EQ(pane.cmbequipo->itemText(3), "Fourth");
+    EXPECT_EQ(pane.cmbequipo->currentText(), "Products");
+    EXPECT_EQ(pane.ProgressBar1->value(), 0);
+}
+
+TEST_F(Form4LoadTest, ChoosingASheetLoadsItOnce)
+{
+    pane.onLoadSheetButton();
+    QSignalSpy loaded(&pane, &Form4::sheetLoaded);
+    pane.setProjectPaneButtons(false, true, false, false, false, false);
+    // A user's choice, as the combo box reports it.
+    pane.cmbequipo->setCurrentIndex(1);
+    emit pane.cmbequipo->activated(1);
+    ASSERT_EQ(loaded.count(), 1);
+    EXPECT_EQ(loaded.first().first().toInt(), 1);
+    EXPECT_EQ(pane.dataGrid().rowCount(), 3);
+    EXPECT_EQ(pane.dataGrid().cell(1, 1), "s2-a");
+    EXPECT_EQ(pane.dataGrid().cell(0, 1), "Code");
+    EXPECT_EQ(pane.cmbequipo->currentText(), "Second sheet");
+    // A load from the selector leaves the buttons as they were.
+    EXPECT_FALSE(pane.PushButton1->isEnabled());
+    EXPECT_TRUE(pane.PushButton2->isEnabled());
+
+    // The fourth entry starts nothing; the load's own refill of the selector neither.
+    emit pane.cmbequipo->activated(3);
+    pane.onSheetChosen(-1);
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(pane.dataGrid().cell(1, 1), "s2-a");
+}
+
+TEST_F(Form4LoadTest, MissingDocumentLeavesGridAndSelectorAlone)
+{
+    pane.onLoadSheetButton();
+    const int rows = pane.dataGrid().rowCount();
+    projectName = QStringLiteral("Not saved yet");
+    messages.clear();
+    pane.onLoadSheetButton();
+    EXPECT_EQ(messages.texts(), QStringList{"The file not exist...!!!!!"});
+    EXPECT_EQ(pane.dataGrid().rowCount(), rows);
+    EXPECT_EQ(pane.dataGrid().cell(1, 1), "000123");
+    EXPECT_EQ(pane.cmbequipo->count(), 4);
+    EXPECT_EQ(pane.ProgressBar1->value(), 0);
 }
 
 } // namespace
