@@ -80,7 +80,7 @@ void Form6::buildControls()
     Frame1->setMinimumHeight(px(1500));
     m_frame1Layout = new QVBoxLayout(Frame1);
     m_frame1Layout->setContentsMargins(px(120), px(240), px(120), 0);
-    outer->addWidget(Frame1, 1);
+    outer->addWidget(Frame1, 4095);
 
     // The rescaler's scratch copies of the object index lists live with the property panel.
     Lis1 = hiddenList(Frame1, "Lis1");
@@ -93,7 +93,7 @@ void Form6::buildControls()
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setFlat(true);
     Frame2->setMinimumHeight(px(3255));
-    outer->addWidget(Frame2, 0);
+    outer->addWidget(Frame2, 3255);
 
     auto *catalogue = new QVBoxLayout(Frame2);
     catalogue->setContentsMargins(px(120), px(240), px(120), 0);

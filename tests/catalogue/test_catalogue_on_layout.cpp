@@ -1,0 +1,227 @@
+// The catalogue driving the real layout pane: each write runs the pane's own reactions.
+#include "catalogue/form2layoutport.h"
+#include "catalogue/form6.h"
+#include "catalogue/sheetcatalogue.h"
+#include "layout/form2.h"
+#include "layout/layoutcanvas.h"
+#include "layout/sheetgeometry.h"
+#include "platform/editspin.h"
+#include "platform/numberformat.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A canvas measured in whole screen pixels, as the real one is: its factors are ratios of
+// its pixel size to the pixel size it had when first shown.
+class PixelCanvas : public LayoutCanvas
+{
+public:
+    float h = 0, w = 0, top = 0, left = 0;
+    float refH = 0, refW = 0;
+    float fW = 1, fH = 1;
+    int resizes = 0;
+
+    static float pixels(float twips) { return float(numfmt::roundHalfEven(twips / 15.0)); }
+    float heightTwips() const override { return h; }
+    float widthTwips() const override { return w; }
+    void setHeightTwips(float t) override { resize(t, w); }
+    void setWidthTwips(float t) override { resize(h, t); }
+    float topTwips() const override { return top; }
+    float leftTwips() const override { return left; }
+    void setTopTwips(float t) override { top = t; }
+    void setLeftTwips(float t) override { left = t; }
+    float containerInnerHeightTwips() const override { return 9000; }
+    float containerInnerWidthTwips() const override { return 15000; }
+    float scaleFactorWidth() const override { return fW; }
+    float scaleFactorHeight() const override { return fH; }
+    void markShown()
+    {
+        refH = pixels(h);
+        refW = pixels(w);
+    }
+
+private:
+    void resize(float nh, float nw)
+    {
+        if (nh == h && nw == w)
+            return;
+        h = nh;
+        w = nw;
+        ++resizes;
+        if (refW >= 1) {
+            fW = pixels(w) / refW;
+            fH = pixels(h) / refH;
+        }
+    }
+};
+
+struct Rig {
+    SheetGeometry geometry;
+    Form2 layout{geometry};
+    PixelCanvas canvas;
+    Form6 catalogue;
+    Form2LayoutPort port{layout};
+    bool grid = true;
+    int radio = 20;
+    QStringList passes; // the rescaler's passes with the factors each one read
+
+    Rig()
+    {
+        layout.setCanvas(&canvas);
+        canvas.h = SheetGeometry::canvasSideTwips(57);
+        canvas.w = SheetGeometry::canvasSideTwips(105);
+        layout.writeStartSheet();
+        canvas.markShown();
+        port.canvasGridGetter = [this] { return grid; };
+        port.canvasGridSetter = [this](bool on) { grid = on; };
+        port.canvasRadioGetter = [this] { return radio; };
+        port.canvasRadioSetter = [this](int r) { radio = r; };
+        port.rescaleToCanvas = [this] {
+            passes << QStringLiteral("canvas %1 %2").arg(canvas.fW).arg(canvas.fH);
+        };
+        port.rescaleByAppliedScale = [this] {
+            passes << QStringLiteral("applied %1 %2").arg(catalogue.Text4->text(), catalogue.Text3->text());
+        };
+        catalogue.setLayoutPort(&port);
+    }
+    QString edit(const char *name) const { return layout.edit(QString::fromLatin1(name))->text(); }
+};
+
+QString fmt(double v)
+{
+    return numfmt::formatNumber(v);
+}
+
+} // namespace
+
+TEST(CatalogueOnLayoutPane, EverySheetLeavesItsGeometryAndTheDefaultComesBack)
+{
+    for (const SheetCatalogueEntry &e : SheetCatalogue::listedEntries()) {
+        SCOPED_TRACE(e.referenceText().toStdString());
+        Rig r;
+        r.catalogue.catalogueRowChosen(e.referenceText());
+        const SheetGeometry &g = r.geometry;
+        const double block = double(e.rowCount) * e.labelHeight, blockW = double(e.columnCount) * e.labelWidth;
+        EXPECT_EQ(g.rowCount, QString::number(e.rowCount));
+        EXPECT_EQ(g.columnCount, QString::number(e.columnCount));
+        EXPECT_EQ(r.edit("Filas"), QString::number(e.rowCount));
+        EXPECT_EQ(r.edit("columnas"), QString::number(e.columnCount));
+        EXPECT_EQ(g.labelHeight, QString::number(e.labelHeight));
+        EXPECT_EQ(g.labelWidth, QString::number(e.labelWidth));
+        EXPECT_EQ(g.blockHeight, fmt(block));
+        EXPECT_EQ(g.freeHeight, fmt(2970 - block));
+        EXPECT_EQ(g.blockWidth, fmt(blockW));
+        EXPECT_EQ(g.freeWidth, fmt(2100 - blockW));
+        EXPECT_NEAR(r.layout.topMarginLimit(), (2970 - block) / 10, 1e-9);
+        EXPECT_NEAR(r.layout.leftMarginLimit(), (2100 - blockW) / 10, 1e-9);
+        EXPECT_NEAR(*SheetGeometry::number(g.topMargin), SheetCatalogue::finalTopMargin(e), 1e-9);
+        EXPECT_NEAR(*SheetGeometry::number(g.leftMargin), SheetCatalogue::finalLeftMargin(e), 1e-9);
+        EXPECT_EQ(g.horizontalGap, fmt(e.horizontalGap));
+        EXPECT_EQ(g.verticalGap, fmt(e.verticalGap));
+        EXPECT_EQ(r.layout.sheetReference(), e.referenceText());
+        EXPECT_EQ(r.layout.labelSizeCaption(), e.shownHeightText() + " mm x  " + e.shownWidthText() + " mm");
+        EXPECT_EQ(r.layout.labelCount(), e.labelCountText());
+        EXPECT_EQ(r.edit("Alto"), e.shownHeightText());
+        EXPECT_EQ(r.edit("Ancho"), e.shownWidthText());
+        EXPECT_EQ(r.canvas.h, SheetCatalogue::canvasHeightTwips(e));
+        EXPECT_EQ(r.canvas.w, SheetCatalogue::canvasWidthTwips(e));
+        EXPECT_NEAR(r.canvas.fW, e.labelWidth / 1050.0, 0.005);
+        EXPECT_NEAR(r.canvas.fH, e.labelHeight / 570.0, 0.005);
+        EXPECT_EQ(r.catalogue.Text4->text(), numfmt::formatSingle(r.canvas.fW));
+        EXPECT_EQ(r.catalogue.Text3->text(), numfmt::formatSingle(r.canvas.fH));
+        EXPECT_TRUE(r.layout.fits());
+        EXPECT_FALSE(r.layout.isDesignPendingMarkerShown());
+        EXPECT_FALSE(r.layout.Frame1()->isHidden());
+        EXPECT_TRUE(r.catalogue.catalogueCollapsed());
+        ASSERT_EQ(r.passes.size(), 1);
+        EXPECT_EQ(r.passes[0], QStringLiteral("canvas %1 %2").arg(r.canvas.fW).arg(r.canvas.fH));
+
+        const QString w = r.catalogue.Text4->text(), h = r.catalogue.Text3->text();
+        r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+        ASSERT_EQ(r.passes.size(), 2);
+        EXPECT_EQ(r.catalogue.Text4->text(), fmt(1 / *numfmt::parseUserNumber(w)));
+        EXPECT_EQ(r.catalogue.Text3->text(), fmt(1 / *numfmt::parseUserNumber(h)));
+        EXPECT_EQ(r.passes[1], QStringLiteral("applied %1 %2").arg(r.catalogue.Text4->text(), r.catalogue.Text3->text()));
+        const std::pair<const QString *, const char *> back[] = {
+            {&g.rowCount, "5"}, {&g.columnCount, "2"}, {&g.labelHeight, "570"}, {&g.blockHeight, "2850"},
+            {&g.freeHeight, "120"}, {&g.topMargin, "6"}, {&g.labelWidth, "1050"}, {&g.blockWidth, "2100"},
+            {&g.freeWidth, "0"}, {&g.leftMargin, "0"}, {&g.horizontalGap, "0"}, {&g.verticalGap, "0"}};
+        for (const auto &[field, text] : back)
+            EXPECT_EQ(*field, QString::fromLatin1(text));
+        EXPECT_DOUBLE_EQ(r.layout.topMarginLimit(), 12);
+        EXPECT_DOUBLE_EQ(r.layout.leftMarginLimit(), 0);
+        const char *names[] = {"Filas", "columnas", "Alto", "Ancho", "superior", "Izquierdo", "horizontal", "vertical"};
+        const char *shown[] = {"5", "2", "57", "105", "6", "0", "0", "0"};
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(r.edit(names[i]), QString::fromLatin1(shown[i])) << names[i];
+        EXPECT_EQ(r.layout.sheetReference(), QStringLiteral("01278"));
+        EXPECT_EQ(r.layout.labelSizeCaption(), QStringLiteral("57 mm x  105 mm"));
+        EXPECT_EQ(r.layout.labelCount(), QStringLiteral("10"));
+        EXPECT_FLOAT_EQ(r.canvas.h, 3231.496f);
+        EXPECT_FLOAT_EQ(r.canvas.w, 5952.756f);
+        EXPECT_FLOAT_EQ(r.canvas.top, (9000 - r.canvas.h) / 2);
+        EXPECT_FLOAT_EQ(r.canvas.left, (15000 - r.canvas.w) / 2);
+        EXPECT_FLOAT_EQ(r.canvas.fW, 1);
+        EXPECT_FLOAT_EQ(r.canvas.fH, 1);
+        EXPECT_TRUE(r.layout.fits());
+        EXPECT_EQ(r.catalogue.List1->topLevelItemCount(), 35);
+    }
+}
+
+TEST(CatalogueOnLayoutPane, GapSheetsEndWithTheirPublishedMargins)
+{
+    struct Case {
+        const char *ref, *freeWAfter, *left, *freeHAfter, *top, *superior, *izquierdo, *vertical;
+    };
+    const Case cases[] = {
+        {"03051", "154", "7,7", "191", "9,55", "9", "7,6", "1,61"},
+        {"02414", "142", "7", nullptr, "15", "15", "7", "0"},
+        {"02415", "142", "8", nullptr, "9", "9", "8", "0"},
+        {"02416", "142", "7", nullptr, "4,5", "4,5", "7", "0"},
+        {"02409", "127", "7", "258", "13,1", "13,1", "6,35", "0,1"},
+        {"02418", "91,5", "4,575", nullptr, "12", "12", "4,575", "0"},
+        {"02419", "91,5", "4,575", nullptr, "15,1", "15,1", "5,1", "0"},
+        {"02411", "91,5", "6", nullptr, "6", "6", "6", "0"},
+        {"02420", "91,5", "4,9", nullptr, "13", "13", "4,9", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.ref);
+        Rig r;
+        r.catalogue.catalogueRowChosen(QString::fromLatin1(c.ref));
+        EXPECT_EQ(r.geometry.freeWidthAfterGaps, c.freeWAfter);
+        EXPECT_EQ(r.geometry.leftMargin, c.left);
+        if (c.freeHAfter)
+            EXPECT_EQ(r.geometry.freeHeightAfterGaps, c.freeHAfter);
+        EXPECT_EQ(r.geometry.topMargin, c.top);
+        EXPECT_EQ(r.edit("superior"), c.superior);
+        EXPECT_EQ(r.edit("Izquierdo"), c.izquierdo);
+        EXPECT_EQ(r.edit("horizontal"), QStringLiteral("2,65"));
+        EXPECT_EQ(r.edit("vertical"), c.vertical);
+        EXPECT_EQ(r.geometry.horizontalGap, QStringLiteral("2,65"));
+        EXPECT_EQ(r.layout.KivontaSpin7()->value(), std::lround(*numfmt::parseUserNumber(QString::fromLatin1(c.izquierdo))));
+    }
+}
+
+TEST(CatalogueOnLayoutPane, CanvasLooksStayAsTheUserLeftThem)
+{
+    Rig r;
+    r.grid = false;
+    r.radio = 0;
+    r.catalogue.catalogueRowChosen(QStringLiteral("01283"));
+    EXPECT_FALSE(r.grid);
+    EXPECT_EQ(r.radio, 0);
+    r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+    EXPECT_FALSE(r.grid);
+    EXPECT_EQ(r.radio, 0);
+    r.catalogue.catalogueRowChosen(QStringLiteral("01263")); // this one turns the corners on
+    EXPECT_EQ(r.radio, 20);
+    EXPECT_EQ(r.geometry.labelWidth, QStringLiteral("646"));
+    EXPECT_EQ(r.canvas.w, SheetCatalogue::canvasTwips(64.6));
+    // Centred for the 64,4 mm the pane shows: 0,1 mm right of the centre of 64,6 mm.
+    EXPECT_NEAR(r.canvas.left - (15000 - r.canvas.w) / 2, 0.1 * twipsPerMillimetre, 0.01);
+}
