@@ -3,6 +3,7 @@
 // (field names) becomes the column headings and its column 0 (record numbers) the row
 // headings, so the view's cell (r, c) is the grid's cell (r + 1, c + 1).
 #include <QAbstractTableModel>
+#include <QColor>
 
 class DataGrid;
 
@@ -19,7 +20,11 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
+    // Background of the record cells (the view's base colour fills the rest).
+    void setCellBackground(const QColor &colour);
+
 private:
     DataGrid &m_grid;
     int m_listenerId = 0;
+    QColor m_cellBackground;
 };

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHeaderView>
 #include <QLabel>
@@ -98,6 +99,9 @@ void Form4::build()
     labelFont.setPointSizeF(11.25);
     labelFont.setBold(true);
     labelFont.setItalic(true);
+    // The designed face may be missing: shrink the stand-in until the caption fits.
+    while (labelFont.pointSizeF() > 7 && QFontMetrics(labelFont).horizontalAdvance(Label1->text()) > Label1->width())
+        labelFont.setPointSizeF(labelFont.pointSizeF() - 0.25);
     Label1->setFont(labelFont);
 
     cmbequipo = new QComboBox(Frame3);
@@ -138,7 +142,7 @@ void Form4::build()
     PushButton6 = makeButton(Frame2, "PushButton6", QStringLiteral("Save AS..."), QStyle::SP_DriveFDIcon, twipRect(1920, top, 495, 375));
     PushButton5 = makeButton(Frame2, "PushButton5", QStringLiteral("Open OpenOffice"), QStyle::SP_FileDialogDetailedView,
                              twipRect(2520, top, 495, 375));
-    PushButton7 = makeButton(Frame2, "PushButton7", QStringLiteral("Help"), QStyle::SP_DialogHelpButton, twipRect(3120, top, 495, 375));
+    PushButton7 = makeButton(Frame2, "PushButton7", QStringLiteral("Help"), QStyle::SP_MessageBoxQuestion, twipRect(3120, top, 495, 375));
 
     Grid1 = new QTableView(this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
@@ -188,8 +192,7 @@ void Form4::setGridColours(const GridColours &colours)
 void Form4::applyGridColours()
 {
     QPalette pal = Grid1->palette();
-    pal.setColor(QPalette::Base, m_gridColours.cells);
-    pal.setColor(QPalette::AlternateBase, m_gridColours.cells);
+    pal.setColor(QPalette::Base, m_gridColours.background); // the area beyond the cells
     pal.setColor(QPalette::Window, m_gridColours.background);
     pal.setColor(QPalette::Button, m_gridColours.fixed);
     pal.setColor(QPalette::Text, Qt::black);
@@ -197,9 +200,8 @@ void Form4::applyGridColours()
     Grid1->setPalette(pal);
     Grid1->horizontalHeader()->setPalette(pal);
     Grid1->verticalHeader()->setPalette(pal);
-    Grid1->setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; background-color: %2; }"
-                                        " QTableView QWidget#qt_scrollarea_viewport { background-color: %3; }")
-                             .arg(m_gridColours.lines.name(), m_gridColours.cells.name(), m_gridColours.background.name()));
+    m_model->setCellBackground(m_gridColours.cells);
+    Grid1->setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(m_gridColours.lines.name()));
 }
 
 void Form4::setProjectPaneButtons(bool load, bool newProject, bool open, bool save, bool saveAs, bool openDocument)

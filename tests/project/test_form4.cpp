@@ -61,7 +61,10 @@ TEST_F(Form4Test, ControlsHaveTheirNamesTipsAndStartState)
     EXPECT_EQ(pane.ProgressBar1->value(), 0);
     EXPECT_EQ(pane.palette().color(QPalette::Window), QColor(192, 192, 255));
     EXPECT_EQ(pane.Label2->palette().color(QPalette::Window), QColor(128, 128, 255));
-    EXPECT_EQ(pane.Grid1->palette().color(QPalette::Base), QColor(192, 255, 192));
+    EXPECT_EQ(pane.Grid1->palette().color(QPalette::Base), QColor(128, 255, 128));
+    EXPECT_EQ(pane.gridColours().cells, QColor(192, 255, 192));
+    const QFontMetrics fm(pane.Label1->font());
+    EXPECT_LE(fm.horizontalAdvance(pane.Label1->text()), pane.Label1->width());
 }
 
 TEST_F(Form4Test, AfterStartUpOnlyHelpIsUsable)
@@ -147,6 +150,7 @@ TEST_F(Form4Test, GridViewFollowsTheDataGrid)
     EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Name");
     EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), "2");
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), "A1");
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(192, 255, 192));
     grid.setCell(1, 1, "changed");
     EXPECT_EQ(model->data(model->index(0, 0)).toString(), "changed");
     grid.resize(1, 1); // what New does
