@@ -23,6 +23,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
+static PaletteTargets paletteTargetsOf(Form1 *w, QWidget *const forms[5]);
+
 namespace {
 constexpr double kTwipsPerPixel = 15.0;
 constexpr int kTabStripHeightTwips = 375;
@@ -239,8 +241,17 @@ void Form1::CreateBackstageView()
     view->addCommand(1001, QStringLiteral("New"));
     view->addCommand(1002, QStringLiteral("Open"));
     // The two pages are made once and hosted again by every later view.
-    if (!m_pageBackstageInfo)
-        m_pageBackstageInfo = new PageBackstageInfo(this);
+    if (!m_pageBackstageInfo) {
+        auto *info = new PageBackstageInfo(this);
+        info->applyPalette = [this](const ColourPalette &p) { paletteApply(p, paletteTargetsOf(this, m_paneForms)); };
+        info->SetAppearance(m_theme, this);
+        info->SetColorsFromBackstageView(m_ribbon->backstage());
+        info->closeBackstage = [this] {
+            if (auto *view = backstage())
+                view->close();
+        };
+        m_pageBackstageInfo = info;
+    }
     if (!m_pageBackstageHelp)
         m_pageBackstageHelp = new PageBackstageHelp(this);
     view->addSeparator();

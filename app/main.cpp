@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char **argv)
 {
@@ -8,6 +9,9 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("LintavoOpen"));
     Form1 window;
     window.startUp();
+    // Without a window manager "maximised" means nothing: take the whole screen anyway.
+    if (auto *screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     return app.exec();
 }

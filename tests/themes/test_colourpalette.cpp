@@ -3,6 +3,7 @@
 #include "themes/colourpalette.h"
 
 #include <QLabel>
+#include <QTest>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -85,4 +86,48 @@ TEST(ColourPalette, OleColoursAreRedInTheLowByte)
     EXPECT_EQ(oleToColor(0x0000FF), QColor(255, 0, 0));
     EXPECT_EQ(oleToColor(0xFF0000), QColor(0, 0, 255));
     EXPECT_EQ(colorToOle(QColor(0x22, 0x74, 0x47)), 0x477422u);
+}
+
+#include "themes/backstagepages.h"
+#include "platform/messageservice.h"
+
+#include <QLabel>
+#include <QTest>
+
+TEST(LabelColorPage, AButtonAppliesItsPaletteAndThePreviewClosesTheView)
+{
+    PageBackstageInfo page;
+    std::optional<ColourPalette> applied;
+    int closes = 0;
+    page.applyPalette = [&](const ColourPalette &p) { applied = p; };
+    page.closeBackstage = [&] { ++closes; };
+    page.findChild<QAbstractButton *>("PushButton6")->click(); // red
+    ASSERT_TRUE(applied.has_value());
+    EXPECT_EQ(applied->canvasColour, 0x8080FFu);
+    EXPECT_FALSE(applied->listTextColour.has_value());
+    page.findChild<QAbstractButton *>("PushButton1")->click(); // green equals the start palette
+    EXPECT_EQ(applied->paneColour, mainWindowPalette(1).paneColour);
+    EXPECT_EQ(applied->listTextColour, mainWindowPalette(1).listTextColour);
+    EXPECT_FALSE(page.preview()->pixmap().isNull());
+    QTest::mouseClick(page.preview(), Qt::LeftButton);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(page.findChild<QLabel *>("Label3")->text(), "Change the color of the label.Yellow color theme");
+}
+
+TEST(HelpPage, ContactUsShowsFourMessagesInOrderAndAboutTwo)
+{
+    ScopedRecordingMessages messages;
+    PageBackstageHelp page;
+    page.findChild<QAbstractButton *>("btnContactUs")->click();
+    ASSERT_EQ(messages.entries.size(), 4);
+    EXPECT_TRUE(messages.entries[0].text.contains("We will try to help you as quickly as possible"));
+    EXPECT_TRUE(messages.entries[1].text.startsWith("- - - - [:-)  "));
+    EXPECT_TRUE(messages.entries[1].text.endsWith("  (-:] - - - -"));
+    EXPECT_EQ(messages.entries[2].text, "- - We look forward to your questions or suggestions - -");
+    for (const auto &e : messages.entries)
+        EXPECT_EQ(e.title, "Lintavo");
+    messages.clear();
+    page.findChild<QAbstractButton *>("PushButton1")->click();
+    ASSERT_EQ(messages.entries.size(), 2);
+    EXPECT_EQ(messages.entries[1].text, "thanks for trying :] Lintavo Open [:");
 }
