@@ -1,6 +1,8 @@
 #include "layout/form2.h"
 
+#include "layout/designzoom.h"
 #include "layout/layoutcanvas.h"
+#include "layout/objectrescaler.h"
 #include "layout/sheetgeometry.h"
 #include "platform/accessibility.h"
 #include "platform/editspin.h"
@@ -12,7 +14,10 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QTimer>
@@ -174,12 +179,15 @@ PanelControls createPanel(QWidget *parent)
 
 } // namespace
 
-Form2::Form2(SheetGeometry &geometry, QWidget *parent) : QWidget(parent), m_geometry(geometry)
+Form2::Form2(SheetGeometry &geometry, QWidget *parent)
+    : QWidget(parent), m_geometry(geometry), m_zoom(std::make_unique<DesignZoom>()),
+      m_rescaler(std::make_unique<ObjectRescaler>())
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Dimensions Labels"));
     buildPanel();
     buildMarker();
+    buildZoomControls();
     wire();
     tagAccessibility(this);
 }
@@ -213,7 +221,7 @@ void Form2::buildPanel()
     m_label20 = c.label20;
     m_frame->move(8, 8);
     m_frame->hide(); // shown once a catalogue row is chosen
-    setMinimumSize(m_frame->width() + 16, m_frame->height() + 70);
+    setMinimumSize(std::max(m_frame->width() + 16, 720), m_frame->height() + 70);
 }
 
 void Form2::buildMarker()
@@ -287,6 +295,66 @@ void Form2::wire()
 void Form2::setCanvas(LayoutCanvas *canvas)
 {
     m_canvas = canvas;
+    m_zoom->setCanvas(canvas);
+    m_rescaler->setCanvas(canvas);
+}
+
+void Form2::setMainLabel(MainLabel *label)
+{
+    m_zoom->setMainLabel(label);
+    m_rescaler->setMainLabel(label);
+}
+
+void Form2::setGripControl(GripControl *grips)
+{
+    m_rescaler->setGripControl(grips);
+}
+
+void Form2::buildZoomControls()
+{
+    // At the pane's bottom edge, below the panel: "2x" enlarges, "x" shrinks back.
+    m_command1 = new QPushButton(QStringLiteral("2x"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setAccessibleName(QStringLiteral("Zoom in"));
+    m_command2 = new QPushButton(QStringLiteral("x"), this);
+    m_command2->setObjectName(QStringLiteral("Command2"));
+    m_command2->setAccessibleName(QStringLiteral("Zoom out"));
+    const int below = m_frame->y() + m_frame->height() + 8;
+    m_command1->setGeometry(312, below, 49, 33);
+    m_command2->setGeometry(std::max(656, 312 + 49 + 16), below + 8, 49, 33);
+    connect(m_command1, &QPushButton::clicked, this, [this] { zoomClicked(true); });
+    connect(m_command2, &QPushButton::clicked, this, [this] { zoomClicked(false); });
+
+    // The factor picker; nothing shows it, so the factor stays as it starts.
+    m_scalePicker = new QToolButton(this);
+    m_scalePicker->setObjectName(QStringLiteral("Scale"));
+    m_scalePicker->setText(QStringLiteral("Scale"));
+    m_scalePicker->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(m_scalePicker);
+    const std::pair<const char *, const char *> choices[] = {
+        {"75%", "0.75"}, {"Actual Size", "1"}, {"150%", "1.5"}, {"200%", "2"}};
+    for (const auto &[caption, factor] : choices) {
+        const QString text = QString::fromLatin1(factor);
+        menu->addAction(QString::fromLatin1(caption), this, [this, text] { m_zoom->designZoomFactor = text; });
+    }
+    m_scalePicker->setMenu(menu);
+    m_scalePicker->hide();
+    syncZoomButtons();
+}
+
+void Form2::zoomClicked(bool in)
+{
+    if (in)
+        m_zoom->zoomIn();
+    else
+        m_zoom->zoomOut();
+    syncZoomButtons();
+}
+
+void Form2::syncZoomButtons()
+{
+    m_command1->setEnabled(m_zoom->zoomInEnabled());
+    m_command2->setEnabled(m_zoom->zoomOutEnabled());
 }
 
 FlatEdit *Form2::edit(const QString &name) const

@@ -24,6 +24,8 @@ class LayoutCanvas;
 class SheetGeometry;
 class DesignZoom;
 class ObjectRescaler;
+class MainLabel;
+class GripControl;
 
 class Form2 : public QWidget
 {
@@ -37,6 +39,13 @@ public:
     // The canvas the label size drives; may be null (then only the geometry changes).
     void setCanvas(LayoutCanvas *canvas);
     LayoutCanvas *canvas() const { return m_canvas; }
+    // The design the rescaler and the zoom scale, and the grips the rescaler releases.
+    void setMainLabel(MainLabel *label);
+    void setGripControl(GripControl *grips);
+
+    // The design zoom ("2x" and "x") and the object rescaler that the pane keeps.
+    DesignZoom &zoom() { return *m_zoom; }
+    ObjectRescaler &rescaler() { return *m_rescaler; }
 
     // Start-up: puts the default sheet (5 rows, 2 columns of 57 x 105 mm labels, top
     // margin 6, left margin 0, no gaps) into the pane through its reactions and then writes
@@ -64,6 +73,10 @@ public:
     // By objectName ("Alto", "KivontaSpin6" ...); nullptr for any other name.
     FlatEdit *edit(const QString &name) const;
     UpDown *spinner(const QString &name) const;
+    QPushButton *Command1() const { return m_command1; } // "2x"
+    QPushButton *Command2() const { return m_command2; } // "x"
+    // The zoom factor picker "Scale" (75%, Actual Size, 150%, 200%): built, never shown.
+    QToolButton *scalePicker() const { return m_scalePicker; }
 
     // --- sheet captions of the applied catalogue entry ---
     QString labelCount() const;      // "Label20"
@@ -131,9 +144,14 @@ private:
     static void assignText(FlatEdit *edit, const QString &text);
     void setCanvasHeight(float twips);
     void setCanvasWidth(float twips);
+    void buildZoomControls();
+    void zoomClicked(bool in);
+    void syncZoomButtons();
 
     SheetGeometry &m_geometry;
     LayoutCanvas *m_canvas = nullptr;
+    std::unique_ptr<DesignZoom> m_zoom;
+    std::unique_ptr<ObjectRescaler> m_rescaler;
     bool m_fits = true;
 
     QFrame *m_frame = nullptr;
@@ -143,4 +161,6 @@ private:
            *m_spin7 = nullptr, *m_spin8 = nullptr, *m_spin9 = nullptr;
     QLabel *m_image1 = nullptr, *m_image2 = nullptr, *m_image3 = nullptr;
     QLabel *m_label16 = nullptr, *m_label18 = nullptr, *m_label20 = nullptr;
+    QPushButton *m_command1 = nullptr, *m_command2 = nullptr;
+    QToolButton *m_scalePicker = nullptr;
 };

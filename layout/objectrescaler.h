@@ -1,0 +1,71 @@
+#pragma once
+// Keeps the design in proportion when the catalogue changes the label size: every object
+// of the main label is moved (text objects) or moved and resized (barcodes, pictures,
+// shapes, lines) by a width and a height factor.
+//
+// RescaleObjectsToCanvas takes the canvas's scale factors right after the catalogue resized
+// the canvas (single-precision products); RescaleObjectsByAppliedScale takes the applied
+// sheet's factor texts, which the restore of the default sheet has replaced by their
+// reciprocals (double-precision products). Passes alternate, so the design comes back to
+// the default sheet's scale up to single-precision rounding.
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+class MainLabel;
+class LayoutCanvas;
+class GripControl;
+enum class ObjectKind;
+
+// The factors of the last applied catalogue sheet, as texts in the program's number format:
+// the width factor and the height factor, each "0" until a sheet is applied.
+struct AppliedSheetScale {
+    QString widthFactor = QStringLiteral("0");
+    QString heightFactor = QStringLiteral("0");
+};
+
+class ObjectRescaler
+{
+public:
+    void setMainLabel(MainLabel *label) { m_label = label; }
+    void setCanvas(LayoutCanvas *canvas) { m_canvas = canvas; }
+    // The grips are released at the end of every pass.
+    void setGripControl(GripControl *grips) { m_grips = grips; }
+
+    // Where RescaleObjectsByAppliedScale() reads the applied sheet's factor texts; by default
+    // the `appliedSheetScale` member below. The catalogue pane, which keeps the texts, may
+    // point it at its own holders.
+    void setAppliedScaleSource(std::function<AppliedSheetScale()> source) { m_scaleSource = std::move(source); }
+    AppliedSheetScale appliedSheetScale;
+
+    // By the canvas's ScaleFactorWidth and ScaleFactorHeight, as they stand.
+    void RescaleObjectsToCanvas();
+    // By the applied sheet's factor texts (see setAppliedScaleSource).
+    void RescaleObjectsByAppliedScale();
+    // The same with the texts given.
+    void RescaleObjectsByAppliedScale(const QString &widthFactorText, const QString &heightFactorText);
+
+    // Per kind the number of index-list entries at the last pass, as decimal text ("0" at
+    // start): boxes l1 (text), l2 (barcode), l3 (picture), l5 (shape), l6 (line).
+    QString objectCount(ObjectKind kind) const;
+    // Per kind the copy of its index list that the last pass walked.
+    const QStringList &indexSnapshot(ObjectKind kind) const;
+
+    // A factor as the pass uses it: 0, a text that is not a number, or anything not
+    // finite scales that axis by 1.
+    static double usableFactor(double factor);
+    // A bar length after scaling: nearest whole number, halves to even, within 1..32767.
+    static qint16 scaledBarLength(qint16 mils, double factor);
+
+private:
+    template<class Multiply> void pass(double w, double h, Multiply multiply);
+
+    MainLabel *m_label = nullptr;
+    LayoutCanvas *m_canvas = nullptr;
+    GripControl *m_grips = nullptr;
+    std::function<AppliedSheetScale()> m_scaleSource;
+    std::array<QString, 5> m_counts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
+                                    QStringLiteral("0"), QStringLiteral("0")};
+    std::array<QStringList, 5> m_snapshots;
+};

@@ -1,0 +1,223 @@
+// The object rescaler: every object of the main label moved (texts) or moved and resized by
+// the catalogue's factors, and back by their reciprocals.
+#include "design/mainlabel.h"
+#include "fakecanvas.h"
+#include "layout/objectrescaler.h"
+#include "layout/sheetgeometry.h"
+#include "platform/gripcontrol.h"
+#include "platform/numberformat.h"
+
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class RescalerTest : public ::testing::Test
+{
+protected:
+    MainLabel label;
+    FakeCanvas canvas;
+    GripControl grips;
+    ObjectRescaler rescaler;
+    QWidget surface;
+    QWidget *gripped = new QWidget(&surface);
+
+    void SetUp() override
+    {
+        rescaler.setMainLabel(&label);
+        rescaler.setCanvas(&canvas);
+        rescaler.setGripControl(&grips);
+        grips.attachControl(gripped);
+    }
+    // The catalogue's order: resize, record the factors as 7-digit texts, rescale.
+    void applySheet(float heightTwips, float widthTwips)
+    {
+        canvas.height = heightTwips;
+        canvas.width = widthTwips;
+        rescaler.appliedSheetScale.widthFactor = numfmtSingle(canvas.scaleFactorWidth());
+        rescaler.appliedSheetScale.heightFactor = numfmtSingle(canvas.scaleFactorHeight());
+        rescaler.RescaleObjectsToCanvas();
+    }
+    // The restore: resize back, invert the texts, rescale by them.
+    void restoreDefault()
+    {
+        canvas.height = canvas.referenceHeight;
+        canvas.width = canvas.referenceWidth;
+        auto invert = [](QString &t) { t = SheetGeometry::text(1.0 / *SheetGeometry::number(t)); };
+        invert(rescaler.appliedSheetScale.widthFactor);
+        invert(rescaler.appliedSheetScale.heightFactor);
+        rescaler.RescaleObjectsByAppliedScale();
+    }
+    static QString numfmtSingle(float v) { return numfmt::formatSingle(v); }
+};
+
+} // namespace
+
+TEST_F(RescalerTest, EmptyDesignCountsZeroAndReleasesTheGrips)
+{
+    ASSERT_EQ(grips.attachedControl(), gripped);
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("0,5"), QStringLiteral("2"));
+    for (ObjectKind k : allObjectKinds) {
+        EXPECT_EQ(rescaler.objectCount(k), QStringLiteral("0"));
+        EXPECT_TRUE(rescaler.indexSnapshot(k).isEmpty());
+    }
+    EXPECT_EQ(grips.attachedControl(), nullptr);
+    EXPECT_EQ(label.textTemplate(), TextObject{});
+}
+
+TEST_F(RescalerTest, HalfWidthDoubleHeight)
+{
+    label.createShape(1);
+    label.updateShape(1, [](ShapeObject &o) { o.Left = 200, o.Top = 300, o.Width = 1000, o.Height = 600; });
+    label.createText(1);
+    label.updateText(1, [](TextObject &o) { o.Left = 200, o.Top = 300; });
+    label.createLine(1);
+    label.updateLine(1, [](LineObject &o) { o.X1 = 0, o.Y1 = 0, o.X2 = 360, o.Y2 = 200; });
+    label.createBarcode(1);
+    label.updateBarcode(1, [](BarcodeObject &o) { o.barHeight = 5, o.barNarrowWidth = 7; });
+    label.createBarcode(2);
+    label.updateBarcode(2, [](BarcodeObject &o) { o.barNarrowWidth = 5; });
+    label.createImage(3);
+    label.selectObject(ObjectKind::Shape, 1);
+    const TextObject textBefore = *label.textObject(1);
+
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("0,5"), QStringLiteral("2"));
+
+    const ShapeObject &s = *label.shapeObject(1);
+    EXPECT_EQ(s.Left, 100);
+    EXPECT_EQ(s.Top, 600);
+    EXPECT_EQ(s.Width, 500);
+    EXPECT_EQ(s.Height, 1200);
+    const TextObject &t = *label.textObject(1);
+    EXPECT_EQ(t.Left, 100);
+    EXPECT_EQ(t.Top, 600);
+    EXPECT_EQ(t.Width, textBefore.Width);
+    EXPECT_EQ(t.Height, textBefore.Height);
+    EXPECT_EQ(t.font, textBefore.font);
+    const LineObject &l = *label.lineObject(1);
+    EXPECT_EQ(l.X1, 0);
+    EXPECT_EQ(l.Y1, 0);
+    EXPECT_EQ(l.X2, 180);
+    EXPECT_EQ(l.Y2, 400);
+    EXPECT_EQ(label.barcodeObject(1)->barHeight, 10);
+    EXPECT_EQ(label.barcodeObject(1)->barNarrowWidth, 4); // 3,5 to the even neighbour
+    EXPECT_EQ(label.barcodeObject(2)->barNarrowWidth, 2); // 2,5 to the even neighbour
+    EXPECT_EQ(label.barcodeObject(1)->Width, 1875 * 0.5f);
+    EXPECT_EQ(label.imageObject(3)->Height, 990);
+
+    EXPECT_EQ(rescaler.objectCount(ObjectKind::Text), QStringLiteral("1"));
+    EXPECT_EQ(rescaler.objectCount(ObjectKind::Barcode), QStringLiteral("2"));
+    EXPECT_EQ(rescaler.indexSnapshot(ObjectKind::Barcode), (QStringList{"1", "2"}));
+    EXPECT_EQ(rescaler.indexSnapshot(ObjectKind::Picture), (QStringList{"3"}));
+    // The current object stays current, without grips.
+    ASSERT_TRUE(label.currentObject().has_value());
+    EXPECT_EQ(*label.currentObject(), (ObjectRef{ObjectKind::Shape, 1}));
+    EXPECT_EQ(grips.attachedControl(), nullptr);
+    // The templates are never touched.
+    EXPECT_EQ(label.shapeTemplate(), ShapeObject{});
+    EXPECT_EQ(label.barcodeTemplate(), BarcodeObject{});
+}
+
+TEST_F(RescalerTest, FactorsOfOneWriteEveryValueBack)
+{
+    label.createBarcode(1);
+    label.createLine(2);
+    const BarcodeObject b = *label.barcodeObject(1);
+    const LineObject l = *label.lineObject(2);
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("1"), QStringLiteral("1"));
+    EXPECT_EQ(*label.barcodeObject(1), b);
+    EXPECT_EQ(*label.lineObject(2), l);
+}
+
+TEST_F(RescalerTest, ApplyAndRestoreRoundTrip)
+{
+    canvas.height = 3231.49609375f;
+    canvas.width = 5952.755859375f;
+    canvas.markShown();
+    label.createBarcode(1);
+    label.updateBarcode(1, [](BarcodeObject &o) { o.barNarrowWidth = 10, o.Left = 1000; });
+    label.createText(1);
+    label.updateText(1, [](TextObject &o) { o.Left = 1234, o.Top = 777; });
+
+    applySheet(3231.49609375f, static_cast<float>(5952.755859375 * 0.36));
+    EXPECT_EQ(rescaler.appliedSheetScale.widthFactor, QStringLiteral("0,36"));
+    EXPECT_EQ(label.barcodeObject(1)->barNarrowWidth, 4);
+    EXPECT_FLOAT_EQ(label.barcodeObject(1)->Left, 360);
+    EXPECT_EQ(label.barcodeObject(1)->Top, 0);
+
+    // Objects created while the sheet is applied come out of their template and are
+    // scaled by the restore.
+    label.createShape(1);
+
+    restoreDefault();
+    EXPECT_EQ(rescaler.appliedSheetScale.widthFactor, QStringLiteral("2,77777777777778"));
+    EXPECT_EQ(label.barcodeObject(1)->barNarrowWidth, 11); // 4 x 2,78 = 11,1: not back to 10
+    EXPECT_FLOAT_EQ(label.barcodeObject(1)->Left, 1000);
+    EXPECT_FLOAT_EQ(label.textObject(1)->Left, 1234);
+    EXPECT_FLOAT_EQ(label.textObject(1)->Top, 777);
+    EXPECT_FLOAT_EQ(label.shapeObject(1)->Width, 855 * 2.77777777777778f);
+    EXPECT_EQ(label.shapeTemplate(), ShapeObject{});
+}
+
+TEST_F(RescalerTest, ShapeFromTheTemplateDuringAnAppliedHalfScale)
+{
+    rescaler.appliedSheetScale = {QStringLiteral("0,5"), QStringLiteral("0,5")};
+    rescaler.RescaleObjectsByAppliedScale();
+    label.createShape(1);
+    rescaler.appliedSheetScale = {QStringLiteral("2"), QStringLiteral("2")};
+    rescaler.RescaleObjectsByAppliedScale();
+    EXPECT_EQ(label.shapeObject(1)->Width, 1710);
+    EXPECT_EQ(label.shapeObject(1)->Height, 1230);
+    EXPECT_EQ(label.shapeTemplate().Width, 855);
+}
+
+TEST_F(RescalerTest, ToCanvasMultipliesInSinglePrecision)
+{
+    canvas.height = 3231.49609375f;
+    canvas.width = 5952.755859375f;
+    canvas.markShown();
+    label.createShape(1);
+    label.updateShape(1, [](ShapeObject &o) { o.Left = 333.3f; });
+    canvas.width = 2154.330810546875f; // a 38 mm label
+    const float w = canvas.scaleFactorWidth();
+    rescaler.RescaleObjectsToCanvas();
+    EXPECT_EQ(label.shapeObject(1)->Left, 333.3f * w);
+    EXPECT_EQ(label.shapeObject(1)->Width, 855.0f * w);
+    EXPECT_EQ(label.shapeObject(1)->Height, 615.0f);
+}
+
+TEST_F(RescalerTest, UnsafeInputsAreHandled)
+{
+    label.createBarcode(1);
+    label.updateBarcode(1, [](BarcodeObject &o) { o.barHeight = 30000, o.barNarrowWidth = 1; });
+    label.createText(1);
+    // A list entry without an object is passed over.
+    label.textIndexList << QStringLiteral("9") << QStringLiteral("x");
+
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("0,1"), QStringLiteral("2"));
+    EXPECT_EQ(label.barcodeObject(1)->barHeight, 32767); // 60000 kept within 16 bits
+    EXPECT_EQ(label.barcodeObject(1)->barNarrowWidth, 1); // 0,1 rounds to 0: kept at 1
+    EXPECT_EQ(rescaler.objectCount(ObjectKind::Text), QStringLiteral("3"));
+    EXPECT_FALSE(label.hasObject(ObjectKind::Text, 9));
+
+    // A factor text of 0 or not a number scales that axis by 1.
+    const BarcodeObject before = *label.barcodeObject(1);
+    for (const char *bad : {"0", "abc", "", "-", "1e400"}) {
+        rescaler.RescaleObjectsByAppliedScale(QString::fromUtf8(bad), QString::fromUtf8(bad));
+        EXPECT_EQ(*label.barcodeObject(1), before) << bad;
+    }
+    // The canvas's factors before it was ever shown, or not finite, scale by 1 too.
+    canvas.referenceWidth = 0;
+    rescaler.RescaleObjectsToCanvas();
+    EXPECT_EQ(*label.barcodeObject(1), before);
+    EXPECT_EQ(ObjectRescaler::usableFactor(std::numeric_limits<double>::infinity()), 1.0);
+    EXPECT_EQ(ObjectRescaler::usableFactor(std::nan("")), 1.0);
+
+    // A huge factor never writes a value that is not finite.
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("1") + QString(60, QLatin1Char('0')), QStringLiteral("1"));
+    EXPECT_TRUE(std::isfinite(label.barcodeObject(1)->Width));
+    EXPECT_EQ(label.barcodeObject(1)->Width, before.Width);
+    EXPECT_EQ(label.barcodeObject(1)->barNarrowWidth, 32767);
+}
