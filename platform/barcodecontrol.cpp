@@ -3,6 +3,7 @@
 #include <QCache>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QMutex>
 #include <QMutexLocker>
@@ -272,7 +273,29 @@ struct EncodedBarcode {
     BarcodeOutcome outcome = BarcodeOutcome::Symbol;
     bool linear = false;
     double width = 0, height = 0; // zint vector units, 2 to the module
-    QVector<QRectF> darkRects, lightRects;
+    // Rectangles as strokes: each is a line along its longer side drawn with a flat-capped pen
+    // as wide as its shorter side, grouped by that width. A recorded picture (and a PDF) holds a
+    // line in a third of the room of a filled rectangle, and records one pen per group.
+    struct StrokeGroup {
+        double width;
+        QVector<QLineF> lines;
+    };
+    QVector<StrokeGroup> darkStrokes, lightStrokes;
+    void addRect(QVector<StrokeGroup> &groups, double x, double y, double w, double h)
+    {
+        if (!(w > 0) || !(h > 0))
+            return;
+        const double width = std::min(w, h);
+        const QLineF line = w <= h ? QLineF(x + w / 2, y, x + w / 2, y + h) : QLineF(x, y + h / 2, x + w, y + h / 2);
+        for (StrokeGroup &g : groups)
+            if (g.width == width) {
+                g.lines.append(line);
+                return;
+            }
+        groups.append(StrokeGroup{width, {}});
+        groups.back().lines.reserve(32);
+        groups.back().lines.append(line);
+    }
     QPainterPath darkPath;  // hexagons, dots and rings in the bar colour
     QPainterPath lightPath; // marks zint asks to draw in the background colour
     QString text;           // the readable text under a linear symbol
@@ -332,7 +355,7 @@ std::shared_ptr<const EncodedBarcode> encode(int symbology, const QString &messa
     enc->height = v->height;
     for (const zint_vector_rect *r = v->rectangles; r; r = r->next) {
         // -1 is the foreground; 8 (white) is the one colour that means "light".
-        (r->colour == 8 ? enc->lightRects : enc->darkRects).append(QRectF(r->x, r->y, r->width, r->height));
+        enc->addRect(r->colour == 8 ? enc->lightStrokes : enc->darkStrokes, r->x, r->y, r->width, r->height);
     }
     for (const zint_vector_hexagon *h = v->hexagons; h; h = h->next)
         addHexagon(enc->darkPath, *h);
@@ -379,7 +402,7 @@ public:
         key.reserve(s.message.size() + 24);
         key += QString::number(s.symbology);
         key += u'|';
-        key += QString::number(heightModules, 'g', 10);
+        key += QString::number(qint64(std::llround(heightModules * 1000.0)));
         key += u'|';
         key += s.message;
         {
@@ -422,6 +445,43 @@ QFont referenceFont(const QFont &font)
     QFont f = font;
     f.setPixelSize(kReferencePixels);
     return f;
+}
+
+// The message font at the reference size with its metrics, kept for the font last used on this
+// thread: a sheet of labels draws the same font again and again.
+struct ReferenceFont {
+    QFont source;
+    QFont font;
+    QFontMetricsF metrics{QFont()};
+    QHash<char16_t, double> advances;
+
+    // Width of a single line of plain text: the sum of its characters' advances (readable
+    // barcode texts are digits and capitals, which have no kerning to lose).
+    double width(const QString &text)
+    {
+        double w = 0;
+        for (QChar c : text) {
+            auto it = advances.constFind(c.unicode());
+            if (it == advances.constEnd())
+                it = advances.insert(c.unicode(), metrics.horizontalAdvance(c));
+            w += *it;
+        }
+        return w;
+    }
+};
+
+ReferenceFont &referenceFontFor(const QFont &font)
+{
+    thread_local ReferenceFont cached;
+    thread_local bool filled = false;
+    if (!filled || !(cached.source == font) || cached.source.pointSizeF() != font.pointSizeF()) {
+        cached.source = font;
+        cached.font = referenceFont(font);
+        cached.metrics = QFontMetricsF(cached.font);
+        cached.advances.clear();
+        filled = true;
+    }
+    return cached;
 }
 
 // The font's size in target units.
@@ -479,10 +539,10 @@ Layout layoutFor(const QRectF &rect, const BarcodeSettings &s, const EncodedBarc
     l.hasText = enc.linear && s.hrDisplay && !enc.text.isEmpty();
     double textH = 0;
     if (l.hasText) {
-        const QFontMetricsF fm(referenceFont(s.messageFont));
-        l.textAscent = fm.ascent();
-        l.textDescent = fm.descent();
-        l.textWidth = fm.horizontalAdvance(enc.text);
+        ReferenceFont &ref = referenceFontFor(s.messageFont);
+        l.textAscent = ref.metrics.ascent();
+        l.textDescent = ref.metrics.descent();
+        l.textWidth = ref.width(enc.text);
         l.textScale = fontUnits(s.messageFont, unitsPerInch) / kReferencePixels;
         textH = (l.textAscent + l.textDescent) * l.textScale;
     }
@@ -578,24 +638,31 @@ void paintEncoded(QPainter &p, const QRectF &rect, const BarcodeSettings &s, con
     p.save();
     p.translate(-l.symbolW / 2, top);
     p.scale(l.symbolW / enc.width, l.barsH / enc.height);
-    p.setPen(Qt::NoPen);
-    p.setBrush(fore);
-    if (!enc.darkRects.isEmpty())
-        p.drawRects(enc.darkRects.constData(), int(enc.darkRects.size()));
-    if (!enc.darkPath.isEmpty())
-        p.drawPath(enc.darkPath);
     const QColor light = s.backStyle == 1 ? back : QColor(Qt::white);
-    p.setBrush(light);
-    if (!enc.lightRects.isEmpty())
-        p.drawRects(enc.lightRects.constData(), int(enc.lightRects.size()));
-    if (!enc.lightPath.isEmpty())
+    auto strokes = [&p](const QVector<EncodedBarcode::StrokeGroup> &groups, const QColor &color) {
+        for (const auto &g : groups) {
+            p.setPen(QPen(color, g.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
+            p.drawLines(g.lines.constData(), int(g.lines.size()));
+        }
+    };
+    strokes(enc.darkStrokes, fore);
+    p.setPen(Qt::NoPen);
+    if (!enc.darkPath.isEmpty()) {
+        p.setBrush(fore);
+        p.drawPath(enc.darkPath);
+    }
+    strokes(enc.lightStrokes, light);
+    p.setPen(Qt::NoPen);
+    if (!enc.lightPath.isEmpty()) {
+        p.setBrush(light);
         p.drawPath(enc.lightPath);
+    }
     p.restore();
 
     if (l.hasText && l.textScale > 0) {
         p.translate(-l.textWidth * l.textScale / 2, top + l.barsH + l.textAscent * l.textScale);
         p.scale(l.textScale, l.textScale);
-        p.setFont(referenceFont(s.messageFont));
+        p.setFont(referenceFontFor(s.messageFont).font);
         p.setPen(fore);
         p.drawText(QPointF(0, 0), enc.text);
     }
