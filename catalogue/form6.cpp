@@ -187,6 +187,20 @@ void Form6::loader()
         addRow(entry);
 }
 
+QListWidget *Form6::indexSnapshotList(int kind) const
+{
+    QListWidget *lists[] = {Lis1, List2, List3, List5, List6};
+    return kind >= 0 && kind < 5 ? lists[kind] : nullptr;
+}
+
+void Form6::setIndexSnapshot(int kind, const QStringList &indices)
+{
+    if (QListWidget *list = indexSnapshotList(kind)) {
+        list->clear();
+        list->addItems(indices);
+    }
+}
+
 bool Form6::catalogueCollapsed() const
 {
     return List1->topLevelItemCount() == 1;

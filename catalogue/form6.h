@@ -43,6 +43,10 @@ public:
     QListWidget *List3 = nullptr;
     QListWidget *List5 = nullptr;
     QListWidget *List6 = nullptr;
+    // The scratch list of one object kind: 0 text, 1 barcode, 2 picture, 3 shape, 4 line.
+    QListWidget *indexSnapshotList(int kind) const;
+    // Replaces a kind's scratch list with a copy of its index list.
+    void setIndexSnapshot(int kind, const QStringList &indices);
     QFrame *Frame3 = nullptr;            // hidden viewer of the sheet's preview picture
     QLabel *Image2 = nullptr;            // the preview picture of the sheet in force
 

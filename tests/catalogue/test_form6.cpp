@@ -71,6 +71,13 @@ TEST(Form6, CreationFillsTheListWithTheListedSheets)
         EXPECT_EQ(l->count(), 0);
         EXPECT_FALSE(l->isSortingEnabled());
     }
+    form.setIndexSnapshot(1, {QStringLiteral("3"), QStringLiteral("1")});
+    form.setIndexSnapshot(1, {QStringLiteral("2")});
+    EXPECT_EQ(form.List2->count(), 1);
+    EXPECT_EQ(form.List2->item(0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(form.indexSnapshotList(0), form.Lis1);
+    EXPECT_EQ(form.indexSnapshotList(4), form.List6);
+    EXPECT_EQ(form.indexSnapshotList(5), nullptr);
     form.show();
     EXPECT_FALSE(form.Frame3->isVisible());
     EXPECT_FALSE(form.Text3->isVisible());
