@@ -130,7 +130,8 @@ QUrl dataDocumentUrl(const QString &projectName)
     return QUrl::fromLocalFile(dataDocumentPath(projectName));
 }
 
-CreateDataDocumentResult CreateDataDocument(const QString &projectName, const FieldList &fields, bool openAfterCreate)
+CreateDataDocumentResult CreateDataDocument(const QString &projectName, const FieldList &fields, bool openAfterCreate,
+                                            QString *errorOut)
 {
     const QString path = dataDocumentPath(projectName);
     // An existing document, records and all, is never touched.
@@ -140,10 +141,15 @@ CreateDataDocumentResult CreateDataDocument(const QString &projectName, const Fi
     switch (writeOdsWithHeader(path, fields.names, 3, &error)) {
     case OdsWriteStatus::AlreadyExists:
         return CreateDataDocumentResult::AlreadyExists;
-    case OdsWriteStatus::Failed:
-        messageService().info(QStringLiteral("The data document could not be created:\n%1\n%2")
-                                  .arg(QDir::toNativeSeparators(path), error));
+    case OdsWriteStatus::Failed: {
+        const QString text = QStringLiteral("The data document could not be created:\n%1\n%2")
+                                 .arg(QDir::toNativeSeparators(path), error);
+        if (errorOut)
+            *errorOut = text;
+        else
+            messageService().info(text);
         return CreateDataDocumentResult::Failed;
+    }
     case OdsWriteStatus::Written:
         break;
     }

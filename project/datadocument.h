@@ -45,8 +45,10 @@ enum class CreateDataDocumentResult {
 // as plain text across the first row of each. Then opens it for the user to type
 // records (when `openAfterCreate`); a missing office suite only costs a message, the
 // document stays written and the result is still Created.
+// A write failure is shown in a "Lintavo" message, unless `error` is given: then the
+// reason goes there and the caller reports it.
 CreateDataDocumentResult CreateDataDocument(const QString &projectName, const FieldList &fields,
-                                            bool openAfterCreate = true);
+                                            bool openAfterCreate = true, QString *error = nullptr);
 
 // Opens the document in the office suite. Missing document: "The file not exist...!!!!!".
 // No office suite: a message that says so. Returns true when it was handed over.

@@ -132,6 +132,13 @@ TEST_F(DataDocumentTest, CreateWithEmptyFieldListAndUnwritableFolder)
     EXPECT_EQ(CreateDataDocument("Shop", fieldsOf({"Code"})), CreateDataDocumentResult::Failed);
     ASSERT_EQ(messages.entries.size(), 1);
     EXPECT_TRUE(messages.entries.first().text.startsWith("The data document could not be created"));
+
+    // A caller that reports failures itself gets the reason instead of a message.
+    messages.clear();
+    QString why;
+    EXPECT_EQ(CreateDataDocument("Shop", fieldsOf({"Code"}), true, &why), CreateDataDocumentResult::Failed);
+    EXPECT_TRUE(why.startsWith("The data document could not be created"));
+    EXPECT_TRUE(messages.entries.isEmpty());
 }
 
 TEST_F(DataDocumentTest, OpenMissingDocumentAndMissingOfficeSuite)
@@ -358,6 +365,18 @@ TEST_F(LoadDataSheetTest, DamagedDocumentsCostOneMessageAndChangeNothing)
              return writeOdsContent(p, content);
          },
          "The data document is too large"},
+        {"entity bomb",
+         [&](const QString &p) {
+             QByteArray dtd = "<!DOCTYPE office:document-content [<!ENTITY a0 \"xxxxxxxxxxxxxxxx\">";
+             for (int i = 1; i < 12; ++i)
+                 dtd += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">").arg(i).arg(i - 1).toLatin1();
+             dtd += "]>";
+             QByteArray content = oneRecord;
+             content.insert(content.indexOf("<office:document-content"), dtd);
+             content.replace("<text:p>r</text:p>", "<text:p>r&a11;</text:p>");
+             return writeOdsContent(p, content);
+         },
+         "The data document is damaged"},
         {"space bomb",
          [&](const QString &p) {
              QByteArray spaces;
