@@ -1,0 +1,38 @@
+#pragma once
+// The tool pane "Tools": eight buttons in the frame Frame1 that create text, barcode,
+// picture, shape and line objects on the canvas and switch the canvas's dot grid and
+// rounded corners. The frame is disabled until a project is created or opened.
+#include <QWidget>
+
+class QButtonGroup;
+class QFrame;
+class QPushButton;
+class Stretch;
+struct Workspace;
+
+class Form3 : public QWidget
+{
+    Q_OBJECT
+public:
+    // Reaches the main label and the canvas through the workspace (not owned; it must
+    // outlive the pane).
+    explicit Form3(Workspace &workspace, QWidget *parent = nullptr);
+
+    QFrame *Frame1 = nullptr;
+    // The button array optTools: ids 0 to 7, top to bottom.
+    QButtonGroup *optTools = nullptr;
+    QPushButton *toolButton(int index) const;
+
+    // Runs the operation of a button: 1 text, 2 barcode, 3 picture, 4 shape, 5 line,
+    // 6 grid toggle, 7 corner toggle; 0 ("Pointer") and anything else do nothing.
+    void optTools_Click(int index);
+
+private:
+    Workspace &m_workspace;
+};
+
+// The canvas toggles of the palette and of the ribbon's "&Grid" and "&Label".
+// Grid on: switched off, and the background picture emptied; off: switched on.
+void toggleCanvasGrid(Stretch &canvas);
+// Corner size 20 becomes 0, 0 becomes 20; any other size stays.
+void toggleCanvasCorners(Stretch &canvas);

@@ -1,0 +1,158 @@
+#include "design/objectpainter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <algorithm>
+
+QColor oleColourToQColor(OleColour colour)
+{
+    if (colour & 0x80000000u) {
+        switch (colour & 0xFFu) {
+        case 0x05: return QColor(255, 255, 255);  // window
+        case 0x08: return QColor(0, 0, 0);        // window text
+        case 0x0F: return QColor(240, 240, 240);  // button face
+        case 0x12: return QColor(0, 0, 0);        // button text
+        case 0x10: return QColor(160, 160, 160);  // button shadow
+        case 0x14: return QColor(255, 255, 255);  // button highlight
+        case 0x0D: return QColor(0, 120, 215);    // highlight
+        case 0x0E: return QColor(255, 255, 255);  // highlight text
+        case 0x11: return QColor(109, 109, 109);  // grey text
+        case 0x00: return QColor(200, 200, 200);  // scroll bar
+        case 0x01: return QColor(0, 0, 0);        // desktop
+        case 0x0C: return QColor(171, 171, 171);  // application workspace
+        case 0x18: return QColor(255, 255, 225);  // tooltip background
+        case 0x17: return QColor(0, 0, 0);        // tooltip text
+        default: return QColor(240, 240, 240);
+        }
+    }
+    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
+}
+
+OleColour oleColourFromQColor(const QColor &colour)
+{
+    return OleColour(colour.red()) | (OleColour(colour.green()) << 8) | (OleColour(colour.blue()) << 16);
+}
+
+namespace {
+Qt::PenStyle penStyleFor(int borderStyle, int width)
+{
+    // Dashes and dots exist only for one-pixel borders; wider ones are solid.
+    if (width > 1 && borderStyle >= 2 && borderStyle <= 5)
+        return Qt::SolidLine;
+    switch (borderStyle) {
+    case 0: return Qt::NoPen;
+    case 2: return Qt::DashLine;
+    case 3: return Qt::DotLine;
+    case 4: return Qt::DashDotLine;
+    case 5: return Qt::DashDotDotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+Qt::BrushStyle hatchFor(int fillStyle)
+{
+    switch (fillStyle) {
+    case 0: return Qt::SolidPattern;
+    case 2: return Qt::HorPattern;
+    case 3: return Qt::VerPattern;
+    case 4: return Qt::BDiagPattern;
+    case 5: return Qt::FDiagPattern;
+    case 6: return Qt::CrossPattern;
+    case 7: return Qt::DiagCrossPattern;
+    default: return Qt::NoBrush;
+    }
+}
+} // namespace
+
+void paintShapeObject(QPainter &painter, const QSizeF &size, const ShapeObject &s)
+{
+    QRectF box(QPointF(0, 0), size);
+    if (s.Shape == 1 || s.Shape == 3 || s.Shape == 5) { // square kinds: centred on the smaller side
+        const double side = std::min(size.width(), size.height());
+        box = QRectF((size.width() - side) / 2, (size.height() - side) / 2, side, side);
+    }
+    const int width = std::max<int>(1, s.BorderWidth);
+    const Qt::PenStyle penStyle = penStyleFor(s.BorderStyle, width);
+    // The border stays inside the shape's rectangle.
+    const double inset = penStyle == Qt::NoPen ? 0 : width / 2.0;
+    const QRectF outline = box.adjusted(inset, inset, -inset, -inset);
+
+    QPainterPath path;
+    switch (s.Shape) {
+    case 2:
+    case 3: path.addEllipse(outline); break;
+    case 4:
+    case 5: {
+        const double r = std::min(box.width(), box.height()) / 4;
+        path.addRoundedRect(outline, r, r);
+        break;
+    }
+    default: path.addRect(outline); break;
+    }
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, s.Shape >= 2);
+    if (s.BackStyle == 1)
+        painter.fillPath(path, oleColourToQColor(s.BackColor));
+    const Qt::BrushStyle fill = hatchFor(s.FillStyle);
+    if (fill != Qt::NoBrush)
+        painter.fillPath(path, QBrush(oleColourToQColor(s.FillColor), fill));
+    if (penStyle != Qt::NoPen) {
+        QPen pen(oleColourToQColor(s.BorderColor), width, penStyle);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.strokePath(path, pen);
+    }
+    painter.restore();
+}
+
+void paintLineObject(QPainter &painter, const QPointF &from, const QPointF &to, const LineObject &l)
+{
+    const int width = std::max<int>(1, l.BorderWidth);
+    const Qt::PenStyle style = penStyleFor(l.BorderStyle, width);
+    if (style == Qt::NoPen)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, from.x() != to.x() && from.y() != to.y());
+    QPen pen(oleColourToQColor(l.BorderColor), width, style);
+    pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
+    painter.setPen(pen);
+    painter.drawLine(from, to);
+    painter.restore();
+}
+
+void paintImageObject(QPainter &painter, const QSizeF &size, const ImageObject &image)
+{
+    const QRectF box(QPointF(0, 0), size);
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    if (!image.picture.isNull()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        if (image.Stretch) {
+            painter.drawImage(box, image.picture);
+        } else {
+            // Unstretched: the picture at its own size (96 dpi), from the top left corner.
+            const QSizeF natural = image.picture.size() / image.picture.devicePixelRatioF();
+            painter.drawImage(QRectF(QPointF(0, 0), natural), image.picture);
+        }
+    }
+    if (image.BorderStyle == 1) {
+        QPen pen(Qt::black, 1);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    painter.restore();
+}
+
+void paintBarcodeObject(QPainter &painter, const QSizeF &size, const BarcodeObject &b)
+{
+    const QRectF box(QPointF(0, 0), size);
+    painter.save();
+    if (b.BackStyle == 1)
+        painter.fillRect(box, oleColourToQColor(b.BackColor));
+    painter.setPen(QPen(oleColourToQColor(b.barColor), 1, Qt::DashLine));
+    painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
+    painter.drawText(box, Qt::AlignCenter, b.barMessage);
+    painter.restore();
+}

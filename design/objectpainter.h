@@ -1,0 +1,25 @@
+#pragma once
+// How each kind of label object draws itself. The object widgets on the canvas call these
+// in their paint events, so the screen, the print pictures and PDF all draw the same way.
+// Every function draws into a rectangle at the painter's origin whose size is given in
+// pixels of the canvas (15 twips each).
+#include "design/labelobjects.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QSizeF>
+
+class QPainter;
+
+inline constexpr double twipsPerPixel = 15.0;
+
+// An OLE colour 0x00BBGGRR as a QColor; a system colour (top bit set) as the desktop's
+// light scheme gives it (window white, window text black, button face light grey ...).
+QColor oleColourToQColor(OleColour colour);
+OleColour oleColourFromQColor(const QColor &colour);
+
+void paintShapeObject(QPainter &painter, const QSizeF &size, const ShapeObject &shape);
+// A line from `from` to `to`, both in the painter's pixels.
+void paintLineObject(QPainter &painter, const QPointF &from, const QPointF &to, const LineObject &line);
+void paintImageObject(QPainter &painter, const QSizeF &size, const ImageObject &image);
+void paintBarcodeObject(QPainter &painter, const QSizeF &size, const BarcodeObject &barcode);

@@ -1,0 +1,329 @@
+#include "design/mainlabel.h"
+#include "design/objectfactory.h"
+#include "design/objectpainter.h"
+#include "design/objectwidgets.h"
+#include "design/form3.h"
+#include "design/stretch.h"
+#include "design/labelvert.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPicture>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+// A canvas at the default label's size, shown (so that it records its reference size).
+struct ShownCanvas {
+    QWidget window;
+    Stretch *canvas = nullptr;
+    MainLabel label;
+    ShownCanvas(float w = 5955, float h = 3225)
+    {
+        window.resize(800, 600);
+        canvas = new Stretch(&window);
+        canvas->setSize(w, h);
+        canvas->setMainLabel(&label);
+        window.show();
+    }
+};
+
+int whitePixels(const QImage &image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) == 0xFFFFFFFFu)
+                ++n;
+    return n;
+}
+} // namespace
+
+TEST(Stretch, DotGridOnTheDefaultLabel)
+{
+    Stretch canvas;
+    canvas.setSize(5953, 3231); // 397 x 215 pixels: inner 5955 x 3225 twips
+    canvas.setGrid(true);
+    // x 0..5900 step 100 (60 columns), y 150..3150 step 100 (31 rows).
+    EXPECT_EQ(canvas.drawnPoints().size(), 60 * 31);
+    EXPECT_TRUE(canvas.drawnPoints().contains(QPoint(0, 10)));      // (0, 150) twips
+    EXPECT_TRUE(canvas.drawnPoints().contains(QPoint(393, 210)));   // (5900, 3150) twips
+    canvas.setGrid(false);
+    EXPECT_TRUE(canvas.drawnPoints().isEmpty());
+}
+
+TEST(Stretch, DotGridAndCoordinatesPast32767Twips)
+{
+    Stretch canvas;
+    canvas.setSize(1500, 45000); // a label taller than 16-bit twips
+    canvas.setGrid(true);
+    EXPECT_FLOAT_EQ(canvas.ScaleHeight(), 45000);
+    EXPECT_EQ(canvas.height(), 3000);
+    EXPECT_EQ(canvas.drawnPoints().size(), 16 * 449); // columns 0..1500, rows 150..44950
+    EXPECT_TRUE(canvas.drawnPoints().contains(QPoint(0, 2997))); // y 44950 twips
+
+    MainLabel label;
+    canvas.setMainLabel(&label);
+    ShapeObject *shape = label.createShape(1);
+    shape->Top = 40000;
+    label.notifyChanged(ObjectKind::Shape, 1);
+    EXPECT_EQ(canvas.objectWidget(ObjectKind::Shape, 1)->y(), 2667);
+}
+
+TEST(Stretch, GridToggleEmptiesThePictureAndCornerToggle)
+{
+    Stretch canvas;
+    canvas.setSize(3000, 1500);
+    canvas.setRadio(20);
+    canvas.setGrid(true);
+    canvas.setSize(3000, 1515); // a refresh: the points drawn so far go into the picture
+    EXPECT_FALSE(canvas.Picture().isNull());
+    EXPECT_GT(whitePixels(canvas.Picture()), 0);
+
+    toggleCanvasGrid(canvas);
+    EXPECT_FALSE(canvas.Grid());
+    EXPECT_EQ(whitePixels(canvas.Image()), 0) << "no dot is left on the surface";
+    toggleCanvasGrid(canvas);
+    EXPECT_TRUE(canvas.Grid());
+    EXPECT_FALSE(canvas.drawnPoints().isEmpty());
+
+    // Without the emptied picture, switching the grid off leaves the copied points.
+    canvas.setSize(3000, 1530);
+    canvas.setGrid(false);
+    EXPECT_GT(whitePixels(canvas.Image()), 0);
+
+    EXPECT_EQ(canvas.radio(), 20);
+    toggleCanvasCorners(canvas);
+    EXPECT_EQ(canvas.radio(), 0);
+    EXPECT_EQ(canvas.appliedCornerSize(), 0);
+    toggleCanvasCorners(canvas);
+    EXPECT_EQ(canvas.radio(), 20);
+    canvas.setRadio(10);
+    toggleCanvasCorners(canvas);
+    EXPECT_EQ(canvas.radio(), 10);
+}
+
+TEST(Stretch, RoundedCornersCutTheRegion)
+{
+    Stretch canvas;
+    canvas.setSize(3000, 1500); // 200 x 100 px
+    canvas.setRadio(20);
+    const QRegion rounded = canvas.mask();
+    EXPECT_FALSE(rounded.contains(QPoint(0, 0)));
+    EXPECT_FALSE(rounded.contains(QPoint(199, 99)));
+    EXPECT_TRUE(rounded.contains(QPoint(100, 50)));
+    EXPECT_TRUE(rounded.contains(QPoint(100, 0)));
+    canvas.setRadio(0);
+    EXPECT_TRUE(canvas.mask().isEmpty() || canvas.mask().contains(QPoint(0, 0)));
+    // Radio1 with another size holds until the next refresh, which uses radio again.
+    canvas.Radio1(20);
+    EXPECT_EQ(canvas.appliedCornerSize(), 20);
+    canvas.setSize(3000, 1515);
+    EXPECT_EQ(canvas.appliedCornerSize(), 0);
+}
+
+TEST(Stretch, ScaleFactorsAgainstTheShownSize)
+{
+    // Before showing: resize raises the event but keeps the factors.
+    {
+        Stretch canvas;
+        QSignalSpy resized(&canvas, &Stretch::canvasResize);
+        canvas.setSize(3000, 1500);
+        EXPECT_EQ(resized.count(), 1);
+        EXPECT_FLOAT_EQ(canvas.ScaleFactorWidth(), 1.0f);
+        EXPECT_FLOAT_EQ(canvas.referenceWidth(), 0.0f);
+        Stretch *picture2 = Stretch::createPicture2(nullptr);
+        EXPECT_FLOAT_EQ(picture2->ScaleFactorWidth(), 1.178f);
+        EXPECT_FLOAT_EQ(picture2->ScaleFactorHeight(), 1.114f);
+        EXPECT_EQ(picture2->radio(), 20);
+        EXPECT_EQ(picture2->objectName(), "picture2");
+        delete picture2;
+    }
+    ShownCanvas s(6000, 3000);
+    Stretch &canvas = *s.canvas;
+    EXPECT_FLOAT_EQ(canvas.referenceWidth(), 6000);
+    EXPECT_FLOAT_EQ(canvas.referenceHeight(), 3000);
+    QSignalSpy rescaled(&canvas, &Stretch::contentsRescaled);
+
+    canvas.setSize(3000, 1500);
+    EXPECT_FLOAT_EQ(canvas.ScaleFactorWidth(), 0.5f);
+    EXPECT_FLOAT_EQ(canvas.ScaleFactorHeight(), 0.5f);
+    EXPECT_EQ(rescaled.count(), 1);
+    canvas.setSize(6000, 3000);
+    EXPECT_FLOAT_EQ(canvas.ScaleFactorWidth(), 1.0f);
+    EXPECT_EQ(rescaled.count(), 2);
+    canvas.setSize(6000, 1650);
+    EXPECT_FLOAT_EQ(canvas.ScaleFactorHeight(), 0.55f);
+    EXPECT_EQ(rescaled.count(), 3);
+    // Same pixels, same factors: no pass; same value: nothing at all.
+    QSignalSpy resized(&canvas, &Stretch::canvasResize);
+    canvas.setSize(6001, 1650);
+    EXPECT_EQ(resized.count(), 1);
+    EXPECT_EQ(rescaled.count(), 3);
+    canvas.setSize(6001, 1650);
+    EXPECT_EQ(resized.count(), 1);
+
+    // Hidden and shown again: the new size is the new reference.
+    canvas.hide();
+    canvas.show();
+    EXPECT_FLOAT_EQ(canvas.referenceHeight(), 1650);
+    canvas.setSize(6000, 3300);
+    EXPECT_FLOAT_EQ(canvas.ScaleFactorHeight(), 2.0f);
+}
+
+TEST(Stretch, NothingHappensWhileTheWindowIsMinimised)
+{
+    ShownCanvas s(6000, 3000);
+    s.window.setWindowState(Qt::WindowMinimized);
+    QSignalSpy resized(s.canvas, &Stretch::canvasResize);
+    s.canvas->setSize(3000, 1500);
+    EXPECT_EQ(resized.count(), 0);
+    EXPECT_FLOAT_EQ(s.canvas->ScaleFactorWidth(), 1.0f);
+}
+
+TEST(Stretch, RescalePassRaisesSmallFontsOnly)
+{
+    ShownCanvas s(6000, 3000);
+    MainLabel &label = s.label;
+    label.textTemplate().font.size = 6; // the hidden template stays as it is
+    TextObject *small = label.createText(1);
+    small->font.size = 6;
+    TextObject *big = label.createText(2);
+    big->font.size = 12;
+    TextObject *eight = label.createText(3);
+    eight->font.size = 8.25;
+    ShapeObject *shape = label.createShape(1);
+    const ShapeObject shapeBefore = *shape;
+    const TextObject smallBefore = *label.textObject(1);
+
+    s.canvas->setSize(3000, 1500);
+    EXPECT_DOUBLE_EQ(label.textObject(1)->font.size, 8);
+    EXPECT_DOUBLE_EQ(label.textObject(2)->font.size, 12);
+    EXPECT_DOUBLE_EQ(label.textObject(3)->font.size, 8.25);
+    EXPECT_DOUBLE_EQ(label.textTemplate().font.size, 6);
+    EXPECT_EQ(*label.shapeObject(1), shapeBefore);
+    EXPECT_EQ(label.textObject(1)->Left, smallBefore.Left);
+    EXPECT_EQ(label.textObject(1)->Width, smallBefore.Width);
+    EXPECT_EQ(s.canvas->textWidget(1)->labelFont().pointSizeF(), 8);
+}
+
+TEST(Stretch, FollowsTheLabel)
+{
+    ShownCanvas s;
+    MainLabel &label = s.label;
+    EXPECT_EQ(label.canvas, s.canvas);
+    textma(label);
+    linematrix(label);
+    ASSERT_NE(s.canvas->textWidget(1), nullptr);
+    EXPECT_EQ(s.canvas->textWidget(1)->geometry(), QRect(0, 0, 33, 17));
+    EXPECT_EQ(s.canvas->textWidget(1)->Caption(), "label");
+    EXPECT_EQ(s.canvas->textWidget(1)->toolTip(), "Text(1)");
+    label.updateText(1, [](TextObject &t) { t.Caption = "Hello"; t.Left = 1500; });
+    EXPECT_EQ(s.canvas->textWidget(1)->Caption(), "Hello");
+    EXPECT_EQ(s.canvas->textWidget(1)->x(), 100);
+    label.removeObject(ObjectKind::Text, 1);
+    EXPECT_EQ(s.canvas->objectWidget(ObjectKind::Text, 1), nullptr);
+    label.clearDesign();
+    EXPECT_EQ(s.canvas->objectWidget(ObjectKind::Line, 1), nullptr);
+}
+
+TEST(Stretch, EventsOfTheSurfaceAndTheObjects)
+{
+    ShownCanvas s;
+    MainLabel &label = s.label;
+    textma(label);
+    BarCode1(label);
+    label.updateBarcode(1, [](BarcodeObject &b) { b.Left = 3000; });
+    label.updateText(1, [](TextObject &t) { t.Left = 0; t.Top = 2250; });
+
+    QSignalSpy down(s.canvas, &Stretch::MouseDown);
+    QSignalSpy click(s.canvas, &Stretch::Click);
+    QTest::mouseClick(s.canvas, Qt::LeftButton, Qt::NoModifier, QPoint(10, 20));
+    ASSERT_EQ(down.count(), 1);
+    EXPECT_EQ(down.at(0).at(0).toInt(), 1);
+    EXPECT_FLOAT_EQ(down.at(0).at(2).toFloat(), 150);
+    EXPECT_FLOAT_EQ(down.at(0).at(3).toFloat(), 300);
+    EXPECT_EQ(click.count(), 1);
+
+    // A press over a barcode reaches the canvas (its hit test finds the barcode).
+    QTest::mousePress(s.canvas, Qt::LeftButton, Qt::NoModifier, QPoint(210, 20));
+    EXPECT_EQ(down.count(), 2);
+    QSignalSpy barcodeDbl(s.canvas, &Stretch::barcodeDblClick);
+    QTest::mouseDClick(s.canvas, Qt::LeftButton, Qt::NoModifier, QPoint(210, 20));
+    ASSERT_EQ(barcodeDbl.count(), 1);
+    EXPECT_EQ(barcodeDbl.at(0).at(0).toInt(), 1);
+
+    QSignalSpy textDown(s.canvas, &Stretch::textMouseDown);
+    QSignalSpy textClick(s.canvas, &Stretch::textClick);
+    QTest::mouseClick(s.canvas->textWidget(1), Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+    ASSERT_EQ(textDown.count(), 1);
+    EXPECT_EQ(textDown.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(textClick.count(), 1);
+    EXPECT_EQ(down.count(), 2) << "a press on a text object is the text object's own";
+}
+
+TEST(Stretch, RenderedLabelShowsItsObjects)
+{
+    Stretch canvas; // never shown: rendering must work all the same
+    canvas.setSize(3000, 1500);
+    canvas.setBackColor(0x00FFFFFF);
+    MainLabel label;
+    canvas.setMainLabel(&label);
+    ShapeObject *shape = label.createShape(1);
+    shape->Left = 1500;
+    shape->Top = 150;
+    shape->FillStyle = 0;
+    shape->FillColor = 0x000000FF; // red
+    label.notifyChanged(ObjectKind::Shape, 1);
+    TextObject *text = label.createText(1);
+    text->Left = 0;
+    text->Top = 0;
+    text->Width = 1400;
+    text->Height = 600;
+    text->Caption = "WWWW";
+    text->font.size = 20;
+    label.notifyChanged(ObjectKind::Text, 1);
+    LineObject *line = label.createLine(1);
+    line->X1 = 0; line->Y1 = 1200; line->X2 = 2900; line->Y2 = 1200; line->BorderWidth = 3;
+    line->BorderColor = 0x00FF0000; // blue
+    label.notifyChanged(ObjectKind::Line, 1);
+
+    const QPicture picture = canvas.renderToPicture();
+    QImage image(400, 200, QImage::Format_RGB32); // twice the canvas's pixels
+    image.fill(Qt::gray);
+    {
+        QPainter painter(&image);
+        painter.scale(2, 2);
+        painter.drawPicture(0, 0, picture);
+    }
+    // The background, the red shape, the blue line and dark text pixels.
+    EXPECT_EQ(QColor(image.pixel(390, 190)), QColor(Qt::white));
+    EXPECT_EQ(QColor(image.pixel(2 * 130, 2 * 25)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(200, 2 * 80)).blue(), 255);
+    int dark = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 180; ++x)
+            if (qGray(image.pixel(x, y)) < 80)
+                ++dark;
+    EXPECT_GT(dark, 100) << "the caption is drawn";
+}
+
+TEST(Stretch, UnreadablePictureDrawsAnEmptyFramedBox)
+{
+    Stretch canvas;
+    canvas.setSize(1500, 1500);
+    canvas.setBackColor(0x00FFFFFF);
+    MainLabel label;
+    canvas.setMainLabel(&label);
+    ImageObject *image = label.createImage(1);
+    EXPECT_FALSE(loadObjectPicture(*image, QStringLiteral("/no/such/file.png")));
+    label.notifyChanged(ObjectKind::Picture, 1);
+    QImage out(100, 100, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    QPainter painter(&out);
+    canvas.renderLabel(painter);
+    painter.end();
+    EXPECT_EQ(QColor(out.pixel(0, 10)), QColor(Qt::black)) << "the thin frame";
+    EXPECT_EQ(QColor(out.pixel(20, 15)), QColor(Qt::white)) << "no picture inside";
+}
