@@ -97,7 +97,6 @@ QIcon toolIcon(int index)
 Form3::Form3(Workspace &workspace, QWidget *parent) : QWidget(parent), m_workspace(workspace)
 {
     setObjectName(QStringLiteral("Form3"));
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint | Qt::Tool);
     const QColor background(0xC0, 0xC0, 0xFF); // &H00FFC0C0&
     QPalette pal = palette();
     pal.setColor(QPalette::Window, background);
@@ -138,27 +137,28 @@ QPushButton *Form3::toolButton(int index) const
 void Form3::optTools_Click(int index)
 {
     MainLabel *label = m_workspace.mainLabel;
+    GripControl *sizer1 = m_workspace.sizer1;
     Stretch *canvas = m_workspace.canvas;
     switch (index) {
     case 1:
         if (label)
-            textma(*label);
+            textma(*label, sizer1);
         break;
     case 2:
         if (label)
-            BarCode1(*label);
+            BarCode1(*label, sizer1);
         break;
     case 3:
         if (label)
-            imama(*label);
+            imama(*label, sizer1);
         break;
     case 4:
         if (label)
-            shapema(*label);
+            shapema(*label, sizer1);
         break;
     case 5:
         if (label)
-            linematrix(*label);
+            linematrix(*label, sizer1);
         break;
     case 6:
         if (canvas)

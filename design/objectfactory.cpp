@@ -1,6 +1,7 @@
 #include "design/objectfactory.h"
 
 #include "design/mainlabel.h"
+#include "platform/gripcontrol.h"
 
 namespace {
 // The steps shared by every creator; `startValues` sets the kind's own values.
@@ -17,9 +18,22 @@ int createWith(MainLabel &label, ObjectKind kind, Create create, Start startValu
     label.notifyChanged(kind, index);
     return index;
 }
+void setGripMask(MainLabel &label, GripControl *sizer1, int mask)
+{
+    label.gripOptions.gripMask = mask;
+    if (sizer1)
+        sizer1->setGripMask(mask);
+}
+
+void setGripBoolOption(MainLabel &label, GripControl *sizer1, bool on)
+{
+    label.gripOptions.gripBoolOption = on;
+    if (sizer1)
+        sizer1->setGripBoolOption(on);
+}
 } // namespace
 
-int textma(MainLabel &label)
+int textma(MainLabel &label, GripControl *)
 {
     const int index = createWith(label, ObjectKind::Text, &MainLabel::createText, [](TextObject &o, int i) {
         o.Left = 0;
@@ -33,7 +47,7 @@ int textma(MainLabel &label)
     return index;
 }
 
-int BarCode1(MainLabel &label)
+int BarCode1(MainLabel &label, GripControl *sizer1)
 {
     const int index = createWith(label, ObjectKind::Barcode, &MainLabel::createBarcode, [](BarcodeObject &o, int i) {
         o.Left = 0;
@@ -41,14 +55,14 @@ int BarCode1(MainLabel &label)
         o.calcSheetField = objectName(ObjectKind::Barcode, i);
     });
     if (index) {
-        label.gripOptions.gripMask = 0;
+        setGripMask(label, sizer1, 0);
         label.selectObject(ObjectKind::Barcode, index);
         label.removeDuplicateEntries(ObjectKind::Barcode);
     }
     return index;
 }
 
-int imama(MainLabel &label)
+int imama(MainLabel &label, GripControl *sizer1)
 {
     const int index = createWith(label, ObjectKind::Picture, &MainLabel::createImage, [](ImageObject &o, int i) {
         o.Left = 50;
@@ -56,14 +70,14 @@ int imama(MainLabel &label)
         o.calcSheetField = objectName(ObjectKind::Picture, i);
     });
     if (index) {
-        label.gripOptions.gripMask = 0;
+        setGripMask(label, sizer1, 0);
         label.selectObject(ObjectKind::Picture, index);
         label.removeDuplicateEntries(ObjectKind::Picture);
     }
     return index;
 }
 
-int shapema(MainLabel &label)
+int shapema(MainLabel &label, GripControl *sizer1)
 {
     const int index = createWith(label, ObjectKind::Shape, &MainLabel::createShape, [](ShapeObject &o, int) {
         o.Left = 0;
@@ -71,14 +85,14 @@ int shapema(MainLabel &label)
         o.Shape = 0;
     });
     if (index) {
-        label.gripOptions.gripMask = 0;
+        setGripMask(label, sizer1, 0);
         label.selectObject(ObjectKind::Shape, index);
         label.removeDuplicateEntries(ObjectKind::Shape);
     }
     return index;
 }
 
-int linematrix(MainLabel &label)
+int linematrix(MainLabel &label, GripControl *sizer1)
 {
     const int index = createWith(label, ObjectKind::Line, &MainLabel::createLine, [](LineObject &o, int) {
         o.X1 = 0;
@@ -89,8 +103,8 @@ int linematrix(MainLabel &label)
         o.lineGripMode = QStringLiteral("normal");
     });
     if (index) {
-        label.gripOptions.gripBoolOption = true;
-        label.gripOptions.gripMask = 0;
+        setGripBoolOption(label, sizer1, true);
+        setGripMask(label, sizer1, 0);
         label.selectObject(ObjectKind::Line, index);
         label.removeDuplicateEntries(ObjectKind::Line);
     }

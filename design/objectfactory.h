@@ -4,10 +4,14 @@
 // start values and default data field, sets the grip options for the next attach and
 // makes it the current object. Each returns the new index, or 0 when no index is free
 // (then nothing was created and nothing changed).
+//
+// The grip options go to the grip control `sizer1` when one is given, and are also kept
+// in label.gripOptions.
+class GripControl;
 class MainLabel;
 
-int textma(MainLabel &label);
-int BarCode1(MainLabel &label);
-int imama(MainLabel &label);
-int shapema(MainLabel &label);
-int linematrix(MainLabel &label);
+int textma(MainLabel &label, GripControl *sizer1 = nullptr);
+int BarCode1(MainLabel &label, GripControl *sizer1 = nullptr);
+int imama(MainLabel &label, GripControl *sizer1 = nullptr);
+int shapema(MainLabel &label, GripControl *sizer1 = nullptr);
+int linematrix(MainLabel &label, GripControl *sizer1 = nullptr);

@@ -1,5 +1,7 @@
 #include "design/objectpainter.h"
 
+#include "platform/barcodecontrol.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -147,12 +149,48 @@ void paintImageObject(QPainter &painter, const QSizeF &size, const ImageObject &
 
 void paintBarcodeObject(QPainter &painter, const QSizeF &size, const BarcodeObject &b)
 {
-    const QRectF box(QPointF(0, 0), size);
-    painter.save();
-    if (b.BackStyle == 1)
-        painter.fillRect(box, oleColourToQColor(b.BackColor));
-    painter.setPen(QPen(oleColourToQColor(b.barColor), 1, Qt::DashLine));
-    painter.drawRect(box.adjusted(0.5, 0.5, -0.5, -0.5));
-    painter.drawText(box, Qt::AlignCenter, b.barMessage);
-    painter.restore();
+    BarcodeControl::paintBarcode(painter, QRectF(QPointF(0, 0), size), barcodeSettingsOf(b));
+}
+
+BarcodeSettings barcodeSettingsOf(const BarcodeObject &b)
+{
+    BarcodeSettings s;
+    s.message = b.barMessage;
+    s.symbology = b.barSymbology;
+    s.orientation = b.barOrientation;
+    s.border = b.barBorder;
+    s.heightMils = b.barHeight;
+    s.narrowWidthMils = b.barNarrowWidth;
+    QFont font(b.barMessageFont.name);
+    font.setPointSizeF(b.barMessageFont.size > 0 ? b.barMessageFont.size : 8.25);
+    font.setBold(b.barMessageFont.bold);
+    font.setItalic(b.barMessageFont.italic);
+    font.setUnderline(b.barMessageFont.underline);
+    font.setStrikeOut(b.barMessageFont.strikethrough);
+    s.messageFont = font;
+    s.hrDisplay = b.barHRDisplay;
+    s.barColor = qint32(b.barColor);
+    s.backColor = qint32(b.BackColor);
+    s.backStyle = b.BackStyle;
+    return s;
+}
+
+void applyBarcodeSettings(BarcodeObject &b, const BarcodeSettings &s)
+{
+    b.barMessage = s.message;
+    b.barSymbology = s.symbology;
+    b.barOrientation = s.orientation;
+    b.barBorder = s.border;
+    b.barHeight = qint16(s.heightMils);
+    b.barNarrowWidth = qint16(s.narrowWidthMils);
+    b.barMessageFont.name = s.messageFont.family();
+    b.barMessageFont.size = s.messageFont.pointSizeF();
+    b.barMessageFont.bold = s.messageFont.bold();
+    b.barMessageFont.italic = s.messageFont.italic();
+    b.barMessageFont.underline = s.messageFont.underline();
+    b.barMessageFont.strikethrough = s.messageFont.strikeOut();
+    b.barHRDisplay = s.hrDisplay;
+    b.barColor = OleColour(s.barColor);
+    b.BackColor = OleColour(s.backColor);
+    b.BackStyle = s.backStyle;
 }

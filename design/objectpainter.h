@@ -23,3 +23,8 @@ void paintShapeObject(QPainter &painter, const QSizeF &size, const ShapeObject &
 void paintLineObject(QPainter &painter, const QPointF &from, const QPointF &to, const LineObject &line);
 void paintImageObject(QPainter &painter, const QSizeF &size, const ImageObject &image);
 void paintBarcodeObject(QPainter &painter, const QSizeF &size, const BarcodeObject &barcode);
+
+struct BarcodeSettings;
+// The barcode control's settings for a barcode object (and back, keeping the rest).
+BarcodeSettings barcodeSettingsOf(const BarcodeObject &barcode);
+void applyBarcodeSettings(BarcodeObject &barcode, const BarcodeSettings &settings);

@@ -39,10 +39,28 @@ LineObjectWidget::LineObjectWidget(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+int LineObjectWidget::marginPixels() const
+{
+    return std::max<int>(1, m_line.BorderWidth) + 1;
+}
+
+bool LineObjectWidget::gripHitTestTwips(double xTwips, double yTwips) const
+{
+    const QPointF a(m_line.X1, m_line.Y1), b(m_line.X2, m_line.Y2), p(xTwips, yTwips);
+    const QPointF d = b - a;
+    const double lengthSquared = QPointF::dotProduct(d, d);
+    double t = lengthSquared > 0 ? QPointF::dotProduct(p - a, d) / lengthSquared : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const QPointF nearest = a + t * d;
+    const double distance = std::hypot(p.x() - nearest.x(), p.y() - nearest.y());
+    const double reach = std::max(3.0, std::max<int>(1, m_line.BorderWidth) / 2.0) * twipsPerPixel;
+    return distance <= reach;
+}
+
 void LineObjectWidget::showObject(const LineObject &line)
 {
     m_line = line;
-    const int margin = std::max<int>(1, line.BorderWidth) + 1;
+    const int margin = marginPixels();
     const int x1 = twipsToPixels(line.X1), y1 = twipsToPixels(line.Y1);
     const int x2 = twipsToPixels(line.X2), y2 = twipsToPixels(line.Y2);
     const QRect box = QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2)))
@@ -90,19 +108,13 @@ void ImageObjectWidget::mouseReleaseEvent(QMouseEvent *event)
         emit Click();
 }
 
-BarcodeObjectWidget::BarcodeObjectWidget(QWidget *parent) : QWidget(parent)
-{
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-}
+BarcodeObjectWidget::BarcodeObjectWidget(QWidget *parent) : BarcodeControl(parent) {}
 
 void BarcodeObjectWidget::showObject(const BarcodeObject &barcode)
 {
     m_barcode = barcode;
-    update();
-}
-
-void BarcodeObjectWidget::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    paintBarcodeObject(painter, size(), m_barcode);
+    setSettings(barcodeSettingsOf(barcode));
+    setGeometryTwips(barcode.Left, barcode.Top, barcode.Width, barcode.Height);
+    setCalcSheetField(barcode.calcSheetField);
+    setTag(barcode.scaleTag);
 }

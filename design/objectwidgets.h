@@ -4,6 +4,8 @@
 // barcodes take no mouse input of their own: a press on them reaches the canvas, whose
 // hit test finds them.
 #include "design/labelobjects.h"
+#include "platform/barcodecontrol.h"
+#include "platform/gripcontrol.h"
 
 #include <QWidget>
 
@@ -24,10 +26,14 @@ private:
 
 // Covers the box of the line's two ends (widened by its border width); the line is drawn
 // between the ends given in canvas pixels.
-class LineObjectWidget : public QWidget
+class LineObjectWidget : public QWidget, public GripHitTarget
 {
     Q_OBJECT
 public:
+    // On the line: within half its width, and at least 3 pixels, of the segment.
+    bool gripHitTestTwips(double xTwips, double yTwips) const override;
+    // The margin around the ends that the widget's box adds, in pixels.
+    int marginPixels() const;
     explicit LineObjectWidget(QWidget *parent = nullptr);
     // Sets the values and places the widget over the line's ends.
     void showObject(const LineObject &line);
@@ -62,16 +68,15 @@ private:
     bool m_pressed = false;
 };
 
-class BarcodeObjectWidget : public QWidget
+// A barcode object is one barcode control: it draws the symbol, forwards presses to the
+// canvas and reports double clicks (barOnLDblClk).
+class BarcodeObjectWidget : public BarcodeControl
 {
     Q_OBJECT
 public:
     explicit BarcodeObjectWidget(QWidget *parent = nullptr);
     void showObject(const BarcodeObject &barcode);
     const BarcodeObject &object() const { return m_barcode; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     BarcodeObject m_barcode;

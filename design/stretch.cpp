@@ -4,13 +4,12 @@
 #include "design/mainlabel.h"
 #include "design/objectpainter.h"
 #include "design/objectwidgets.h"
+#include "platform/gripcontrol.h"
 #include "platform/numberformat.h"
 
-#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -419,22 +418,6 @@ void Stretch::mouseDoubleClickEvent(QMouseEvent *event)
     emit DblClick();
 }
 
-bool Stretch::event(QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip && m_label) {
-        // Barcodes take no mouse input of their own; their data field shows from here.
-        auto *help = static_cast<QHelpEvent *>(event);
-        if (const int index = barcodeAt(QPointF(help->pos()) * twipsPerPixel)) {
-            QToolTip::showText(help->globalPos(), m_label->barcodeObject(index)->calcSheetField, this);
-            return true;
-        }
-        QToolTip::hideText();
-        event->ignore();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
 int Stretch::barcodeAt(const QPointF &twips) const
 {
     if (!m_label)
@@ -448,6 +431,46 @@ int Stretch::barcodeAt(const QPointF &twips) const
 }
 
 // --- objects ---
+
+std::optional<ObjectRef> Stretch::objectOf(const QWidget *widget) const
+{
+    if (!widget)
+        return std::nullopt;
+    for (ObjectKind kind : allObjectKinds)
+        for (const auto &[index, w] : widgets(kind))
+            if (w == widget)
+                return ObjectRef{kind, index};
+    return std::nullopt;
+}
+
+void Stretch::attachGripControl(GripControl *sizer1)
+{
+    if (!sizer1)
+        return;
+    sizer1->setGeometryWriter([this](QWidget *control, const QRect &rect) { writeObjectGeometry(control, rect); });
+}
+
+void Stretch::writeObjectGeometry(QWidget *control, const QRect &rect)
+{
+    const auto ref = objectOf(control);
+    if (!ref || !m_label) {
+        if (control)
+            control->setGeometry(rect);
+        return;
+    }
+    QRect box = rect;
+    if (ref->kind == ObjectKind::Line) {
+        const int margin = static_cast<LineObjectWidget *>(control)->marginPixels();
+        box = rect.adjusted(margin, margin, -margin, -margin);
+        if (box.width() < 0)
+            box.setWidth(0);
+        if (box.height() < 0)
+            box.setHeight(0);
+    }
+    const QRectF twips(box.x() * twipsPerPixel, box.y() * twipsPerPixel, box.width() * twipsPerPixel,
+                       box.height() * twipsPerPixel);
+    m_label->setObjectRectTwips(ref->kind, ref->index, twips);
+}
 
 std::map<int, QWidget *> &Stretch::widgets(ObjectKind kind)
 {
@@ -551,10 +574,13 @@ void Stretch::objectAdded(ObjectKind kind, int index)
         widget = w;
         break;
     }
-    case ObjectKind::Barcode:
-        widget = new BarcodeObjectWidget(this);
-        widget->setObjectName(QStringLiteral("ZazOdadUdo1_%1").arg(index));
+    case ObjectKind::Barcode: {
+        auto *w = new BarcodeObjectWidget(this);
+        w->setObjectName(QStringLiteral("ZazOdadUdo1_%1").arg(index));
+        connect(w, &BarcodeControl::barOnLDblClk, this, [this, index] { emit barcodeDblClick(index); });
+        widget = w;
         break;
+    }
     case ObjectKind::Picture: {
         auto *w = new ImageObjectWidget(this);
         w->setObjectName(QStringLiteral("Image7_%1").arg(index));

@@ -14,9 +14,12 @@
 #include <QVariantMap>
 #include <QWidget>
 #include <map>
+#include <optional>
 
-class MainLabel;
+class GripControl;
 class LabelVert;
+class MainLabel;
+struct ObjectRef;
 
 class Stretch : public QWidget
 {
@@ -101,6 +104,13 @@ public:
     LabelVert *textWidget(int index) const;
     // The barcode under a point of the canvas (twips), in list order; 0 when none.
     int barcodeAt(const QPointF &twips) const;
+    // Which object a widget of the canvas shows (none for other widgets).
+    std::optional<ObjectRef> objectOf(const QWidget *widget) const;
+    // Lets the grips move and resize objects through the label: the new rectangle is
+    // written into the object's twips and the canvas then places the widget.
+    void attachGripControl(GripControl *sizer1);
+    // What the grips call with a widget's new rectangle (canvas pixels).
+    void writeObjectGeometry(QWidget *control, const QRect &rect);
 
 signals:
     void Click();
@@ -132,7 +142,6 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
     void applyGeometry();

@@ -5,6 +5,7 @@
 #include "design/form3.h"
 #include "design/stretch.h"
 #include "design/labelvert.h"
+#include "platform/gripcontrol.h"
 
 #include <QImage>
 #include <QPainter>
@@ -326,4 +327,37 @@ TEST(Stretch, UnreadablePictureDrawsAnEmptyFramedBox)
     painter.end();
     EXPECT_EQ(QColor(out.pixel(0, 10)), QColor(Qt::black)) << "the thin frame";
     EXPECT_EQ(QColor(out.pixel(20, 15)), QColor(Qt::white)) << "no picture inside";
+}
+
+TEST(Stretch, GripsMoveObjectsThroughTheLabel)
+{
+    ShownCanvas s;
+    GripControl sizer1;
+    s.canvas->attachGripControl(&sizer1);
+    ASSERT_EQ(shapema(s.label, &sizer1), 1);
+    ASSERT_EQ(linematrix(s.label, &sizer1), 1);
+    EXPECT_TRUE(sizer1.gripBoolOption());
+    EXPECT_EQ(sizer1.gripMask(), 0);
+
+    QWidget *shape = s.canvas->objectWidget(ObjectKind::Shape, 1);
+    ASSERT_EQ(sizer1.attachControl(shape), 0);
+    // What the grips do at the end of a drag: the rectangle goes into the label's twips.
+    s.canvas->writeObjectGeometry(shape, QRect(10, 20, 40, 30));
+    EXPECT_EQ(s.label.shapeObject(1)->Left, 150);
+    EXPECT_EQ(s.label.shapeObject(1)->Top, 300);
+    EXPECT_EQ(s.label.shapeObject(1)->Width, 600);
+    EXPECT_EQ(shape->geometry(), QRect(10, 20, 40, 30));
+
+    // A line: its ends follow the box (the widget's margin taken off).
+    auto *line = static_cast<LineObjectWidget *>(s.canvas->objectWidget(ObjectKind::Line, 1));
+    const int m = line->marginPixels();
+    s.canvas->writeObjectGeometry(line, QRect(100 - m, 50 - m, 60 + 2 * m, 30 + 2 * m));
+    const LineObject *l = s.label.lineObject(1);
+    EXPECT_EQ(l->X1, 1500);
+    EXPECT_EQ(l->Y1, 750);
+    EXPECT_EQ(l->X2, 2400);
+    EXPECT_EQ(l->Y2, 1200);
+    EXPECT_TRUE(line->gripHitTestTwips(1950, 975)) << "the middle of the line";
+    EXPECT_FALSE(line->gripHitTestTwips(1500, 1200)) << "a corner of its box, off the line";
+    EXPECT_EQ(sizer1.hitTestControl(line, 1950, 975), 1);
 }
