@@ -8,6 +8,7 @@
 #include "platform/numberformat.h"
 
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
@@ -160,6 +161,19 @@ void Stretch::resizeEvent(QResizeEvent *event)
     m_width = float(event->size().width() * twipsPerPixel);
     m_height = float(event->size().height() * twipsPerPixel);
     handleResize();
+}
+
+void Stretch::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (m_applyingGeometry)
+        return;
+    // Moved directly (the container centring it, the scroll bars): keep the twips in step,
+    // so that a later size change does not put it back.
+    if (event->pos().x() != twipsToPixels(m_left))
+        m_left = float(event->pos().x() * twipsPerPixel);
+    if (event->pos().y() != twipsToPixels(m_top))
+        m_top = float(event->pos().y() * twipsPerPixel);
 }
 
 void Stretch::showEvent(QShowEvent *event)

@@ -173,6 +173,19 @@ TEST(Stretch, ScaleFactorsAgainstTheShownSize)
     EXPECT_FLOAT_EQ(canvas.ScaleFactorHeight(), 2.0f);
 }
 
+TEST(Stretch, APositionGivenDirectlyIsKeptByLaterSizeChanges)
+{
+    ShownCanvas s;
+    s.canvas->move(40, 30);
+    EXPECT_FLOAT_EQ(s.canvas->Left(), 600);
+    EXPECT_FLOAT_EQ(s.canvas->Top(), 450);
+    s.canvas->setSize(3000, 1500);
+    EXPECT_EQ(s.canvas->pos(), QPoint(40, 30));
+    s.canvas->setLeft(1501.5f);
+    EXPECT_FLOAT_EQ(s.canvas->Left(), 1501.5f) << "a position set in twips keeps its fraction";
+    EXPECT_EQ(s.canvas->x(), 100);
+}
+
 TEST(Stretch, NothingHappensWhileTheWindowIsMinimised)
 {
     ShownCanvas s(6000, 3000);
