@@ -150,8 +150,32 @@ void BM_ControlDrawIntoPicture(benchmark::State &state)
     state.counters["RSS growth B/barcode"] = double(after - before) * 1024.0 / (double(kBarcodes) * double(state.iterations()));
 }
 
+// All barcodes into one picture, one after the other (as a long sheet would be recorded).
+void BM_ControlDrawIntoOnePicture(benchmark::State &state)
+{
+    BarcodeSettings s;
+    s.symbology = Bar128;
+    const QRectF rect(0, 0, 125, 104);
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QPicture picture;
+        QPainter painter(&picture);
+        int i = 0;
+        for (const QByteArray &m : messages()) {
+            s.message = QString::fromLatin1(m);
+            BarcodeControl::paintBarcode(painter, rect.translated((i % 10) * 130.0, (i / 10) * 110.0), s);
+            ++i;
+        }
+        painter.end();
+        bytes = picture.size();
+    }
+    state.counters["barcodes/s"] = benchmark::Counter(double(kBarcodes) * double(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["picture B/barcode"] = double(bytes) / kBarcodes;
+}
+
 } // namespace
 
+BENCHMARK(BM_ControlDrawIntoOnePicture)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZintEncodeVectorOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ControlDrawDiscarded)->Arg(1)->Arg(0)->ArgNames({"text"})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ControlDrawIntoPicture)->Arg(1)->Arg(0)->ArgNames({"text"})->Unit(benchmark::kMillisecond);

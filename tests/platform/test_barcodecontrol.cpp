@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
