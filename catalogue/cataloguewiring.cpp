@@ -1,0 +1,36 @@
+#include "catalogue/cataloguewiring.h"
+
+#include "catalogue/form2layoutport.h"
+#include "catalogue/form6.h"
+#include "design/labelobjects.h"
+#include "layout/objectrescaler.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+void connectCatalogueRescaler(Form6 &pane, Form2LayoutPort &port, ObjectRescaler &rescaler)
+{
+    QPointer<Form6> form(&pane);
+    rescaler.setAppliedScaleSource([form] {
+        AppliedSheetScale scale;
+        if (form) {
+            scale.widthFactor = form->Text4->text();
+            scale.heightFactor = form->Text3->text();
+        }
+        return scale;
+    });
+    auto showSnapshots = [form, &rescaler] {
+        if (!form)
+            return;
+        for (ObjectKind kind : allObjectKinds)
+            form->setIndexSnapshot(int(kind), rescaler.indexSnapshot(kind));
+    };
+    port.rescaleToCanvas = [&rescaler, showSnapshots] {
+        rescaler.RescaleObjectsToCanvas();
+        showSnapshots();
+    };
+    port.rescaleByAppliedScale = [&rescaler, showSnapshots] {
+        rescaler.RescaleObjectsByAppliedScale();
+        showSnapshots();
+    };
+}

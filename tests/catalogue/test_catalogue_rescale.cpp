@@ -1,0 +1,135 @@
+// Apply a sheet, then the default sheet again: the design comes back through the real
+// object rescaler.
+#include "catalogue/cataloguewiring.h"
+#include "catalogue/form2layoutport.h"
+#include "catalogue/form6.h"
+#include "catalogue/sheetcatalogue.h"
+#include "design/mainlabel.h"
+#include "layout/form2.h"
+#include "layout/objectrescaler.h"
+#include "layout/sheetgeometry.h"
+#include "pixelcanvas.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DesignRig {
+    SheetGeometry geometry;
+    Form2 layout{geometry};
+    PixelCanvas canvas;
+    MainLabel label;
+    ObjectRescaler rescaler;
+    Form6 catalogue;
+    Form2LayoutPort port{layout};
+
+    DesignRig()
+    {
+        layout.setCanvas(&canvas);
+        canvas.h = SheetGeometry::canvasSideTwips(57);
+        canvas.w = SheetGeometry::canvasSideTwips(105);
+        layout.writeStartSheet();
+        canvas.markShown();
+        rescaler.setMainLabel(&label);
+        rescaler.setCanvas(&canvas);
+        connectCatalogueRescaler(catalogue, port, rescaler);
+        catalogue.setLayoutPort(&port);
+
+        TextObject t;
+        t.Left = 1000, t.Top = 300, t.Width = 500, t.Height = 255;
+        label.addText(1, t);
+        t.Left = 4500.5f, t.Top = 2900;
+        label.addText(2, t);
+        BarcodeObject b;
+        b.Left = 200, b.Top = 1200, b.Width = 1875, b.Height = 1560, b.barHeight = 800, b.barNarrowWidth = 10;
+        label.addBarcode(1, b);
+        ImageObject i;
+        i.Left = 3000, i.Top = 100, i.Width = 735, i.Height = 495;
+        label.addImage(1, i);
+        ShapeObject s;
+        s.Left = 0, s.Top = 0, s.Width = 5952, s.Height = 3231;
+        label.addShape(3, s);
+        LineObject l;
+        l.X1 = 10, l.Y1 = 20, l.X2 = 5000, l.Y2 = 3000;
+        label.addLine(1, l);
+    }
+};
+
+// Equal up to the seven digits of a stored factor.
+void expectNear(float got, float was, const char *what)
+{
+    EXPECT_NEAR(got, was, 2e-6 * std::abs(was) + 1e-3) << what;
+}
+
+} // namespace
+
+TEST(CatalogueRescale, EveryAppliedSheetGivesTheDesignBack)
+{
+    for (const SheetCatalogueEntry &e : SheetCatalogue::listedEntries()) {
+        SCOPED_TRACE(e.referenceText().toStdString());
+        DesignRig r;
+        const auto t1 = r.label.textObjects.at(1), t2 = r.label.textObjects.at(2);
+        const auto b1 = r.label.barcodeObjects.at(1);
+        const auto i1 = r.label.imageObjects.at(1);
+        const auto s3 = r.label.shapeObjects.at(3);
+        const auto l1 = r.label.lineObjects.at(1);
+
+        r.catalogue.catalogueRowChosen(e.referenceText());
+        // Moved by the canvas's factors: text objects keep their size.
+        const float fw = r.canvas.fW, fh = r.canvas.fH;
+        EXPECT_FLOAT_EQ(r.label.textObjects.at(1).Left, t1.Left * fw);
+        EXPECT_FLOAT_EQ(r.label.textObjects.at(1).Top, t1.Top * fh);
+        EXPECT_FLOAT_EQ(r.label.textObjects.at(1).Width, t1.Width);
+        EXPECT_FLOAT_EQ(r.label.shapeObjects.at(3).Width, s3.Width * fw);
+        EXPECT_FLOAT_EQ(r.label.lineObjects.at(1).Y2, l1.Y2 * fh);
+        // The pass's copies of the index lists show in the pane's scratch lists.
+        ASSERT_EQ(r.catalogue.Lis1->count(), 2);
+        EXPECT_EQ(r.catalogue.Lis1->item(1)->text(), QStringLiteral("2"));
+        ASSERT_EQ(r.catalogue.List5->count(), 1);
+        EXPECT_EQ(r.catalogue.List5->item(0)->text(), QStringLiteral("3"));
+
+        r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+        const auto &T1 = r.label.textObjects.at(1), &T2 = r.label.textObjects.at(2);
+        expectNear(T1.Left, t1.Left, "text 1 Left");
+        expectNear(T1.Top, t1.Top, "text 1 Top");
+        expectNear(T2.Left, t2.Left, "text 2 Left");
+        expectNear(T2.Top, t2.Top, "text 2 Top");
+        EXPECT_EQ(T1.Width, t1.Width);
+        EXPECT_EQ(T1.Height, t1.Height);
+        const auto &B1 = r.label.barcodeObjects.at(1);
+        expectNear(B1.Left, b1.Left, "barcode Left");
+        expectNear(B1.Top, b1.Top, "barcode Top");
+        expectNear(B1.Width, b1.Width, "barcode Width");
+        expectNear(B1.Height, b1.Height, "barcode Height");
+        // Whole mils are rounded on each pass: back within a mil or two, not exactly.
+        EXPECT_NEAR(B1.barHeight, b1.barHeight, 2);
+        EXPECT_NEAR(B1.barNarrowWidth, b1.barNarrowWidth, 2);
+        const auto &I1 = r.label.imageObjects.at(1);
+        expectNear(I1.Left, i1.Left, "image Left");
+        expectNear(I1.Height, i1.Height, "image Height");
+        const auto &S3 = r.label.shapeObjects.at(3);
+        expectNear(S3.Width, s3.Width, "shape Width");
+        expectNear(S3.Height, s3.Height, "shape Height");
+        const auto &L1 = r.label.lineObjects.at(1);
+        expectNear(L1.X1, l1.X1, "line X1");
+        expectNear(L1.Y1, l1.Y1, "line Y1");
+        expectNear(L1.X2, l1.X2, "line X2");
+        expectNear(L1.Y2, l1.Y2, "line Y2");
+        EXPECT_EQ(r.catalogue.List1->topLevelItemCount(), 35);
+    }
+}
+
+TEST(CatalogueRescale, AFactorOfZeroLeavesThatAxisAlone)
+{
+    DesignRig r;
+    r.catalogue.catalogueRowChosen(QStringLiteral("01283"));
+    const auto t = r.label.textObjects.at(1);
+    r.catalogue.Text3->setText(QStringLiteral("0")); // a height factor that cannot be inverted
+    r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+    EXPECT_EQ(r.catalogue.Text3->text(), QStringLiteral("1"));
+    EXPECT_FLOAT_EQ(r.label.textObjects.at(1).Top, t.Top);
+    EXPECT_NEAR(r.label.textObjects.at(1).Left, 1000, 0.01);
+}
