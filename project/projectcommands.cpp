@@ -138,22 +138,22 @@ CommandOutcome ProjectCommands::Command11(const QString &projectFileName)
     settings.canvasLeft = canvas.left;
     settings.grid = canvas.grid;
     settings.radio = canvas.radio;
-    settings.filas = m_host.layoutEditText(LayoutEdit::Filas);
-    settings.columnas = m_host.layoutEditText(LayoutEdit::Columnas);
-    settings.alto = m_host.layoutEditText(LayoutEdit::Alto);
-    settings.ancho = m_host.layoutEditText(LayoutEdit::Ancho);
-    settings.superior = m_host.layoutEditText(LayoutEdit::Superior);
-    settings.izquierdo = m_host.layoutEditText(LayoutEdit::Izquierdo);
-    settings.horizontal = m_host.layoutEditText(LayoutEdit::Horizontal);
-    settings.vertical = m_host.layoutEditText(LayoutEdit::Vertical);
-    settings.topMargin = m_host.geometryText(GeometryField::TopMargin);
-    settings.horizontalGap = m_host.geometryText(GeometryField::HorizontalGap);
-    settings.verticalGap = m_host.geometryText(GeometryField::VerticalGap);
-    settings.leftMargin = m_host.geometryText(GeometryField::LeftMargin);
-    settings.columnCount = m_host.geometryText(GeometryField::ColumnCount);
-    settings.rowCount = m_host.geometryText(GeometryField::RowCount);
-    settings.labelWidth = m_host.geometryText(GeometryField::LabelWidth);
-    settings.labelHeight = m_host.geometryText(GeometryField::LabelHeight);
+    settings.filas = m_host.layoutEditText(SettingsEdit::Filas);
+    settings.columnas = m_host.layoutEditText(SettingsEdit::Columnas);
+    settings.alto = m_host.layoutEditText(SettingsEdit::Alto);
+    settings.ancho = m_host.layoutEditText(SettingsEdit::Ancho);
+    settings.superior = m_host.layoutEditText(SettingsEdit::Superior);
+    settings.izquierdo = m_host.layoutEditText(SettingsEdit::Izquierdo);
+    settings.horizontal = m_host.layoutEditText(SettingsEdit::Horizontal);
+    settings.vertical = m_host.layoutEditText(SettingsEdit::Vertical);
+    settings.topMargin = m_host.geometryText(SettingsGeometry::TopMargin);
+    settings.horizontalGap = m_host.geometryText(SettingsGeometry::HorizontalGap);
+    settings.verticalGap = m_host.geometryText(SettingsGeometry::VerticalGap);
+    settings.leftMargin = m_host.geometryText(SettingsGeometry::LeftMargin);
+    settings.columnCount = m_host.geometryText(SettingsGeometry::ColumnCount);
+    settings.rowCount = m_host.geometryText(SettingsGeometry::RowCount);
+    settings.labelWidth = m_host.geometryText(SettingsGeometry::LabelWidth);
+    settings.labelHeight = m_host.geometryText(SettingsGeometry::LabelHeight);
     content.settings = {settings};
 
     // The field list: the barcodes' data fields first, then the text objects'.
@@ -181,8 +181,11 @@ CommandOutcome ProjectCommands::Command11(const QString &projectFileName)
 
     QString why;
     if (!m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why)) {
-        messageService().info(
-            QStringLiteral("The project files were saved, but the data document could not be created: %1").arg(why));
+        // An empty reason: the data document has shown its own message.
+        if (!why.isEmpty())
+            messageService().info(
+                QStringLiteral("The project files were saved, but the data document could not be created: %1")
+                    .arg(why));
         return CommandOutcome::Failed;
     }
     messageService().info(kSavedMessage);
@@ -211,23 +214,23 @@ void ProjectCommands::applySettingsRecord(const SheetSettingsRecord &r)
     m_host.setCanvasGrid(r.grid);
     m_host.canvasRadio1(r.radio);
     // Rows and columns first, so that the height and width reactions use the stored counts.
-    m_host.setLayoutEditText(LayoutEdit::Filas, r.filas);
-    m_host.setLayoutEditText(LayoutEdit::Columnas, r.columnas);
-    m_host.setLayoutEditText(LayoutEdit::Alto, r.alto);
-    m_host.setLayoutEditText(LayoutEdit::Ancho, r.ancho);
-    m_host.setLayoutEditText(LayoutEdit::Superior, r.superior);
-    m_host.setLayoutEditText(LayoutEdit::Izquierdo, r.izquierdo);
-    m_host.setLayoutEditText(LayoutEdit::Horizontal, r.horizontal);
-    m_host.setLayoutEditText(LayoutEdit::Vertical, r.vertical);
+    m_host.setLayoutEditText(SettingsEdit::Filas, r.filas);
+    m_host.setLayoutEditText(SettingsEdit::Columnas, r.columnas);
+    m_host.setLayoutEditText(SettingsEdit::Alto, r.alto);
+    m_host.setLayoutEditText(SettingsEdit::Ancho, r.ancho);
+    m_host.setLayoutEditText(SettingsEdit::Superior, r.superior);
+    m_host.setLayoutEditText(SettingsEdit::Izquierdo, r.izquierdo);
+    m_host.setLayoutEditText(SettingsEdit::Horizontal, r.horizontal);
+    m_host.setLayoutEditText(SettingsEdit::Vertical, r.vertical);
     // The stored geometry overwrites what the reactions derived.
-    m_host.setGeometryText(GeometryField::TopMargin, r.topMargin);
-    m_host.setGeometryText(GeometryField::HorizontalGap, r.horizontalGap);
-    m_host.setGeometryText(GeometryField::VerticalGap, r.verticalGap);
-    m_host.setGeometryText(GeometryField::LeftMargin, r.leftMargin);
-    m_host.setGeometryText(GeometryField::ColumnCount, r.columnCount);
-    m_host.setGeometryText(GeometryField::RowCount, r.rowCount);
-    m_host.setGeometryText(GeometryField::LabelWidth, r.labelWidth);
-    m_host.setGeometryText(GeometryField::LabelHeight, r.labelHeight);
+    m_host.setGeometryText(SettingsGeometry::TopMargin, r.topMargin);
+    m_host.setGeometryText(SettingsGeometry::HorizontalGap, r.horizontalGap);
+    m_host.setGeometryText(SettingsGeometry::VerticalGap, r.verticalGap);
+    m_host.setGeometryText(SettingsGeometry::LeftMargin, r.leftMargin);
+    m_host.setGeometryText(SettingsGeometry::ColumnCount, r.columnCount);
+    m_host.setGeometryText(SettingsGeometry::RowCount, r.rowCount);
+    m_host.setGeometryText(SettingsGeometry::LabelWidth, r.labelWidth);
+    m_host.setGeometryText(SettingsGeometry::LabelHeight, r.labelHeight);
 }
 
 CommandOutcome ProjectCommands::Command22(const ProjectContent &content)

@@ -15,10 +15,10 @@
 enum class ProjectObjectKind { Text, Barcode, Picture, Shape, Line };
 
 // The eight edits of the layout pane, in the order a settings record applies them.
-enum class LayoutEdit { Filas, Columnas, Alto, Ancho, Superior, Izquierdo, Horizontal, Vertical };
+enum class SettingsEdit { Filas, Columnas, Alto, Ancho, Superior, Izquierdo, Horizontal, Vertical };
 
 // The eight stored fields of the sheet geometry, in the order a settings record applies them.
-enum class GeometryField { TopMargin, HorizontalGap, VerticalGap, LeftMargin, ColumnCount, RowCount, LabelWidth, LabelHeight };
+enum class SettingsGeometry { TopMargin, HorizontalGap, VerticalGap, LeftMargin, ColumnCount, RowCount, LabelWidth, LabelHeight };
 
 // The six buttons of the project data pane whose enabled flags the commands set.
 enum class PaneButton {
@@ -76,10 +76,10 @@ public:
     virtual void canvasRadio1(int radius) = 0; // corners of this radius; the canvas's radio is kept
 
     // Layout pane and sheet geometry. Setting an edit's text runs its reaction at once.
-    virtual QString layoutEditText(LayoutEdit edit) const = 0;
-    virtual void setLayoutEditText(LayoutEdit edit, const QString &text) = 0;
-    virtual QString geometryText(GeometryField field) const = 0;
-    virtual void setGeometryText(GeometryField field, const QString &text) = 0; // no reaction
+    virtual QString layoutEditText(SettingsEdit edit) const = 0;
+    virtual void setLayoutEditText(SettingsEdit edit, const QString &text) = 0;
+    virtual QString geometryText(SettingsGeometry field) const = 0;
+    virtual void setGeometryText(SettingsGeometry field, const QString &text) = 0; // no reaction
     virtual void setProjectLoadedFlag(const QString &text) = 0;
     virtual void setLastLoadedIndex(ProjectObjectKind kind, const QString &indexText) = 0;
     virtual void showDesignPendingMarker() = 0;

@@ -25,14 +25,14 @@ public:
     QMap<int, QImage> pictures; // picture index -> the picture it got
     CanvasState canvas{3231.496f, 5952.756f, 1200.0f, 1500.5f, true, 20};
     int lastRadio1 = -1;
-    QMap<LayoutEdit, QString> edits{{LayoutEdit::Filas, "5"},     {LayoutEdit::Columnas, "2"},
-                                    {LayoutEdit::Alto, "57"},     {LayoutEdit::Ancho, "105"},
-                                    {LayoutEdit::Superior, "6"},  {LayoutEdit::Izquierdo, "0"},
-                                    {LayoutEdit::Horizontal, "0"}, {LayoutEdit::Vertical, "0"}};
-    QMap<GeometryField, QString> geometry{{GeometryField::TopMargin, "6"},    {GeometryField::HorizontalGap, "0"},
-                                          {GeometryField::VerticalGap, "0"},  {GeometryField::LeftMargin, "0"},
-                                          {GeometryField::ColumnCount, "2"},  {GeometryField::RowCount, "5"},
-                                          {GeometryField::LabelWidth, "1050"}, {GeometryField::LabelHeight, "570"}};
+    QMap<SettingsEdit, QString> edits{{SettingsEdit::Filas, "5"},     {SettingsEdit::Columnas, "2"},
+                                    {SettingsEdit::Alto, "57"},     {SettingsEdit::Ancho, "105"},
+                                    {SettingsEdit::Superior, "6"},  {SettingsEdit::Izquierdo, "0"},
+                                    {SettingsEdit::Horizontal, "0"}, {SettingsEdit::Vertical, "0"}};
+    QMap<SettingsGeometry, QString> geometry{{SettingsGeometry::TopMargin, "6"},    {SettingsGeometry::HorizontalGap, "0"},
+                                          {SettingsGeometry::VerticalGap, "0"},  {SettingsGeometry::LeftMargin, "0"},
+                                          {SettingsGeometry::ColumnCount, "2"},  {SettingsGeometry::RowCount, "5"},
+                                          {SettingsGeometry::LabelWidth, "1050"}, {SettingsGeometry::LabelHeight, "570"}};
     QString projectLoadedFlag = "0";
     QMap<ProjectObjectKind, QString> lastLoaded;
     std::optional<std::pair<ProjectObjectKind, int>> current;
@@ -166,8 +166,8 @@ public:
         lastRadio1 = radius;
     }
 
-    QString layoutEditText(LayoutEdit e) const override { return edits.value(e); }
-    void setLayoutEditText(LayoutEdit e, const QString &text) override
+    QString layoutEditText(SettingsEdit e) const override { return edits.value(e); }
+    void setLayoutEditText(SettingsEdit e, const QString &text) override
     {
         log << QString("edit %1 %2").arg(int(e)).arg(text);
         edits[e] = text;
@@ -175,46 +175,46 @@ public:
         // margins; the counts follow their edits.
         const auto n = numfmt::parseUserNumber(text);
         switch (e) {
-        case LayoutEdit::Filas:
+        case SettingsEdit::Filas:
             if (n)
-                geometry[GeometryField::RowCount] = numfmt::formatNumber(*n);
+                geometry[SettingsGeometry::RowCount] = numfmt::formatNumber(*n);
             break;
-        case LayoutEdit::Columnas:
+        case SettingsEdit::Columnas:
             if (n)
-                geometry[GeometryField::ColumnCount] = numfmt::formatNumber(*n);
+                geometry[SettingsGeometry::ColumnCount] = numfmt::formatNumber(*n);
             break;
-        case LayoutEdit::Alto:
+        case SettingsEdit::Alto:
             if (n) {
-                geometry[GeometryField::LabelHeight] = numfmt::formatNumber(*n * 10);
+                geometry[SettingsGeometry::LabelHeight] = numfmt::formatNumber(*n * 10);
                 canvas.height = static_cast<float>(*n * twipsPerMillimetre);
-                const double rows = numfmt::parseFileNumber(geometry[GeometryField::RowCount]).value_or(0);
+                const double rows = numfmt::parseFileNumber(geometry[SettingsGeometry::RowCount]).value_or(0);
                 const QString m = numfmt::formatNumber((2970 - rows * *n * 10) / 10 / 2);
-                edits[LayoutEdit::Superior] = m;
-                geometry[GeometryField::TopMargin] = m;
+                edits[SettingsEdit::Superior] = m;
+                geometry[SettingsGeometry::TopMargin] = m;
             }
             break;
-        case LayoutEdit::Ancho:
+        case SettingsEdit::Ancho:
             if (n) {
-                geometry[GeometryField::LabelWidth] = numfmt::formatNumber(*n * 10);
+                geometry[SettingsGeometry::LabelWidth] = numfmt::formatNumber(*n * 10);
                 canvas.width = static_cast<float>(*n * twipsPerMillimetre);
-                const double cols = numfmt::parseFileNumber(geometry[GeometryField::ColumnCount]).value_or(0);
+                const double cols = numfmt::parseFileNumber(geometry[SettingsGeometry::ColumnCount]).value_or(0);
                 const QString m = numfmt::formatNumber((2100 - cols * *n * 10) / 10 / 2);
-                edits[LayoutEdit::Izquierdo] = m;
-                geometry[GeometryField::LeftMargin] = m;
+                edits[SettingsEdit::Izquierdo] = m;
+                geometry[SettingsGeometry::LeftMargin] = m;
             }
             break;
-        case LayoutEdit::Superior:
-            geometry[GeometryField::TopMargin] = text;
+        case SettingsEdit::Superior:
+            geometry[SettingsGeometry::TopMargin] = text;
             break;
-        case LayoutEdit::Horizontal:
-            geometry[GeometryField::HorizontalGap] = text;
+        case SettingsEdit::Horizontal:
+            geometry[SettingsGeometry::HorizontalGap] = text;
             break;
         default:
             break;
         }
     }
-    QString geometryText(GeometryField f) const override { return geometry.value(f); }
-    void setGeometryText(GeometryField f, const QString &text) override
+    QString geometryText(SettingsGeometry f) const override { return geometry.value(f); }
+    void setGeometryText(SettingsGeometry f, const QString &text) override
     {
         log << QString("geometry %1 %2").arg(int(f)).arg(text);
         geometry[f] = text;

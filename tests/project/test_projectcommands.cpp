@@ -532,8 +532,8 @@ TEST_F(ProjectCommandsTest, SaveAndOpenRoundTripWithEveryKindOfObject)
     p.picturePath = logoPath;
     p.calcSheetField = "Image(4)";
     host.images.push_back(p);
-    host.edits[LayoutEdit::Horizontal] = "2,5";
-    host.geometry[GeometryField::HorizontalGap] = "2,5";
+    host.edits[SettingsEdit::Horizontal] = "2,5";
+    host.geometry[SettingsGeometry::HorizontalGap] = "2,5";
     dialogs.answers << project("round.bar");
     commands.RibbonSaveProjectAs();
 
@@ -553,7 +553,7 @@ TEST_F(ProjectCommandsTest, SaveAndOpenRoundTripWithEveryKindOfObject)
     EXPECT_EQ(opened.shapes, host.shapes);
     EXPECT_EQ(opened.lines, host.lines);
     EXPECT_EQ(opened.geometry, host.geometry);
-    EXPECT_EQ(opened.edits[LayoutEdit::Horizontal], "2,5");
+    EXPECT_EQ(opened.edits[SettingsEdit::Horizontal], "2,5");
     EXPECT_EQ(opened.fieldList, host.fieldList);
     EXPECT_EQ(opened.gridHeader, host.fieldList);
     EXPECT_EQ(opened.canvas.grid, true);
@@ -622,9 +622,9 @@ TEST_F(ProjectCommandsTest, SettingsFileWithThreeRecordsOpensWithTheThird)
     commands.RibbonOpenProject();
     EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
     EXPECT_EQ(host.log.filter("edit 2 ").size(), 3); // every record applied with its reactions
-    EXPECT_EQ(host.edits[LayoutEdit::Alto], "21,2");
-    EXPECT_EQ(host.geometry[GeometryField::LabelHeight], "2120");
-    EXPECT_EQ(host.geometry[GeometryField::RowCount], "13");
+    EXPECT_EQ(host.edits[SettingsEdit::Alto], "21,2");
+    EXPECT_EQ(host.geometry[SettingsGeometry::LabelHeight], "2120");
+    EXPECT_EQ(host.geometry[SettingsGeometry::RowCount], "13");
     EXPECT_FLOAT_EQ(host.canvas.height, static_cast<float>(21.2 * FakeProjectHost::twipsPerMillimetre));
     EXPECT_FALSE(host.canvas.grid);
 
@@ -774,7 +774,7 @@ TEST_F(ProjectCommandsTest, FilesOfTheOlderWindowsProgramOpen)
 
     EXPECT_EQ(host.tabCaption, "tienda");
     EXPECT_TRUE(host.canvas.grid); // "Verdadero"
-    EXPECT_EQ(host.geometry[GeometryField::LabelHeight], "570");
+    EXPECT_EQ(host.geometry[SettingsGeometry::LabelHeight], "570");
     ASSERT_EQ(host.texts.size(), 2u);
     const LabelRecord &t = host.texts[0];
     EXPECT_EQ(t.index, 2);
