@@ -3,6 +3,7 @@
 #include "catalogue/form2layoutport.h"
 #include "catalogue/form6.h"
 #include "design/labelobjects.h"
+#include "design/stretch.h"
 #include "layout/objectrescaler.h"
 
 #include <QLineEdit>
@@ -32,5 +33,25 @@ void connectCatalogueRescaler(Form6 &pane, Form2LayoutPort &port, ObjectRescaler
     port.rescaleByAppliedScale = [&rescaler, showSnapshots] {
         rescaler.RescaleObjectsByAppliedScale();
         showSnapshots();
+    };
+}
+
+void connectCatalogueCanvas(Form2LayoutPort &port, Stretch &canvas)
+{
+    QPointer<Stretch> c(&canvas);
+    port.canvasGridGetter = [c] { return c ? c->Grid() : false; };
+    port.canvasGridSetter = [c](bool on) {
+        if (c)
+            c->setGrid(on);
+    };
+    port.canvasRadioGetter = [c] { return c ? int(c->radio()) : 0; };
+    port.canvasRadioSetter = [c](int radio) {
+        if (c)
+            c->setRadio(qint16(radio));
+    };
+    // An empty picture; what the canvas makes of it is the canvas's own affair.
+    port.canvasPictureClearer = [c] {
+        if (c)
+            c->setPicture(QImage());
     };
 }

@@ -6,5 +6,9 @@
 class Form6;
 class Form2LayoutPort;
 class ObjectRescaler;
+class Stretch;
 
 void connectCatalogueRescaler(Form6 &pane, Form2LayoutPort &port, ObjectRescaler &rescaler);
+
+// The canvas's grid, corner size and background picture as the appliers redraw them.
+void connectCatalogueCanvas(Form2LayoutPort &port, Stretch &canvas);

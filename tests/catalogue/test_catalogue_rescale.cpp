@@ -5,6 +5,7 @@
 #include "catalogue/form6.h"
 #include "catalogue/sheetcatalogue.h"
 #include "design/mainlabel.h"
+#include "design/stretch.h"
 #include "layout/form2.h"
 #include "layout/objectrescaler.h"
 #include "layout/sheetgeometry.h"
@@ -132,4 +133,25 @@ TEST(CatalogueRescale, AFactorOfZeroLeavesThatAxisAlone)
     EXPECT_EQ(r.catalogue.Text3->text(), QStringLiteral("1"));
     EXPECT_FLOAT_EQ(r.label.textObjects.at(1).Top, t.Top);
     EXPECT_NEAR(r.label.textObjects.at(1).Left, 1000, 0.01);
+}
+
+TEST(CatalogueRescale, TheCanvasKeepsItsGridAndCornersAsTheUserLeftThem)
+{
+    DesignRig r;
+    Stretch stretch;
+    connectCatalogueCanvas(r.port, stretch);
+    stretch.setGrid(false);
+    stretch.setRadio(0);
+    r.catalogue.catalogueRowChosen(QStringLiteral("01283"));
+    EXPECT_FALSE(stretch.Grid());
+    EXPECT_EQ(stretch.radio(), 0);
+    r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+    r.catalogue.catalogueRowChosen(QStringLiteral("01263")); // turns the rounded corners on
+    EXPECT_EQ(stretch.radio(), 20);
+    EXPECT_FALSE(stretch.Grid());
+    r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+    stretch.setGrid(true);
+    r.catalogue.catalogueRowChosen(QStringLiteral("02420"));
+    EXPECT_TRUE(stretch.Grid());
+    EXPECT_EQ(stretch.radio(), 20);
 }
