@@ -5,6 +5,10 @@
 #include "platform/commandbars.h"
 #include "platform/gripcontrol.h"
 #include "project/form4.h"
+#include "design/ampliador.h"
+#include "design/form3.h"
+#include "design/mainlabel.h"
+#include "design/stretch.h"
 #include "platform/documentsfolders.h"
 #include "platform/messageservice.h"
 #include "platform/olecolor.h"
@@ -69,6 +73,11 @@ void CanvasArea::centreCanvas()
         return;
     const QRect inner = contentsRect();
     // Computed in twips as single precision, like every canvas position.
+    if (auto *stretch = qobject_cast<Stretch *>(m_canvas.data())) {
+        stretch->setTop((float(inner.height() * kTwipsPerPixel) - stretch->Height()) / 2.0f);
+        stretch->setLeft((float(inner.width() * kTwipsPerPixel) - stretch->Width()) / 2.0f);
+        return;
+    }
     const float top = (float(inner.height() * kTwipsPerPixel) - float(m_canvas->height() * kTwipsPerPixel)) / 2.0f;
     const float left = (float(inner.width() * kTwipsPerPixel) - float(m_canvas->width() * kTwipsPerPixel)) / 2.0f;
     m_canvas->move(inner.left() + qRound(left / kTwipsPerPixel), inner.top() + qRound(top / kTwipsPerPixel));
@@ -102,9 +111,19 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     m_sizer1->setObjectName(QStringLiteral("sizer1"));
     m_ws.sizer1 = m_sizer1;
 
+    m_mainLabel = new MainLabel(this);
+    m_ws.mainLabel = m_mainLabel;
+    m_canvas = Stretch::createPicture2(m_picture1);
+    m_canvas->setMainLabel(m_mainLabel);
+    m_canvas->attachGripControl(m_sizer1);
+    m_picture1->setCanvas(m_canvas);
+    m_ws.canvas = m_canvas;
+    connect(m_canvas, &Stretch::canvasResize, this, &Form1::canvasResized);
+
     m_actions = new CommandActionTable(this);
     connect(m_actions, &CommandActionTable::execute, this, &Form1::dispatch);
-    m_handlers.toggleCanvasGrid = nullptr;
+    m_handlers.toggleCanvasGrid = [this] { toggleCanvasGrid(*m_canvas); };
+    m_handlers.toggleCanvasCorners = [this] { toggleCanvasCorners(*m_canvas); };
     m_handlers.exitProgram = [this] { tema0(); };
     m_handlers.applyPalette = [this](int n) {
         switch (n) {
@@ -325,6 +344,12 @@ static PaletteTargets paletteTargetsOf(Form1 *w, QWidget *const forms[5])
         t.setGridColours = [calc](const QColor &pane, const QColor &accent) {
             calc->setGridColours({pane, accent, accent, accent});
         };
+    t.setCanvasColour = [w](const QColor &c) {
+        if (Stretch *canvas = w->workspace().canvas) {
+            canvas->setBackColor(colorToOle(c));
+            canvas->setPicture(QImage());
+        }
+    };
     t.setGripColour = [w](const QColor &c) {
         if (GripControl *grips = w->workspace().sizer1)
             grips->setGripColour(colorToOle(c));
@@ -367,24 +392,21 @@ bool Form1::designPendingShown() const
 
 void Form1::canvasResized()
 {
-    QWidget *canvas = m_picture1->canvas();
-    if (!canvas || isMinimized())
+    if (!m_canvas || isMinimized())
         return;
-    m_scroll.setCanvasScrollRanges(canvas->height() * kTwipsPerPixel, canvas->width() * kTwipsPerPixel,
-                                   m_picture1->height() * kTwipsPerPixel, m_picture1->width() * kTwipsPerPixel);
+    m_scroll.setCanvasScrollRanges(m_canvas->Height(), m_canvas->Width(), m_picture1->height() * kTwipsPerPixel,
+                                   m_picture1->width() * kTwipsPerPixel);
 }
 
 void Form1::installCanvasHooks()
 {
     m_scroll.moveCanvas = [this](bool horizontal, double positionTwips) {
-        QWidget *canvas = m_picture1->canvas();
-        if (!canvas)
+        if (!m_canvas)
             return;
-        const int px = qRound(positionTwips / kTwipsPerPixel);
         if (horizontal)
-            canvas->move(px, canvas->y());
+            m_canvas->setLeft(float(positionTwips));
         else
-            canvas->move(canvas->x(), px);
+            m_canvas->setTop(float(positionTwips));
     };
 }
 
@@ -395,8 +417,15 @@ void Form1::createPanes()
     for (int i = 0; i < 5; ++i) {
         if (m_paneForms[i])
             continue;
+        if (i == 0) {
+            auto *tools = new Form3(m_ws, this);
+            m_ws.toolPane = tools;
+            m_paneForms[i] = tools;
+            continue;
+        }
         if (i == 1) {
             auto *calc = new Form4(this);
+            Ampliador::createAmpliador11(calc->Ampliador11Holder)->move(0, 0);
             m_ws.projectPane = calc;
             m_ws.dataGrid = &calc->dataGrid();
             m_paneForms[i] = calc;
@@ -451,6 +480,8 @@ void Form1::startUp()
     // 1. command-bar style
     LoadCommandBarStyle();
     // 2. tab caption; 3. panes and the start palette
+    m_canvas->setSize(5952.756f, 3231.496f);
+    m_canvas->setGrid(true);
     m_picture1->tabStrip()->setTabText(0, QStringLiteral("Lintavo Open"));
     createPanes();
     tema1();

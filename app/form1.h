@@ -15,6 +15,8 @@ class QTabBar;
 class RibbonBar;
 class StatusBarPanes;
 class GripControl;
+class MainLabel;
+class Stretch;
 
 // The area between ribbon and panes: the tab strip across its top and the canvas centred
 // in what remains ("Picture1").
@@ -117,6 +119,8 @@ private:
     Workspace m_ws;
     CommandHandlers m_handlers;
     GripControl *m_sizer1 = nullptr;
+    MainLabel *m_mainLabel = nullptr;
+    Stretch *m_canvas = nullptr;
     CommandActionTable *m_actions = nullptr;
     RibbonBar *m_ribbon = nullptr;
     StatusBarPanes *m_status = nullptr;
