@@ -4,6 +4,8 @@
 #include "app/workspace.h"
 #include "catalogue/form6.h"
 #include "design/mainlabel.h"
+#include "design/stretch.h"
+#include "layout/designzoom.h"
 #include "layout/form2.h"
 #include "layout/layoutcanvas.h"
 #include "layout/sheetgeometry.h"
@@ -14,6 +16,7 @@
 
 #include <QDockWidget>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTabBar>
 
 namespace {
@@ -308,9 +311,20 @@ CanvasState WorkspaceProjectHost::canvasState() const
         s.width = c->widthTwips();
         s.top = c->topTwips();
         s.left = c->leftTwips();
+    } else if (m_ws.canvas) {
+        s.height = m_ws.canvas->Height();
+        s.width = m_ws.canvas->Width();
+        s.top = m_ws.canvas->Top();
+        s.left = m_ws.canvas->Left();
     }
-    s.grid = hooks.canvasGrid ? hooks.canvasGrid() : true;
-    s.radio = static_cast<std::int16_t>(hooks.canvasRadio ? hooks.canvasRadio() : 0);
+    if (hooks.canvasGrid)
+        s.grid = hooks.canvasGrid();
+    else if (m_ws.canvas)
+        s.grid = m_ws.canvas->Grid();
+    if (hooks.canvasRadio)
+        s.radio = static_cast<std::int16_t>(hooks.canvasRadio());
+    else if (m_ws.canvas)
+        s.radio = m_ws.canvas->radio();
     return s;
 }
 
@@ -318,36 +332,48 @@ void WorkspaceProjectHost::setCanvasHeight(float twips)
 {
     if (LayoutCanvas *c = layoutCanvas(m_ws))
         c->setHeightTwips(twips);
+    else if (m_ws.canvas)
+        m_ws.canvas->setHeight(twips);
 }
 
 void WorkspaceProjectHost::setCanvasWidth(float twips)
 {
     if (LayoutCanvas *c = layoutCanvas(m_ws))
         c->setWidthTwips(twips);
+    else if (m_ws.canvas)
+        m_ws.canvas->setWidth(twips);
 }
 
 void WorkspaceProjectHost::setCanvasTop(float twips)
 {
     if (LayoutCanvas *c = layoutCanvas(m_ws))
         c->setTopTwips(twips);
+    else if (m_ws.canvas)
+        m_ws.canvas->setTop(twips);
 }
 
 void WorkspaceProjectHost::setCanvasLeft(float twips)
 {
     if (LayoutCanvas *c = layoutCanvas(m_ws))
         c->setLeftTwips(twips);
+    else if (m_ws.canvas)
+        m_ws.canvas->setLeft(twips);
 }
 
 void WorkspaceProjectHost::setCanvasGrid(bool on)
 {
     if (hooks.setCanvasGrid)
         hooks.setCanvasGrid(on);
+    else if (m_ws.canvas)
+        m_ws.canvas->setGrid(on);
 }
 
 void WorkspaceProjectHost::canvasRadio1(int radius)
 {
     if (hooks.canvasRadio1)
         hooks.canvasRadio1(radius);
+    else if (m_ws.canvas)
+        m_ws.canvas->Radio1(radius);
 }
 
 // ---- layout ---------------------------------------------------------------------------------
@@ -428,12 +454,16 @@ void WorkspaceProjectHost::setProjectLoadedFlag(const QString &text)
 {
     if (hooks.setProjectLoadedFlag)
         hooks.setProjectLoadedFlag(text);
+    else if (m_ws.zoom)
+        m_ws.zoom->projectLoadedFlag = text;
 }
 
 void WorkspaceProjectHost::setLastLoadedIndex(ProjectObjectKind kind, const QString &indexText)
 {
     if (hooks.setLastLoadedIndex)
         hooks.setLastLoadedIndex(kind, indexText);
+    else if (m_ws.zoom)
+        m_ws.zoom->lastLoadedIndex(toObjectKind(kind)) = indexText;
 }
 
 void WorkspaceProjectHost::showDesignPendingMarker()
@@ -448,6 +478,8 @@ void WorkspaceProjectHost::setZoomButtons(bool menu, bool apply, bool undo)
 {
     if (hooks.setZoomButtons)
         hooks.setZoomButtons(menu, apply, undo);
+    else if (m_ws.layoutPane && m_ws.layoutPane->scalePicker())
+        m_ws.layoutPane->scalePicker()->setEnabled(menu); // the hidden zoom factor menu
 }
 
 // ---- main window ------------------------------------------------------------------------
@@ -569,9 +601,10 @@ bool WorkspaceProjectHost::createDataDocument(const QString &, const QString &pr
 {
     FieldList fields;
     fields.names = names;
-    if (CreateDataDocument(projectName, fields) == CreateDataDocumentResult::Failed) {
+    QString why;
+    if (CreateDataDocument(projectName, fields, true, &why) == CreateDataDocumentResult::Failed) {
         if (error)
-            error->clear(); // the document's own message has said why
+            *error = why;
         return false;
     }
     return true;

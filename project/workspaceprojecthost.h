@@ -4,9 +4,10 @@
 // all reached through the Workspace. A part the Workspace does not hold (null) is passed
 // over, so a partly built window (or a test) still runs the commands.
 //
-// A few neighbours are reached through hooks that whoever builds the window sets: the
-// canvas's dot grid and corners, the property panel, the design zoom's loader state and
-// the layout pane's hidden zoom buttons.
+// Hooks, when set, take the place of the Workspace part they name: the canvas's dot grid
+// and corners (else the canvas), the property panel (else only the selection is cleared),
+// the design zoom's loader state (else the Workspace's DesignZoom) and the layout pane's
+// hidden zoom buttons (else only the hidden zoom factor menu is switched).
 #include "project/projectcommands.h"
 #include "project/projecthost.h"
 #include "project/projectsession.h"

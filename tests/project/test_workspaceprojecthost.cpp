@@ -3,6 +3,8 @@
 #include "app/workspace.h"
 #include "datadocument_support.h"
 #include "design/mainlabel.h"
+#include "design/stretch.h"
+#include "layout/designzoom.h"
 #include "layout/form2.h"
 #include "layout/sheetgeometry.h"
 #include "platform/documentsfolders.h"
@@ -13,7 +15,9 @@
 #include "project/workspaceprojecthost.h"
 #include "support/temphome.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 
 namespace {
@@ -23,6 +27,8 @@ struct Parts {
     MainLabel label;
     SheetGeometry geometry;
     FakeCanvas canvas;
+    Stretch picture2;
+    DesignZoom zoom;
     Form2 layout{geometry};
     Form4 calc;
     Workspace ws;
@@ -33,6 +39,8 @@ struct Parts {
         layout.setCanvas(&canvas);
         layout.writeStartSheet();
         ws.mainLabel = &label;
+        ws.canvas = &picture2;
+        ws.zoom = &zoom;
         ws.layoutPane = &layout;
         ws.geometry = &geometry;
         ws.projectPane = &calc;
@@ -80,6 +88,8 @@ TEST_F(WorkspaceProjectHostTest, SaveAndOpenTheRealDesign)
     ASSERT_TRUE(l.createShape(1));
     l.updateShape(1, [](ShapeObject &s) { s.Shape = 4; });
     ASSERT_TRUE(l.createLine(1));
+    a.picture2.setRadio(20);
+    a.picture2.setGrid(true);
     // A typed layout: 3 rows of 21,2 mm labels.
     a.layout.Filas()->setText("3");
     a.layout.Alto()->setText("21,2");
@@ -134,6 +144,13 @@ TEST_F(WorkspaceProjectHostTest, SaveAndOpenTheRealDesign)
     EXPECT_EQ(b.calc.fieldList().names, QStringList({"EAN", "Price"}));
     EXPECT_EQ(b.calc.dataGrid().cell(0, 2), "Price");
     EXPECT_EQ(b.controller.session().projectName, "real");
+    // Dot grid and corners of the canvas; the loader's state for the design zoom.
+    EXPECT_TRUE(b.picture2.Grid());
+    EXPECT_EQ(b.picture2.appliedCornerSize(), 20);
+    EXPECT_EQ(b.picture2.radio(), 0); // the canvas keeps its own corner setting
+    EXPECT_EQ(b.zoom.projectLoadedFlag, "1");
+    EXPECT_EQ(b.zoom.lastLoadedIndex(ObjectKind::Picture), "3");
+    EXPECT_EQ(b.zoom.lastLoadedIndex(ObjectKind::Shape), "1");
 }
 
 TEST_F(WorkspaceProjectHostTest, OpeningReplacesTheDesignAndResetsTheGrid)
@@ -187,4 +204,27 @@ TEST_F(WorkspaceProjectHostTest, CalcPaneButtonsRunThePaneForms)
     QFile f(projectFolder() + "/005/pane.bar");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("\"again\""));
+}
+
+TEST_F(WorkspaceProjectHostTest, ADataDocumentThatCannotBeWrittenStopsTheSaveWithItsReason)
+{
+    Parts a;
+    a.label.createText(1);
+    // A file where the "Calc" folder should be: the document cannot be written.
+    QDir(calcFolder()).removeRecursively();
+    {
+        QFile blocker(calcFolder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    a.controller.session().projectFileName = "doc.bar";
+    a.controller.session().projectName = "doc";
+    a.controller.commands().paneSaveProject();
+    EXPECT_TRUE(QFile::exists(projectFolder() + "/005/doc.bar"));
+    ASSERT_FALSE(messages.entries.isEmpty());
+    EXPECT_FALSE(messages.texts().contains("The data was saved correctly"));
+    EXPECT_TRUE(messages.entries.last().text.startsWith(
+        "The project files were saved, but the data document could not be created: "))
+        << messages.texts().join("; ").toStdString();
+    // The Save button keeps its state: the command stopped before the saved state.
+    EXPECT_FALSE(a.calc.PushButton2->isEnabled());
 }
