@@ -5,6 +5,7 @@
 #include "platform/commandbars.h"
 #include "platform/gripcontrol.h"
 #include "project/form4.h"
+#include "catalogue/form6.h"
 #include "design/ampliador.h"
 #include "design/form3.h"
 #include "design/mainlabel.h"
@@ -413,8 +414,10 @@ void Form1::installCanvasHooks()
 void Form1::createPanes()
 {
     // Tools, Calc, Dimensions Labels, Help, Properties.
+    // The catalogue pane first (its creation fills the list), then the layout, tool and
+    // project panes; the help pane comes with the docking.
     const char *names[5] = {"Form3", "Form4", "Form2", "Form5", "Form6"};
-    for (int i = 0; i < 5; ++i) {
+    for (int i : {4, 2, 0, 1, 3}) {
         if (m_paneForms[i])
             continue;
         if (i == 0) {
@@ -429,6 +432,12 @@ void Form1::createPanes()
             m_ws.projectPane = calc;
             m_ws.dataGrid = &calc->dataGrid();
             m_paneForms[i] = calc;
+            continue;
+        }
+        if (i == 4) {
+            auto *props = new Form6(this);
+            m_ws.cataloguePane = props;
+            m_paneForms[i] = props;
             continue;
         }
         if (i == 3) {
