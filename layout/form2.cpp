@@ -4,6 +4,8 @@
 #include "layout/layoutcanvas.h"
 #include "layout/objectrescaler.h"
 #include "layout/sheetgeometry.h"
+#include "layout/stretchcanvas.h"
+#include "app/workspace.h"
 #include "platform/accessibility.h"
 #include "platform/editspin.h"
 #include "platform/messageservice.h"
@@ -308,6 +310,21 @@ void Form2::setMainLabel(MainLabel *label)
 void Form2::setGripControl(GripControl *grips)
 {
     m_rescaler->setGripControl(grips);
+}
+
+StretchLayoutCanvas *Form2::setStretch(Stretch *canvas, QWidget *container)
+{
+    auto adapter = std::make_unique<StretchLayoutCanvas>(canvas, container);
+    setCanvas(adapter.get());
+    m_stretchCanvas = std::move(adapter);
+    return m_stretchCanvas.get();
+}
+
+StretchLayoutCanvas *Form2::connectWorkspace(const Workspace &ws)
+{
+    setMainLabel(ws.mainLabel);
+    setGripControl(ws.sizer1);
+    return ws.canvas ? setStretch(ws.canvas, ws.canvasContainer) : nullptr;
 }
 
 void Form2::buildZoomControls()

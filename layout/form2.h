@@ -26,6 +26,9 @@ class DesignZoom;
 class ObjectRescaler;
 class MainLabel;
 class GripControl;
+class Stretch;
+class StretchLayoutCanvas;
+struct Workspace;
 
 class Form2 : public QWidget
 {
@@ -42,6 +45,13 @@ public:
     // The design the rescaler and the zoom scale, and the grips the rescaler releases.
     void setMainLabel(MainLabel *label);
     void setGripControl(GripControl *grips);
+    // Hands the pane the real canvas, centred in `container` ("Picture1"; null: the
+    // canvas's parent). The pane keeps the adapter; returns it so that the main window can
+    // give it its scroll-range rule.
+    StretchLayoutCanvas *setStretch(Stretch *canvas, QWidget *container = nullptr);
+    // All of the above from the main window's shared parts (canvas, its container, the
+    // main label and the grips).
+    StretchLayoutCanvas *connectWorkspace(const Workspace &ws);
 
     // The design zoom ("2x" and "x") and the object rescaler that the pane keeps.
     DesignZoom &zoom() { return *m_zoom; }
@@ -150,6 +160,7 @@ private:
 
     SheetGeometry &m_geometry;
     LayoutCanvas *m_canvas = nullptr;
+    std::unique_ptr<StretchLayoutCanvas> m_stretchCanvas;
     std::unique_ptr<DesignZoom> m_zoom;
     std::unique_ptr<ObjectRescaler> m_rescaler;
     bool m_fits = true;
