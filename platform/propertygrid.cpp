@@ -434,9 +434,12 @@ void PropertyGrid::applyColours()
 void PropertyGrid::raiseChanged(PropertyGridRow *row)
 {
     const quint64 generation = m_generation;
+    const QString text = row->text();
     emit rowValueChanged(row);
     if (generation != m_generation)
         return; // the first handler rebuilt the grid: the row is gone
+    if (row->text() != text)
+        return; // the first handler put the row back: the edit was refused
     emit rowEdited(row);
 }
 

@@ -6,7 +6,8 @@
 // (numbers with a decimal comma). When the user commits an edit whose text differs from what
 // the row shows, the grid raises rowValueChanged and then rowEdited, always in this order;
 // committing the text the row already shows raises nothing. Values set from code raise
-// nothing either.
+// nothing either; a handler of rowValueChanged that puts the row back (a refused value)
+// ends the edit, and rowEdited is then not raised.
 //
 // Colour, font and picture rows are edited through dialogs behind PropertyGridDialogs, which
 // tests replace.
@@ -100,6 +101,12 @@ public:
 
     // Picture rows: the path of the file the user chose (empty until one is chosen).
     QString filePath() const { return m_filePath; }
+    // Sets the path from code (nothing is raised).
+    void setFilePath(const QString &path)
+    {
+        m_filePath = path;
+        refreshText();
+    }
 
     QTreeWidgetItem *treeItem() const { return m_item; }
     PropertyGridCategory *category() const { return m_category; }

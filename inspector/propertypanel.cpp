@@ -1,0 +1,418 @@
+#include "inspector/propertypanel.h"
+
+#include "platform/gripcontrol.h"
+#include "platform/messageservice.h"
+#include "platform/propertygrid.h"
+
+#include <QWidget>
+#include <exception>
+
+namespace {
+constexpr int kLeftButton = 1;
+constexpr double kTwipsPerPixel = 15.0;
+
+// Runs a handler so that nothing it throws leaves the event handler.
+template<class F>
+void guarded(F &&f)
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        qWarning("property panel: %s", e.what());
+    } catch (...) {
+        qWarning("property panel: unexpected failure");
+    }
+}
+} // namespace
+
+PropertyPanel::PropertyPanel(MainLabel &label, PropertyGrid *grid, GripControl *grips, QObject *parent)
+    : QObject(parent), m_label(label), m_grid(grid), m_grips(grips)
+{
+    setObjectName(QStringLiteral("ObjectInspector"));
+    if (m_grid) {
+        connect(m_grid, &PropertyGrid::rowValueChanged, this,
+                [this](PropertyGridRow *row) { propertyRowWriteBack(row, GridNotification::ValueChanged); });
+        connect(m_grid, &PropertyGrid::rowEdited, this,
+                [this](PropertyGridRow *row) { propertyRowWriteBack(row, GridNotification::Edited); });
+    }
+    if (m_grips) {
+        connect(m_grips, &GripControl::controlMoved, this, [this](QWidget *w) { refreshObjectPanel(w); });
+        connect(m_grips, &GripControl::controlResized, this, [this](QWidget *w) { refreshObjectPanel(w); });
+        connect(m_grips, &GripControl::deleteRequested, this, &PropertyPanel::gripDeleteRequested);
+        m_grips->setGeometryWriter([this](QWidget *w, const QRect &r) { writeGeometry(w, r); });
+    }
+}
+
+QWidget *PropertyPanel::widgetFor(ObjectKind kind, int index) const
+{
+    return m_widgetFor ? m_widgetFor(kind, index) : nullptr;
+}
+
+std::optional<ObjectRef> PropertyPanel::objectOfWidget(const QWidget *widget) const
+{
+    if (!widget || !m_widgetFor)
+        return std::nullopt;
+    for (ObjectKind kind : allObjectKinds)
+        for (int index : m_label.indicesInOrder(kind))
+            if (m_widgetFor(kind, index) == widget)
+                return ObjectRef{kind, index};
+    return std::nullopt;
+}
+
+// ------------------------------------------------------------------ grips
+
+void PropertyPanel::applyGripOptions()
+{
+    if (!m_grips)
+        return;
+    m_grips->setGripMask(m_label.gripOptions.gripMask);
+    m_grips->setGripBoolOption(m_label.gripOptions.gripBoolOption);
+}
+
+void PropertyPanel::attachWithOptions(QWidget *control)
+{
+    if (!m_grips || !control)
+        return;
+    applyGripOptions();
+    m_grips->attachControl(control, 0, 0);
+}
+
+void PropertyPanel::addmarker(QWidget *control)
+{
+    // A failure to attach is no reason not to select the object and show its panel.
+    attachWithOptions(control);
+}
+
+void PropertyPanel::writeGeometry(QWidget *control, const QRect &rect)
+{
+    guarded([&] {
+        if (!control)
+            return;
+        const QRect old = control->geometry();
+        if (const auto ref = objectOfWidget(control)) {
+            if (const auto box = m_label.objectRectTwips(ref->kind, ref->index)) {
+                // Move the object's own rectangle by what the grips moved each edge, so a
+                // widget drawn with a margin (a line) keeps its ends where the user put them.
+                const QRectF moved = box->adjusted((rect.left() - old.left()) * kTwipsPerPixel,
+                                                   (rect.top() - old.top()) * kTwipsPerPixel,
+                                                   (rect.right() - old.right()) * kTwipsPerPixel,
+                                                   (rect.bottom() - old.bottom()) * kTwipsPerPixel);
+                m_label.setObjectRectTwips(ref->kind, ref->index, moved);
+            }
+        }
+        if (control->geometry() != rect)
+            control->setGeometry(rect);
+    });
+}
+
+// ------------------------------------------------------------------ selection roads
+
+void PropertyPanel::textClick(int index)
+{
+    guarded([&] {
+        if (m_label.hasObject(ObjectKind::Text, index))
+            m_label.selectObject(ObjectKind::Text, index);
+    });
+}
+
+void PropertyPanel::textMouseDown(int index, int button, int, float, float)
+{
+    guarded([&] {
+        if (button != kLeftButton || !m_label.hasObject(ObjectKind::Text, index))
+            return;
+        if (m_grips)
+            m_grips->setGripTextOption(QStringLiteral("Del"));
+        m_label.gripOptions.gripBoolOption = true;
+        attachWithOptions(widgetFor(ObjectKind::Text, index));
+        m_label.selectObject(ObjectKind::Text, index);
+        showTextPanel();
+    });
+}
+
+void PropertyPanel::imageMouseDown(int index, int button, int, float, float)
+{
+    guarded([&] {
+        if (!m_label.hasObject(ObjectKind::Picture, index))
+            return;
+        m_label.selectObject(ObjectKind::Picture, index);
+        if (button == kLeftButton) {
+            if (m_grips)
+                m_grips->setGripTextOption(QStringLiteral("Del"));
+            m_label.gripOptions.gripBoolOption = true;
+            attachWithOptions(widgetFor(ObjectKind::Picture, index));
+        }
+        showImagePanel();
+    });
+}
+
+void PropertyPanel::barcodeDblClick(int index)
+{
+    guarded([&] {
+        if (m_label.hasObject(ObjectKind::Barcode, index))
+            m_label.selectObject(ObjectKind::Barcode, index);
+    });
+}
+
+bool PropertyPanel::hits(ObjectKind kind, int index, float x, float y) const
+{
+    if (QWidget *w = widgetFor(kind, index))
+        return m_grips ? m_grips->hitTestControl(w, x, y) == 1 : false;
+    const auto box = m_label.objectRectTwips(kind, index);
+    return box && box->normalized().contains(QPointF(x, y));
+}
+
+void PropertyPanel::canvasMouseDown(int, int, float x, float y)
+{
+    guarded([&] {
+        for (int index : m_label.indicesInOrder(ObjectKind::Barcode)) {
+            if (hits(ObjectKind::Barcode, index, x, y)) {
+                addmarker(widgetFor(ObjectKind::Barcode, index));
+                m_label.selectObject(ObjectKind::Barcode, index);
+                showBarcodePanel();
+                return;
+            }
+        }
+        for (int index : m_label.indicesInOrder(ObjectKind::Shape)) {
+            if (hits(ObjectKind::Shape, index, x, y)) {
+                addmarker(widgetFor(ObjectKind::Shape, index));
+                m_label.selectObject(ObjectKind::Shape, index);
+                showShapePanel();
+                return;
+            }
+        }
+        for (int index : m_label.indicesInOrder(ObjectKind::Line)) {
+            if (hits(ObjectKind::Line, index, x, y)) {
+                if (const LineObject *line = m_label.lineObject(index))
+                    if (const auto mask = gripMaskForLineMode(line->lineGripMode))
+                        m_label.gripOptions.gripMask = *mask;
+                addmarker(widgetFor(ObjectKind::Line, index));
+                m_label.selectObject(ObjectKind::Line, index);
+                showLinePanel();
+                return;
+            }
+        }
+    });
+}
+
+void PropertyPanel::canvasClick()
+{
+    guarded([&] {
+        if (m_grips)
+            m_grips->releaseControls();
+    });
+}
+
+// ------------------------------------------------------------------ panels
+
+void PropertyPanel::showTextPanel()
+{
+    if (const auto &c = m_label.currentObject(); c && c->kind == ObjectKind::Text)
+        guarded([&] { buildPanel(*c, PanelRoad::Press); });
+}
+
+void PropertyPanel::showBarcodePanel()
+{
+    if (const auto &c = m_label.currentObject(); c && c->kind == ObjectKind::Barcode)
+        guarded([&] { buildPanel(*c, PanelRoad::Press); });
+}
+
+void PropertyPanel::showImagePanel()
+{
+    if (const auto &c = m_label.currentObject(); c && c->kind == ObjectKind::Picture)
+        guarded([&] { buildPanel(*c, PanelRoad::Press); });
+}
+
+void PropertyPanel::showShapePanel()
+{
+    if (const auto &c = m_label.currentObject(); c && c->kind == ObjectKind::Shape)
+        guarded([&] { buildPanel(*c, PanelRoad::Press); });
+}
+
+void PropertyPanel::showLinePanel()
+{
+    if (const auto &c = m_label.currentObject(); c && c->kind == ObjectKind::Line)
+        guarded([&] { buildPanel(*c, PanelRoad::Press); });
+}
+
+void PropertyPanel::refreshObjectPanel(QWidget *moved)
+{
+    guarded([&] {
+        std::optional<ObjectRef> ref = objectOfWidget(moved);
+        if (!ref)
+            ref = m_label.currentObject();
+        if (!ref || !m_label.hasObject(ref->kind, ref->index))
+            return;
+        buildPanel(*ref, PanelRoad::Refresh);
+    });
+}
+
+void PropertyPanel::clearPanel()
+{
+    m_shown.reset();
+    if (m_grid)
+        m_grid->clearCategories();
+}
+
+void PropertyPanel::buildPanel(ObjectRef ref, PanelRoad road)
+{
+    if (!m_label.hasObject(ref.kind, ref.index))
+        return;
+    m_label.selectObject(ref.kind, ref.index);
+    const int n = ref.index;
+    PanelSpec spec;
+    switch (ref.kind) {
+    case ObjectKind::Text:
+        // An emptied data field gets a name again before it is shown.
+        if (m_label.textObject(n)->calcSheetField.isEmpty()) {
+            const QString name = road == PanelRoad::Press ? QStringLiteral("Label(%1)").arg(n) : ::objectName(ObjectKind::Text, n);
+            m_label.updateText(n, [&](TextObject &o) { o.calcSheetField = name; });
+        }
+        spec = textPanelRows(*m_label.textObject(n), n);
+        break;
+    case ObjectKind::Barcode:
+        spec = barcodePanelRows(*m_label.barcodeObject(n), n, road);
+        break;
+    case ObjectKind::Picture:
+        if (m_label.imageObject(n)->calcSheetField.isEmpty())
+            m_label.updateImage(n, [&](ImageObject &o) { o.calcSheetField = ::objectName(ObjectKind::Picture, n); });
+        spec = imagePanelRows(*m_label.imageObject(n), n, road);
+        break;
+    case ObjectKind::Shape:
+        spec = shapePanelRows(*m_label.shapeObject(n), n);
+        break;
+    case ObjectKind::Line:
+        spec = linePanelRows(*m_label.lineObject(n), n);
+        break;
+    }
+    m_shown = ref;
+    if (!m_grid)
+        return;
+    m_grid->clearCategories();
+    m_grid->setBuildOption(true);
+    PropertyGridCategory *category = m_grid->addCategory(spec.category);
+    category->setExpanded(true);
+    for (const PanelRow &r : spec.rows) {
+        if (r.isChoice()) {
+            category->addItem(PropertyRowPlain, r.title, r.value);
+            PropertyGridRow *row = m_grid->findItem(r.title);
+            if (!row)
+                continue;
+            row->setChoiceStyle(5);
+            for (const QString &c : r.choices)
+                row->addChoice(c);
+            if (r.choiceOption)
+                row->setChoiceOption(true);
+            if (r.id)
+                row->setId(*r.id);
+            continue;
+        }
+        PropertyGridRow *row = category->addItem(r.type, r.title, r.value);
+        if (r.id)
+            row->setId(*r.id);
+        if (r.fontExtras) {
+            row->setColor(r.fontExtras->colourBgr);
+            row->setFontSize(r.fontExtras->size);
+            row->setFontBold(r.fontExtras->bold);
+            row->setFontItalic(r.fontExtras->italic);
+            row->setFontUnderline(r.fontExtras->underline);
+        }
+    }
+    category->setExpanded(true);
+}
+
+// ------------------------------------------------------------------ deletion
+
+void PropertyPanel::gripDeleteRequested(QWidget *control, qint16 argument)
+{
+    guarded([&] {
+        // The object under the grips is the one the user asked to delete, whichever object
+        // a creation or a double click made current meanwhile.
+        const auto ref = objectOfWidget(control);
+        if (!ref || !m_label.hasObject(ref->kind, ref->index))
+            return;
+        if (ref->kind == ObjectKind::Text && argument != 0)
+            return;
+        m_label.removeObject(ref->kind, ref->index);
+        if (m_grips)
+            m_grips->releaseControls();
+        clearPanel();
+    });
+}
+
+// ------------------------------------------------------------------ write-back
+
+void PropertyPanel::propertyRowWriteBack(PropertyGridRow *row, GridNotification notification)
+{
+    guarded([&] {
+        if (!row || !m_shown || !m_label.hasObject(m_shown->kind, m_shown->index))
+            return;
+        RowEdit e;
+        e.id = row->id();
+        e.itemType = row->itemType();
+        e.value = row->value();
+        e.notification = notification;
+        if (e.itemType == PanelRowFont) {
+            e.colourBgr = row->color();
+            e.fontName = row->fontName();
+            e.fontSize = row->fontSize();
+            e.fontBold = row->fontBold();
+            e.fontItalic = row->fontItalic();
+            e.fontUnderline = row->fontUnderline();
+            e.fontStrikethrough = row->fontStrikethrough();
+            e.font = row->value().canConvert<QFont>() ? row->value().value<QFont>() : row->font();
+        }
+        if (e.itemType == PanelRowPicture)
+            e.filePath = row->filePath();
+
+        const ObjectRef ref = *m_shown;
+        WriteResult result;
+        // Each kind works on a copy: the label hears of the change only when something was set.
+        switch (ref.kind) {
+        case ObjectKind::Text: {
+            TextObject o = *m_label.textObject(ref.index);
+            result = applyTextRow(o, e);
+            if (result.changed)
+                m_label.updateText(ref.index, [&](TextObject &t) { t = o; });
+            break;
+        }
+        case ObjectKind::Barcode: {
+            BarcodeObject o = *m_label.barcodeObject(ref.index);
+            result = applyBarcodeRow(o, e);
+            if (result.changed)
+                m_label.updateBarcode(ref.index, [&](BarcodeObject &t) { t = o; });
+            break;
+        }
+        case ObjectKind::Picture: {
+            ImageObject o = *m_label.imageObject(ref.index);
+            result = applyImageRow(o, e);
+            if (result.changed)
+                m_label.updateImage(ref.index, [&](ImageObject &t) { t = o; });
+            break;
+        }
+        case ObjectKind::Shape: {
+            ShapeObject o = *m_label.shapeObject(ref.index);
+            result = applyShapeRow(o, e);
+            if (result.changed)
+                m_label.updateShape(ref.index, [&](ShapeObject &t) { t = o; });
+            break;
+        }
+        case ObjectKind::Line: {
+            LineObject o = *m_label.lineObject(ref.index);
+            result = applyLineRow(o, e);
+            if (result.changed)
+                m_label.updateLine(ref.index, [&](LineObject &t) { t = o; });
+            break;
+        }
+        }
+        const quint64 generation = m_grid ? m_grid->generation() : 0;
+        if (!result.message.isEmpty())
+            messageService().info(result.message);
+        if (!m_grid || m_grid->generation() != generation)
+            return; // the rows were rebuilt while the message was open
+        // Putting the row back ends the edit: the grid raises no second notification for it.
+        if (result.resetRowTo)
+            row->setValue(*result.resetRowTo);
+        else if (!result.message.isEmpty() && e.itemType == PanelRowPicture)
+            row->setFilePath(QString());
+    });
+}

@@ -1,0 +1,92 @@
+#pragma once
+// Picking objects on the canvas, the grips on them, the property panel of the picked
+// object, the write-back of its edited rows and the deletion of an object.
+//
+// The panel remembers the object it was built for: an edited row is written into that
+// object (nothing happens when it no longer exists), whatever became current meanwhile.
+// The rebuild after a move or resize through the grips shows the object that was moved,
+// and a delete request removes the object that carries the grips.
+//
+// Wiring (the main window does it once): the canvas's events go to the handlers below
+// (connectCanvas does it for the design canvas), the grid goes into the "Properties" pane,
+// the grip control and the grid are given at construction.
+#include "design/labelobjects.h"
+#include "design/mainlabel.h"
+#include "inspector/panelrows.h"
+#include "inspector/rowwriteback.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <optional>
+
+class GripControl;
+class PropertyGrid;
+class PropertyGridRow;
+class QWidget;
+
+class PropertyPanel : public QObject
+{
+    Q_OBJECT
+public:
+    // None of the three is owned. The grid's notifications and the grip control's events are
+    // connected here, and the grip control moves objects through the label from now on.
+    PropertyPanel(MainLabel &label, PropertyGrid *grid, GripControl *grips, QObject *parent = nullptr);
+
+    // How the panel finds the widget that shows an object (the canvas's objectWidget).
+    // Without one, the hit test uses the objects' rectangles and no grips are attached.
+    using WidgetLookup = std::function<QWidget *(ObjectKind kind, int index)>;
+    void setWidgetLookup(WidgetLookup lookup) { m_widgetFor = std::move(lookup); }
+
+    MainLabel &label() const { return m_label; }
+    PropertyGrid *grid() const { return m_grid; }
+    GripControl *grips() const { return m_grips; }
+    // The object the rows on show belong to (none when the panel is empty).
+    std::optional<ObjectRef> shownObject() const { return m_shown; }
+    // The object a widget shows, if any.
+    std::optional<ObjectRef> objectOfWidget(const QWidget *widget) const;
+
+    // --- the roads that pick an object (buttons: 1 left, 2 right, 4 middle) ---
+    void textClick(int index);
+    void textMouseDown(int index, int button, int shift, float x, float y);
+    void imageMouseDown(int index, int button, int shift, float x, float y);
+    void barcodeDblClick(int index);
+    // The canvas hit test: barcodes, then shapes, then lines, each in list order.
+    void canvasMouseDown(int button, int shift, float xTwips, float yTwips);
+    // A click on the canvas drops the grips.
+    void canvasClick();
+    // Puts the grips on a barcode, shape or line widget.
+    void addmarker(QWidget *control);
+
+    // --- panels ---
+    void showTextPanel();
+    void showBarcodePanel();
+    void showImagePanel();
+    void showShapePanel();
+    void showLinePanel();
+    // After the grips moved or resized `moved`: the panel of that object, rebuilt. Without a
+    // known widget, the current object's panel.
+    void refreshObjectPanel(QWidget *moved = nullptr);
+    // Empties the panel (also what New and Open do).
+    void clearPanel();
+
+    // --- deletion: the grip control's delete request ---
+    void gripDeleteRequested(QWidget *control, qint16 argument);
+
+    // --- write-back of an edited row ---
+    void propertyRowWriteBack(PropertyGridRow *row, GridNotification notification);
+
+private:
+    void buildPanel(ObjectRef ref, PanelRoad road);
+    void attachWithOptions(QWidget *control);
+    void applyGripOptions();
+    QWidget *widgetFor(ObjectKind kind, int index) const;
+    bool hits(ObjectKind kind, int index, float x, float y) const;
+    void writeGeometry(QWidget *control, const QRect &rect);
+
+    MainLabel &m_label;
+    QPointer<PropertyGrid> m_grid;
+    QPointer<GripControl> m_grips;
+    WidgetLookup m_widgetFor;
+    std::optional<ObjectRef> m_shown;
+};
