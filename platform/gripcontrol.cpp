@@ -147,9 +147,10 @@ int GripControl::attachControl(QWidget *control, qint32, qint32)
             if (m_overlay)
                 m_overlay->hide();
         });
-        m_attachedMask = m_gripMask;
-        m_attachedBoolOption = m_boolOption;
     }
+    // Every attachment takes the mask and option in force now, also on the same control.
+    m_attachedMask = m_gripMask;
+    m_attachedBoolOption = m_boolOption;
     if (!m_overlay || m_overlay->parentWidget() != parent) {
         if (m_overlay) {
             m_overlay->parentWidget()->removeEventFilter(this);
