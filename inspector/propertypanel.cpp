@@ -1,5 +1,6 @@
 #include "inspector/propertypanel.h"
 
+#include "design/stretch.h"
 #include "platform/gripcontrol.h"
 #include "platform/messageservice.h"
 #include "platform/propertygrid.h"
@@ -41,6 +42,24 @@ PropertyPanel::PropertyPanel(MainLabel &label, PropertyGrid *grid, GripControl *
         connect(m_grips, &GripControl::deleteRequested, this, &PropertyPanel::gripDeleteRequested);
         m_grips->setGeometryWriter([this](QWidget *w, const QRect &r) { writeGeometry(w, r); });
     }
+}
+
+void PropertyPanel::connectCanvas(Stretch *canvas)
+{
+    if (!canvas)
+        return;
+    QPointer<Stretch> guard(canvas);
+    m_widgetFor = [guard](ObjectKind kind, int index) -> QWidget * {
+        return guard ? guard->objectWidget(kind, index) : nullptr;
+    };
+    connect(canvas, &Stretch::MouseDown, this, &PropertyPanel::canvasMouseDown);
+    connect(canvas, &Stretch::Click, this, &PropertyPanel::canvasClick);
+    connect(canvas, &Stretch::textClick, this, &PropertyPanel::textClick);
+    connect(canvas, &Stretch::textMouseDown, this, &PropertyPanel::textMouseDown);
+    connect(canvas, &Stretch::imageMouseDown, this, &PropertyPanel::imageMouseDown);
+    connect(canvas, &Stretch::barcodeDblClick, this, &PropertyPanel::barcodeDblClick);
+    // The canvas knows how its widgets stand for their objects (a line's margin).
+    canvas->attachGripControl(m_grips);
 }
 
 QWidget *PropertyPanel::widgetFor(ObjectKind kind, int index) const

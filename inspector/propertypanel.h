@@ -24,6 +24,7 @@ class GripControl;
 class PropertyGrid;
 class PropertyGridRow;
 class QWidget;
+class Stretch;
 
 class PropertyPanel : public QObject
 {
@@ -37,6 +38,10 @@ public:
     // Without one, the hit test uses the objects' rectangles and no grips are attached.
     using WidgetLookup = std::function<QWidget *(ObjectKind kind, int index)>;
     void setWidgetLookup(WidgetLookup lookup) { m_widgetFor = std::move(lookup); }
+
+    // Follows the design canvas: its objects' widgets, its mouse events and those of its
+    // objects, and the grips moving objects through the label.
+    void connectCanvas(Stretch *canvas);
 
     MainLabel &label() const { return m_label; }
     PropertyGrid *grid() const { return m_grid; }

@@ -163,7 +163,10 @@ int GripControl::attachControl(QWidget *control, qint32, qint32)
     m_overlay->show();
     m_overlay->raise();
     m_overlay->setFocus(Qt::OtherFocusReason);
-    // The press that led here keeps going as a drag of the object.
+    // The press that led here keeps going as a drag of the object, and its release is
+    // no click on the ground below.
+    if (m_pressButton != Qt::NoButton)
+        m_swallowRelease = m_pressButton;
     if (m_leftDown && m_mode == Mode::None)
         beginDrag(Mode::Move, -1, m_pressGlobal);
     return 0;
@@ -433,6 +436,8 @@ bool GripControl::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
+        m_pressButton = me->button();
+        m_swallowRelease = Qt::NoButton;
         if (me->button() == Qt::LeftButton) {
             m_leftDown = true;
             m_pressGlobal = me->globalPosition().toPoint();
@@ -456,10 +461,18 @@ bool GripControl::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::MouseButtonRelease: {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() != Qt::LeftButton)
+        const bool swallow = m_swallowRelease != Qt::NoButton && me->button() == m_swallowRelease;
+        if (me->button() == m_pressButton) {
+            m_pressButton = Qt::NoButton;
+            m_swallowRelease = Qt::NoButton;
+        }
+        if (me->button() != Qt::LeftButton) {
+            if (swallow)
+                return true;
             break;
+        }
         m_leftDown = false;
-        if (m_mode == Mode::None)
+        if (m_mode == Mode::None && !swallow)
             break;
         finishDrag();
         // The release ends the gesture that picked the object: the canvas must not take

@@ -131,6 +131,8 @@ private:
 
     // The left press in progress, seen by the application filter before any widget.
     bool m_leftDown = false;
+    Qt::MouseButton m_pressButton = Qt::NoButton;
+    Qt::MouseButton m_swallowRelease = Qt::NoButton;
     QPoint m_pressGlobal;
     Mode m_mode = Mode::None;
     int m_grip = -1;

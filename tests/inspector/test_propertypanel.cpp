@@ -95,10 +95,10 @@ protected:
         return out;
     }
     // Creates objects until the given index exists (indices run from 1 with no gaps).
-    template<class F> void make(int count, F creator)
+    void make(int count, int (*creator)(MainLabel &, GripControl *))
     {
         for (int i = 0; i < count; ++i)
-            creator(label);
+            creator(label, &grips);
     }
     void edit(const QString &title, const QString &text) { grid.commitText(grid.findItem(title), text); }
     // Canvas point (twips) at the centre of an object.
