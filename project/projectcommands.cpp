@@ -222,15 +222,17 @@ void ProjectCommands::applySettingsRecord(const SheetSettingsRecord &r)
     m_host.setLayoutEditText(SettingsEdit::Izquierdo, r.izquierdo);
     m_host.setLayoutEditText(SettingsEdit::Horizontal, r.horizontal);
     m_host.setLayoutEditText(SettingsEdit::Vertical, r.vertical);
-    // The stored geometry overwrites what the reactions derived.
-    m_host.setGeometryText(SettingsGeometry::TopMargin, r.topMargin);
-    m_host.setGeometryText(SettingsGeometry::HorizontalGap, r.horizontalGap);
-    m_host.setGeometryText(SettingsGeometry::VerticalGap, r.verticalGap);
-    m_host.setGeometryText(SettingsGeometry::LeftMargin, r.leftMargin);
-    m_host.setGeometryText(SettingsGeometry::ColumnCount, r.columnCount);
-    m_host.setGeometryText(SettingsGeometry::RowCount, r.rowCount);
-    m_host.setGeometryText(SettingsGeometry::LabelWidth, r.labelWidth);
-    m_host.setGeometryText(SettingsGeometry::LabelHeight, r.labelHeight);
+    // The stored geometry overwrites what the reactions derived (an empty field was not
+    // stored and leaves the derived value).
+    const std::pair<SettingsGeometry, const QString *> geometry[] = {
+        {SettingsGeometry::TopMargin, &r.topMargin},     {SettingsGeometry::HorizontalGap, &r.horizontalGap},
+        {SettingsGeometry::VerticalGap, &r.verticalGap}, {SettingsGeometry::LeftMargin, &r.leftMargin},
+        {SettingsGeometry::ColumnCount, &r.columnCount}, {SettingsGeometry::RowCount, &r.rowCount},
+        {SettingsGeometry::LabelWidth, &r.labelWidth},   {SettingsGeometry::LabelHeight, &r.labelHeight},
+    };
+    for (const auto &[field, text] : geometry)
+        if (!text->trimmed().isEmpty())
+            m_host.setGeometryText(field, *text);
 }
 
 CommandOutcome ProjectCommands::Command22(const ProjectContent &content)

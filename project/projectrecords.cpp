@@ -279,10 +279,11 @@ public:
             fail(QStringLiteral("field %1 (\"%2\") is not an object index from 1 to 32767").arg(i).arg(text(i)));
         return v && *v >= 1 && *v <= 32767 ? static_cast<std::int16_t>(*v) : static_cast<std::int16_t>(0);
     }
-    // A stored geometry value: must be a number; kept as text with a decimal comma.
+    // A stored geometry value: a number, kept as text with a decimal comma; an empty
+    // field stands for a value that was not stored.
     QString numberText(int i)
     {
-        if (m_ok && !numfmt::parseFileNumber(text(i)))
+        if (m_ok && !text(i).trimmed().isEmpty() && !numfmt::parseFileNumber(text(i)))
             fail(QStringLiteral("field %1 (\"%2\") is not a number").arg(i).arg(text(i)));
         return normaliseNumberText(text(i));
     }

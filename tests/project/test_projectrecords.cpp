@@ -204,6 +204,13 @@ TEST(ProjectRecords, ReadersAcceptEitherDecimalSeparatorAndFlagWordsInAnyCase)
     ASSERT_TRUE(settings) << error.text.toStdString();
     EXPECT_EQ(settings->alto, "21,2");
     EXPECT_EQ(settings->topMargin, "4,5");
+
+    // A geometry field must be a number; an empty one was not stored.
+    s[16] = "";
+    EXPECT_TRUE(SheetSettingsRecord::fromFields(s, &error));
+    s[16] = "wide";
+    EXPECT_FALSE(SheetSettingsRecord::fromFields(s, &error));
+    EXPECT_TRUE(error.text.contains("field 16")) << error.text.toStdString();
 }
 
 TEST(ProjectRecords, RecordsThatCannotBeRead)
