@@ -1,7 +1,10 @@
 // Picking, dragging, editing and deleting on the real design canvas, with mouse events.
 #include "design/mainlabel.h"
 #include "design/objectfactory.h"
+#include "app/workspace.h"
+#include "catalogue/form6.h"
 #include "design/stretch.h"
+#include "inspector/inspectorsetup.h"
 #include "inspector/propertypanel.h"
 #include "platform/gripcontrol.h"
 #include "platform/propertygrid.h"
@@ -97,4 +100,35 @@ TEST_F(CanvasPickingTest, EditingARowRepaintsAndDeleteKeyRemovesTheObject)
     EXPECT_EQ(canvas->objectWidget(ObjectKind::Shape, 1), nullptr);
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_EQ(grips.attachedControl(), nullptr);
+}
+
+TEST(InspectorSetup, PutsTheGridIntoTheFrameAndFollowsTheCanvas)
+{
+    QWidget window;
+    MainLabel label;
+    GripControl grips;
+    Workspace ws;
+    Stretch *canvas = new Stretch(&window);
+    canvas->setSize(5953, 3231);
+    canvas->setMainLabel(&label);
+    Form6 pane;
+    ws.mainLabel = &label;
+    ws.canvas = canvas;
+    ws.sizer1 = &grips;
+    ws.cataloguePane = &pane;
+    Workspace partial;
+    EXPECT_EQ(installPropertyPanel(partial, &window), nullptr);
+
+    PropertyPanel *panel = installPropertyPanel(ws, &window);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(ws.propertyPanel, panel);
+    auto *grid = pane.Frame1->findChild<PropertyGrid *>(QStringLiteral("PropertyGrid1"));
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid, panel->grid());
+
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    shapema(label, &grips);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(20, 15));
+    EXPECT_EQ(grid->findItem(QStringLiteral("Name"))->text(), "Shape(1)");
 }
