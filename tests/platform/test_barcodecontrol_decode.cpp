@@ -4,6 +4,8 @@
 #define ZX_USE_UTF8
 #include "platform/barcodecontrol.h"
 
+#include "support/decode.h"
+
 #include <ZXing/ReadBarcode.h>
 #include <gtest/gtest.h>
 #include <zint.h>
@@ -40,21 +42,6 @@ QImage cropToSymbol(const QImage &image, const BarcodeSettings &s, const QRectF 
                           QPoint(int(std::ceil(sym.right() * k)) + margin, int(std::ceil(sym.bottom() * k)) + margin))
                         .intersected(image.rect());
     return image.copy(r);
-}
-
-std::string decode(const QImage &image, ZXing::BarcodeFormat format, bool extended39 = false)
-{
-    const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
-    ZXing::ImageView view(grey.constBits(), grey.width(), grey.height(), ZXing::ImageFormat::Lum,
-                          int(grey.bytesPerLine()));
-    ZXing::DecodeHints hints;
-    hints.setFormats(format);
-    hints.setTryHarder(true);
-    hints.setTryRotate(true);
-    hints.setMaxNumberOfSymbols(1);
-    hints.setTryCode39ExtendedMode(extended39);
-    const ZXing::Result result = ZXing::ReadBarcode(view, hints);
-    return result.isValid() ? result.text() : std::string("<nothing read>");
 }
 
 // HIBC's modulo 43 check character over the flag and the data.

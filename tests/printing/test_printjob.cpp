@@ -1,0 +1,145 @@
+#include "app/workspace.h"
+#include "design/mainlabel.h"
+#include "design/stretch.h"
+#include "layout/sheetgeometry.h"
+#include "platform/gripcontrol.h"
+#include "printing/form7.h"
+#include "printing/form9.h"
+#include "printing/printjob.h"
+#include "project/datagrid.h"
+#include "support/decode.h"
+#include "support/temphome.h"
+
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+struct PrintFixture {
+    QWidget window;
+    MainLabel label;
+    Stretch *canvas = nullptr;
+    SheetGeometry geometry;
+    DataGrid grid;
+    GripControl grips;
+    Workspace ws;
+    PrintJob job{ws, &window};
+    int paletteRuns = 0;
+    int layoutShown = 0;
+
+    PrintFixture()
+    {
+        canvas = new Stretch(&window);
+        canvas->setMainLabel(&label);
+        canvas->setSize(5952.756f, 3231.496f); // 105 x 57 mm
+        geometry.rowCount = "5";
+        geometry.columnCount = "2";
+        geometry.labelHeight = "570";
+        geometry.labelWidth = "1050";
+        geometry.blockHeight = "2850";
+        geometry.blockWidth = "2100";
+        geometry.topMargin = "6";
+        geometry.leftMargin = "0";
+        ws.mainLabel = &label;
+        ws.canvas = canvas;
+        ws.geometry = &geometry;
+        ws.dataGrid = &grid;
+        ws.sizer1 = &grips;
+        job.applyStartPalette = [this] { ++paletteRuns; };
+        job.showLayoutPane = [this] { ++layoutShown; };
+    }
+    void records(int n)
+    {
+        grid.resize(n + 1, 3);
+        grid.setCell(0, 1, "Barcode(1)");
+        grid.setCell(0, 2, "Text(1)");
+        for (int r = 1; r <= n; ++r) {
+            grid.setCell(r, 0, QString::number(r));
+            grid.setCell(r, 1, QStringLiteral("CODE-%1").arg(r));
+            grid.setCell(r, 2, QStringLiteral("Record %1").arg(r));
+        }
+    }
+};
+} // namespace
+
+using PrintJobTest = TempHomeTest;
+
+TEST_F(PrintJobTest, LessThanOneSheetOfRecordsPrintsNothingAndShowsTheLayout)
+{
+    PrintFixture f;
+    f.records(9);
+    f.job.showLoadingNotice();
+    f.job.startPrintJob();
+    EXPECT_EQ(f.job.sheetsToPrint, "1");
+    EXPECT_EQ(f.layoutShown, 1);
+    EXPECT_EQ(f.job.printWindow(), nullptr);
+    EXPECT_FALSE(f.job.loadingNotice()->isVisible());
+}
+
+TEST_F(PrintJobTest, RecordsFillThePagesWhichScanAndTheDesignKeepsItsTexts)
+{
+    PrintFixture f;
+    ASSERT_TRUE(f.label.createBarcode(1));
+    f.label.updateBarcode(1, [](BarcodeObject &b) {
+        b.barSymbology = 6; // Code 128
+        b.Left = 300;
+        b.Top = 300;
+        b.Width = 4500;
+        b.Height = 1800;
+        b.barNarrowWidth = 15;
+        b.barHeight = 500;
+    });
+    ASSERT_TRUE(f.label.createText(1));
+    f.records(12);
+    f.job.startPrintJob();
+    EXPECT_EQ(f.job.sheetsToPrint, "2");
+    ASSERT_NE(f.job.printWindow(), nullptr);
+    const PreviewDocument &doc = f.job.printWindow()->document();
+    ASSERT_EQ(doc.pages().size(), 2);
+    EXPECT_EQ(f.paletteRuns, 1);
+    EXPECT_TRUE(f.canvas->Grid());
+    // The design's own texts are back.
+    EXPECT_EQ(f.label.barcodeObject(1)->barMessage, "123456");
+    EXPECT_EQ(f.label.textObject(1)->Caption, "label");
+
+    // Page 1 at 300 dpi: the label in column 2, row 1 carries record 6.
+    const double k = 300 / 254.0;
+    QImage page(int(2100 * k), int(2970 * k), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    doc.paintPage(p, 0, k);
+    p.end();
+    const QImage label6 = page.copy(QRect(int(1050 * k), int(60 * k), int(1050 * k), int(570 * k)));
+    EXPECT_EQ(decode(label6, ZXing::BarcodeFormat::Code128), "CODE-6");
+    const QImage label1 = page.copy(QRect(0, int(60 * k), int(1050 * k), int(570 * k)));
+    EXPECT_EQ(decode(label1, ZXing::BarcodeFormat::Code128), "CODE-1");
+
+    // The same document as a PDF, rasterised as a printer would: page 2 ends with record 12.
+    const QString pdf = homePath() + "/labels.pdf";
+    ASSERT_TRUE(f.job.printWindow()->exportPdf(pdf));
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    QProcess::execute("pdftoppm", {"-r", "300", "-f", "2", "-l", "2", "-png", pdf, homePath() + "/page"});
+    const QImage page2(homePath() + "/page-2.png");
+    ASSERT_FALSE(page2.isNull());
+    const double k2 = page2.width() / 2100.0;
+    const QImage last = page2.copy(QRect(int(1050 * k2), int(2340 * k2), int(1050 * k2), int(570 * k2)));
+    EXPECT_EQ(decode(last, ZXing::BarcodeFormat::Code128), "CODE-12");
+    const QImage first = page2.copy(QRect(0, int(60 * k2), int(1050 * k2), int(570 * k2)));
+    EXPECT_EQ(decode(first, ZXing::BarcodeFormat::Code128), "CODE-11");
+}
+
+TEST_F(PrintJobTest, AnOpenPrintWindowIsShownAgainWithoutComposing)
+{
+    PrintFixture f;
+    f.records(10);
+    f.job.startPrintJob();
+    ASSERT_NE(f.job.printWindow(), nullptr);
+    Form7 *first = f.job.printWindow();
+    EXPECT_EQ(first->document().pages().size(), 1);
+    f.records(30);
+    f.job.startPrintJob();
+    EXPECT_EQ(f.job.sheetsToPrint, "3");
+    EXPECT_EQ(f.job.printWindow(), first);
+    EXPECT_EQ(first->document().pages().size(), 1);
+}
