@@ -5,6 +5,8 @@
 #include "catalogue/form6.h"
 #include "design/mainlabel.h"
 #include "design/stretch.h"
+#include "platform/propertygrid.h"
+#include "inspector/propertypanel.h"
 #include "layout/designzoom.h"
 #include "layout/form2.h"
 #include "layout/layoutcanvas.h"
@@ -186,6 +188,8 @@ void WorkspaceProjectHost::clearPropertyPanel()
 {
     if (hooks.clearPropertyPanel)
         hooks.clearPropertyPanel();
+    else if (m_ws.propertyPanel)
+        m_ws.propertyPanel->clearPanel();
     if (m_ws.mainLabel)
         m_ws.mainLabel->clearSelection();
 }

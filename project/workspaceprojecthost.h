@@ -5,7 +5,7 @@
 // over, so a partly built window (or a test) still runs the commands.
 //
 // Hooks, when set, take the place of the Workspace part they name: the canvas's dot grid
-// and corners (else the canvas), the property panel (else only the selection is cleared),
+// and corners (else the canvas), the property panel (else the Workspace's panel),
 // the design zoom's loader state (else the Workspace's DesignZoom) and the layout pane's
 // hidden zoom buttons (else only the hidden zoom factor menu is switched).
 #include "project/projectcommands.h"

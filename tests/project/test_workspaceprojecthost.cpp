@@ -4,6 +4,9 @@
 #include "datadocument_support.h"
 #include "design/mainlabel.h"
 #include "design/stretch.h"
+#include "inspector/propertypanel.h"
+#include "platform/gripcontrol.h"
+#include "platform/propertygrid.h"
 #include "layout/designzoom.h"
 #include "layout/form2.h"
 #include "layout/sheetgeometry.h"
@@ -161,7 +164,15 @@ TEST_F(WorkspaceProjectHostTest, OpeningReplacesTheDesignAndResetsTheGrid)
     a.controller.commands().RibbonSaveProjectAs();
 
     Parts b;
+    PropertyGrid grid;
+    GripControl grips;
+    PropertyPanel panel(b.label, &grid, &grips);
+    b.ws.propertyPanel = &panel;
+    b.ws.sizer1 = &grips;
     b.label.createText(1);
+    b.label.selectObject(ObjectKind::Text, 1);
+    panel.showTextPanel();
+    ASSERT_GT(grid.rowCount(), 0);
     b.label.createText(7);
     b.label.createLine(4);
     b.calc.dataGrid().resize(5, 3);
@@ -172,6 +183,9 @@ TEST_F(WorkspaceProjectHostTest, OpeningReplacesTheDesignAndResetsTheGrid)
     EXPECT_EQ(b.label.objectCount(ObjectKind::Line), 0);
     EXPECT_EQ(b.calc.dataGrid().rowCount(), 1);
     EXPECT_EQ(b.calc.dataGrid().columnCount(), 2);
+    // No panel row is left to address a removed object.
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_FALSE(panel.shownObject().has_value());
     // Ribbon Open: load, Save As and open document on; New, Open and Save off (text objects existed).
     EXPECT_TRUE(b.calc.PushButton1->isEnabled());
     EXPECT_FALSE(b.calc.PushButton2->isEnabled());
