@@ -6,6 +6,13 @@
 #include "platform/gripcontrol.h"
 #include "project/form4.h"
 #include "catalogue/form6.h"
+#include "catalogue/form2layoutport.h"
+#include "catalogue/cataloguewiring.h"
+#include "layout/form2.h"
+#include "layout/stretchcanvas.h"
+#include "printing/form7.h"
+#include "printing/form9.h"
+#include "printing/printjob.h"
 #include "design/ampliador.h"
 #include "design/form3.h"
 #include "design/mainlabel.h"
@@ -16,6 +23,12 @@
 #include "themes/colourpalette.h"
 #include "themes/form5.h"
 #include "themes/backstagepages.h"
+
+#include "platform/editspin.h"
+#include "platform/propertygrid.h"
+#include "inspector/inspectorsetup.h"
+#include "inspector/propertypanel.h"
+#include "project/datagrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -126,6 +139,29 @@ Form1::Form1(QWidget *parent) : QMainWindow(parent)
     m_handlers.toggleCanvasGrid = [this] { toggleCanvasGrid(*m_canvas); };
     m_handlers.toggleCanvasCorners = [this] { toggleCanvasCorners(*m_canvas); };
     m_handlers.exitProgram = [this] { tema0(); };
+    m_printJob = new PrintJob(m_ws, this, this);
+    m_printJob->applyStartPalette = [this] { tema1(); };
+    m_printJob->showLayoutPane = [this] {
+        if (QDockWidget *pane = dockPane(3)) {
+            pane->show();
+            pane->raise();
+        }
+    };
+    m_handlers.showLoadingNotice = [this] { m_printJob->showLoadingNotice(); };
+    m_handlers.startPrintJob = [this] { m_printJob->startPrintJob(); };
+    m_handlers.printCheckInput = [this] {
+        PrintCheckInput in;
+        in.designPendingVisible = designPendingShown();
+        in.dataGridRows = m_ws.dataGrid ? m_ws.dataGrid->rowCount() : 0;
+        if (Form2 *layout = m_ws.layoutPane) {
+            in.labelCountText = layout->labelCount();
+            in.labelHeightText = layout->Alto()->text();
+            in.labelWidthText = layout->Ancho()->text();
+            in.topMarginText = layout->superior()->text();
+            in.leftMarginText = layout->Izquierdo()->text();
+        }
+        return in;
+    };
     m_handlers.applyPalette = [this](int n) {
         switch (n) {
         case 1: tema1(); break;
@@ -351,6 +387,13 @@ static PaletteTargets paletteTargetsOf(Form1 *w, QWidget *const forms[5])
             canvas->setPicture(QImage());
         }
     };
+    t.setPropertyGridColours = [w](const QColor &pane, const QColor &accent) {
+        if (PropertyPanel *panel = w->workspace().propertyPanel) {
+            panel->grid()->setBackgroundColor(colorToOle(pane));
+            panel->grid()->setAccentColor1(colorToOle(accent));
+            panel->grid()->setAccentColor2(colorToOle(accent));
+        }
+    };
     t.setGripColour = [w](const QColor &c) {
         if (GripControl *grips = w->workspace().sizer1)
             grips->setGripColour(colorToOle(c));
@@ -383,12 +426,17 @@ bool Form1::designSurfaceEnabled() const
 
 void Form1::setDesignPendingShown(bool shown)
 {
-    m_designPendingShown = shown;
+    if (!m_ws.layoutPane)
+        return;
+    if (shown)
+        m_ws.layoutPane->showDesignPendingMarker();
+    else
+        m_ws.layoutPane->hideDesignPendingMarker();
 }
 
 bool Form1::designPendingShown() const
 {
-    return m_designPendingShown;
+    return m_ws.layoutPane && m_ws.layoutPane->isDesignPendingMarkerShown();
 }
 
 void Form1::canvasResized()
@@ -432,6 +480,23 @@ void Form1::createPanes()
             m_ws.projectPane = calc;
             m_ws.dataGrid = &calc->dataGrid();
             m_paneForms[i] = calc;
+            continue;
+        }
+        if (i == 2) {
+            auto *layout = new Form2(m_geometry, this);
+            m_ws.layoutPane = layout;
+            m_ws.geometry = &m_geometry;
+            m_ws.zoom = &layout->zoom();
+            if (StretchLayoutCanvas *adapter = layout->connectWorkspace(m_ws))
+                adapter->scrollRangeRefresher = [this] { canvasResized(); };
+            m_paneForms[i] = layout;
+            // The catalogue writes the sheets it applies through the layout pane.
+            if (auto *props = m_ws.cataloguePane) {
+                m_layoutPort = std::make_unique<Form2LayoutPort>(*layout);
+                connectCatalogueCanvas(*m_layoutPort, *m_canvas);
+                connectCatalogueRescaler(*props, *m_layoutPort, layout->rescaler());
+                props->setLayoutPort(m_layoutPort.get());
+            }
             continue;
         }
         if (i == 4) {
@@ -493,6 +558,9 @@ void Form1::startUp()
     m_canvas->setGrid(true);
     m_picture1->tabStrip()->setTabText(0, QStringLiteral("Lintavo Open"));
     createPanes();
+    installPropertyPanel(m_ws, this);
+    if (m_ws.propertyPanel)
+        m_ws.propertyPanel->grid()->setLoadOption(true);
     tema1();
     // 4. the project pane's buttons
     setProjectPaneButtons(m_paneForms[1], false, false, false, false, false, false);
@@ -502,6 +570,12 @@ void Form1::startUp()
     setDesignSurfaceEnabled(false);
     // 7. documents folders
     ensureDocumentsFolders(messageService());
+    // 8–10. the default sheet through the layout pane's reactions
+    if (m_ws.layoutPane)
+        m_ws.layoutPane->writeStartSheet();
+    // 11. the default sheet's preview picture
+    if (m_ws.cataloguePane)
+        m_ws.cataloguePane->loadDefaultSheetPreviewPicture();
     // 13–17. key bindings, menus, icons, ribbon, status bar, theme, backstage again
     CreateKeyBindings();
     CreateContextMenus();

@@ -6,6 +6,9 @@
 #include <QFrame>
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
+
+#include "layout/sheetgeometry.h"
 
 class BackstageView;
 class CommandActionTable;
@@ -17,6 +20,8 @@ class StatusBarPanes;
 class GripControl;
 class MainLabel;
 class Stretch;
+class Form2LayoutPort;
+class PrintJob;
 
 // The area between ribbon and panes: the tab strip across its top and the canvas centred
 // in what remains ("Picture1").
@@ -81,6 +86,7 @@ public:
     CanvasArea *canvasArea() const { return m_picture1; }
     QTabBar *tabStrip() const;
     const CanvasScrollModel &scrollModel() const { return m_scroll; }
+    PrintJob *printJob() const { return m_printJob; }
     QMenu *workspaceMenu() const { return m_workspaceMenu; }
     int visualTheme() const { return m_theme; }
     void setVisualTheme(int theme) { m_theme = theme; }
@@ -133,5 +139,7 @@ private:
     QWidget *m_paneForms[5] = {};
     QString m_styleSheet;
     int m_theme = 0;
-    bool m_designPendingShown = true;
+    SheetGeometry m_geometry;
+    std::unique_ptr<Form2LayoutPort> m_layoutPort;
+    PrintJob *m_printJob = nullptr;
 };

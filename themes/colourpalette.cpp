@@ -101,7 +101,8 @@ void paletteApply(const ColourPalette &p, const PaletteTargets &t)
         setBackColour(child(t.projectPane, "Grid1"), pane);
     setBackColour(child(t.propertiesPane, "Frame2"), pane);
     setBackColour(child(t.propertiesPane, "Frame1"), pane);
-    setBackColour(child(t.propertiesPane, "PropertyGrid1"), pane);
+    if (!t.setPropertyGridColours)
+        setBackColour(child(t.propertiesPane, "PropertyGrid1"), pane);
 
     // 3. Accent colour.
     for (const char *name : {"PushButton2", "PushButton3", "PushButton4", "PushButton5", "PushButton6", "PushButton7"})
@@ -111,7 +112,10 @@ void paletteApply(const ColourPalette &p, const PaletteTargets &t)
     else
         setAccent(child(t.projectPane, "Grid1"), accent);
     setBackColour(child(t.propertiesPane, "Label1"), accent);
-    setAccent(child(t.propertiesPane, "PropertyGrid1"), accent);
+    if (t.setPropertyGridColours)
+        t.setPropertyGridColours(pane, accent);
+    else
+        setAccent(child(t.propertiesPane, "PropertyGrid1"), accent);
 
     // 4. Caption texts, catalogue caption first.
     setForeColour(child(t.propertiesPane, "Label1"), title);

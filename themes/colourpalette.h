@@ -34,6 +34,8 @@ struct PaletteTargets {
     std::function<void(const QColor &)> setGripColour;
     // The data grid's cells take the pane colour; its background, headings and lines the accent.
     std::function<void(const QColor &pane, const QColor &accent)> setGridColours;
+    // The property panel: one pane colour and two accent colours.
+    std::function<void(const QColor &pane, const QColor &accent)> setPropertyGridColours;
 };
 
 void paletteApply(const ColourPalette &palette, const PaletteTargets &targets);
