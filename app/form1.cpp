@@ -27,6 +27,7 @@
 #include "platform/editspin.h"
 #include "platform/propertygrid.h"
 #include "inspector/inspectorsetup.h"
+#include "project/workspaceprojecthost.h"
 #include "inspector/propertypanel.h"
 #include "project/datagrid.h"
 
@@ -588,5 +589,6 @@ void Form1::startUp()
     SetBackstageStyle2013();
     // 19. docking panes, "Calc" in front
     dockPanes();
+    installProjectCommands(*this);
     tagAccessibility(this);
 }
