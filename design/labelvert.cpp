@@ -1,4 +1,5 @@
 #include "design/labelvert.h"
+#include "platform/paintclip.h"
 
 #include "design/objectpainter.h"
 #include "platform/numberformat.h"
@@ -114,6 +115,7 @@ void LabelVert::paintCaption(QPainter &painter, const QSizeF &size, const QStrin
 void LabelVert::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    clipToParentArea(painter, *this);
     painter.setRenderHint(QPainter::TextAntialiasing);
     paintCaption(painter, size(), m_caption, m_font, m_foreColor, m_direction, m_alignment);
 }

@@ -1,4 +1,5 @@
 #include "design/objectwidgets.h"
+#include "platform/paintclip.h"
 
 #include "design/labelvert.h"
 #include "design/objectpainter.h"
@@ -31,6 +32,7 @@ void ShapeObjectWidget::showObject(const ShapeObject &shape)
 void ShapeObjectWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    clipToParentArea(painter, *this);
     paintShapeObject(painter, size(), m_shape);
 }
 
@@ -72,6 +74,7 @@ void LineObjectWidget::showObject(const LineObject &line)
 void LineObjectWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    clipToParentArea(painter, *this);
     const QPointF origin = pos();
     const QPointF from(twipsToPixels(m_line.X1) - origin.x() + 0.5, twipsToPixels(m_line.Y1) - origin.y() + 0.5);
     const QPointF to(twipsToPixels(m_line.X2) - origin.x() + 0.5, twipsToPixels(m_line.Y2) - origin.y() + 0.5);
@@ -90,6 +93,7 @@ void ImageObjectWidget::showObject(const ImageObject &image)
 void ImageObjectWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    clipToParentArea(painter, *this);
     paintImageObject(painter, size(), m_image);
 }
 

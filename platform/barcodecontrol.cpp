@@ -1,4 +1,5 @@
 #include "platform/barcodecontrol.h"
+#include "platform/paintclip.h"
 
 #include <QCache>
 #include <QFontMetricsF>
@@ -883,6 +884,7 @@ void BarcodeControl::paintEvent(QPaintEvent *)
     if (!m_encoded)
         m_encoded = encodedCache().get(m_settings);
     QPainter painter(this);
+    clipToParentArea(painter, *this);
     paintEncoded(painter, QRectF(rect()), m_settings, *m_encoded, 96.0);
 }
 

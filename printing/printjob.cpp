@@ -58,6 +58,16 @@ PrintJob::~PrintJob()
     delete m_notice;
 }
 
+Form7 *PrintJob::printWindow() const
+{
+    return m_window;
+}
+
+Form9 *PrintJob::loadingNotice() const
+{
+    return m_notice;
+}
+
 void PrintJob::showLoadingNotice()
 {
     if (!m_notice)

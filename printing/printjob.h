@@ -39,8 +39,8 @@ public:
     // Starts printing once the print checks passed.
     void startPrintJob();
 
-    Form7 *printWindow() const { return m_window; }
-    Form9 *loadingNotice() const { return m_notice; }
+    Form7 *printWindow() const;
+    Form9 *loadingNotice() const;
 
 private:
     void compose(Form7 &window, int sheets);

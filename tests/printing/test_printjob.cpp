@@ -143,3 +143,34 @@ TEST_F(PrintJobTest, AnOpenPrintWindowIsShownAgainWithoutComposing)
     EXPECT_EQ(f.job.printWindow(), first);
     EXPECT_EQ(first->document().pages().size(), 1);
 }
+
+TEST_F(PrintJobTest, AnObjectReachingPastTheLabelPrintsOnlyOnTheLabel)
+{
+    PrintFixture f;
+    ASSERT_TRUE(f.label.createText(1));
+    f.label.updateText(1, [](TextObject &t) {
+        t.Left = 4500;
+        t.Width = 6000; // reaches far past the 5953-twip canvas
+        t.Caption = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+        t.Alignment = 0;
+    });
+    ASSERT_TRUE(f.label.createBarcode(1));
+    f.label.updateBarcode(1, [](BarcodeObject &b) { b.Left = 5000; b.Top = 1500; b.Width = 3000; });
+    QPicture picture = f.canvas->renderToPicture();
+    QImage image(f.canvas->width() * 3, f.canvas->height(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.drawPicture(0, 0, picture);
+    }
+    int inside = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 100) {
+                if (x < f.canvas->width())
+                    ++inside;
+                else
+                    FAIL() << "drawn past the label at " << x << "," << y;
+            }
+    EXPECT_GT(inside, 0);
+}
