@@ -188,7 +188,16 @@ void Form1::applyStyleSheetFile(const QString &resource)
     if (!f.open(QIODevice::ReadOnly))
         return;
     m_styleSheet = QString::fromUtf8(f.readAll());
-    setStyleSheet(m_styleSheet);
+    setStyleSheet(m_skinSheet + m_styleSheet);
+}
+
+void Form1::applySkin(const QString &resource)
+{
+    QFile f(resource);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    m_skinSheet = QString::fromUtf8(f.readAll());
+    setStyleSheet(m_skinSheet + m_styleSheet);
 }
 
 void Form1::LoadCommandBarStyle()
@@ -577,6 +586,8 @@ void Form1::startUp()
     // 11. the default sheet's preview picture
     if (m_ws.cataloguePane)
         m_ws.cataloguePane->loadDefaultSheetPreviewPicture();
+    // 12. skin: the window's own look (a missing skin file is skipped)
+    applySkin(QStringLiteral(":/styles/windows8white.qss"));
     // 13–17. key bindings, menus, icons, ribbon, status bar, theme, backstage again
     CreateKeyBindings();
     CreateContextMenus();
@@ -587,6 +598,8 @@ void Form1::startUp()
     ApplyCommandBarsTheme(12, QStringLiteral(":/styles/office2016-word.qss"));
     CreateBackstageView();
     SetBackstageStyle2013();
+    // 18. grip pictures: a small icon for the grips, nothing for the other two
+    m_sizer1->setGripPictures(QPixmap(QStringLiteral(":/ico/n16.bmp")), QPixmap(), QPixmap());
     // 19. docking panes, "Calc" in front
     dockPanes();
     installProjectCommands(*this);

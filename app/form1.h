@@ -120,6 +120,7 @@ private:
     void createPanes();
     void dockPanes();
     void applyStyleSheetFile(const QString &resource);
+    void applySkin(const QString &resource);
     void installCanvasHooks();
 
     Workspace m_ws;
@@ -138,6 +139,7 @@ private:
     QDockWidget *m_panes[5] = {};
     QWidget *m_paneForms[5] = {};
     QString m_styleSheet;
+    QString m_skinSheet;
     int m_theme = 0;
     SheetGeometry m_geometry;
     std::unique_ptr<Form2LayoutPort> m_layoutPort;

@@ -3,6 +3,18 @@
 #include "platform/commandbars.h"
 #include "platform/documentsfolders.h"
 #include "support/temphome.h"
+#include "catalogue/form6.h"
+#include "design/form3.h"
+#include "design/stretch.h"
+#include "layout/form2.h"
+#include "layout/sheetgeometry.h"
+#include "project/form4.h"
+#include "themes/colourpalette.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTreeWidget>
 
 #include <QAction>
 #include <QDockWidget>
@@ -76,9 +88,34 @@ TEST_F(MainWindowStart, StartStateOfCommandsPanesAndTab)
     EXPECT_TRUE(w.tabifiedDockWidgets(w.dockPane(2)).contains(w.dockPane(3)));
     EXPECT_TRUE(w.tabifiedDockWidgets(w.dockPane(4)).contains(w.dockPane(5)));
 
-    // The design surface waits for New or Open.
+    // The design surface waits for New or Open: canvas, tool buttons, layout panel, sheet
+    // selector, property grid and catalogue list take no input.
     EXPECT_FALSE(w.designSurfaceEnabled());
     EXPECT_TRUE(w.designPendingShown());
+    Workspace &ws = w.workspace();
+    EXPECT_FALSE(ws.toolPane->Frame1->isEnabled());
+    EXPECT_FALSE(ws.layoutPane->Frame1()->isEnabled());
+    EXPECT_FALSE(ws.projectPane->Frame3->isEnabled());
+    EXPECT_FALSE(ws.cataloguePane->Frame1->isEnabled());
+    EXPECT_FALSE(ws.cataloguePane->Frame2->isEnabled());
+    // Every project pane button but Help is off.
+    for (QPushButton *b : {ws.projectPane->PushButton1, ws.projectPane->PushButton2, ws.projectPane->PushButton3,
+                           ws.projectPane->PushButton4, ws.projectPane->PushButton5, ws.projectPane->PushButton6})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_TRUE(ws.projectPane->PushButton7->isEnabled());
+    // The canvas is the default label, 105 x 57 mm, with its dot grid; the start geometry is the default sheet's.
+    EXPECT_FLOAT_EQ(ws.canvas->Height(), 3231.496f);
+    EXPECT_FLOAT_EQ(ws.canvas->Width(), 5952.756f);
+    EXPECT_TRUE(ws.canvas->Grid());
+    const SheetGeometry &g = *ws.geometry;
+    EXPECT_EQ(QStringList({g.rowCount, g.columnCount, g.labelHeight, g.labelWidth, g.blockHeight, g.blockWidth, g.freeHeight,
+                           g.freeWidth, g.topMargin, g.leftMargin, g.horizontalGap, g.verticalGap}),
+              QStringList({"5", "2", "570", "1050", "2850", "2100", "120", "0", "6", "0", "0", "0"}));
+    EXPECT_EQ(ws.layoutPane->labelCount(), "10");
+    EXPECT_EQ(ws.layoutPane->sheetReference(), "01278");
+    // Start palette on the panes and the grips.
+    EXPECT_EQ(backColour(ws.toolPane), QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_EQ(ws.cataloguePane->List1->topLevelItemCount(), 35);
 }
 
 TEST_F(MainWindowStart, ButonTableAfterEachProjectCommand)
