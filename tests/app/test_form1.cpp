@@ -186,3 +186,16 @@ TEST_F(MainWindowStart, BuildingTheBackstageAgainReusesItsPages)
     w.UpdateBackstageTheme();
     EXPECT_EQ(w.backstage()->theme(), 6);
 }
+
+TEST_F(MainWindowStart, MissingStyleFilesAreSkipped)
+{
+    ensureDocumentsFolders(messages);
+    messages.clear();
+    Form1 w;
+    w.startUp();
+    const QString sheet = w.styleSheet();
+    w.ApplyCommandBarsTheme(12, QStringLiteral(":/styles/no-such-style.qss"));
+    EXPECT_EQ(w.visualTheme(), 12);
+    EXPECT_EQ(w.styleSheet(), sheet);
+    EXPECT_TRUE(messages.entries.isEmpty());
+}
