@@ -131,6 +131,7 @@ void Form6::buildControls()
     List1->setSelectionMode(QAbstractItemView::SingleSelection);
     List1->setMinimumHeight(px(2295));
     List1->setAccessibleName(QStringLiteral("Sheet references"));
+    List1->viewport()->installEventFilter(this);
     catalogue->addWidget(List1, 1);
 
     Text3 = hiddenBox(Frame2, "Text3");
@@ -366,5 +367,11 @@ bool Form6::eventFilter(QObject *watched, QEvent *event)
         // After the mouse press that gave the focus has placed the cursor.
         QTimer::singleShot(0, this, [this] { searchFocused(); });
     }
+    // A click on a row chooses it, and a choice replaces the list's rows. The second click
+    // of a double click would land on whatever row now lies under the mouse (after
+    // "01283" is applied, "01278"; after "01278" restores, "01283") and choose that too.
+    // A double click is one pick: its first click has chosen the row already.
+    if (List1 && watched == List1->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        return true;
     return QWidget::eventFilter(watched, event);
 }
