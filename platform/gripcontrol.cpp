@@ -44,14 +44,18 @@ protected:
         p.setPen(framePen);
         p.setBrush(Qt::NoBrush);
         p.drawRect(m_owner->frameRect());
-        const QPixmap &gripPicture = m_owner->gripPicture(0);
+        // A grip picture larger than a grip is not squeezed into it (it would show as a
+        // smudge): the grips are then drawn as plain squares.
+        const QPixmap &picture = m_owner->gripPicture(0);
+        const bool pictureFits = !picture.isNull() && picture.width() <= GripControl::gripSizePx
+            && picture.height() <= GripControl::gripSizePx;
         for (int g = 0; g < GripControl::GripCount; ++g) {
             const auto grip = static_cast<GripControl::Grip>(g);
             if (!m_owner->isGripShown(grip))
                 continue;
             const QRect r = m_owner->gripRect(grip);
-            if (!gripPicture.isNull()) {
-                p.drawPixmap(r, gripPicture);
+            if (pictureFits) {
+                p.drawPixmap(r, picture);
             } else {
                 p.setPen(QPen(Qt::black, 1));
                 p.setBrush(colour);

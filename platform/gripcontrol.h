@@ -75,7 +75,7 @@ public:
     void setGripColour(quint32 bgr);
     quint32 gripColour() const { return m_gripColour; }
     // Picture of a grip, of the delete mark and of the move handle; a null picture draws
-    // the built-in look.
+    // the built-in look, and so does a grip picture larger than a grip.
     void setGripPictures(const QPixmap &grip, const QPixmap &deleteMark, const QPixmap &moveHandle);
     const QPixmap &gripPicture(int which) const { return m_pictures.at(static_cast<size_t>(which)); }
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -25,6 +26,18 @@ QString colourText(quint32 bgr)
 {
     return colourFromBgr(bgr).name(QColor::HexRgb).toUpper();
 }
+
+// Contrast of two colours as the ratio of their relative luminances (1 = the same, 21 = black on white).
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+constexpr double kMinimumBandContrast = 2.0;
 
 QIcon swatch(quint32 bgr)
 {
@@ -126,10 +139,17 @@ public:
             return;
         if (auto *box = qobject_cast<QComboBox *>(editor)) {
             const int i = box->findText(row->text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
-            if (i >= 0)
+            if (i >= 0) {
                 box->setCurrentIndex(i);
-            else if (box->isEditable())
+            } else if (box->isEditable()) {
                 box->setEditText(row->text());
+            } else {
+                // A value shown that is none of the choices (a bare "3") stays on show and is
+                // what closing the editor commits, so that opening and leaving it changes
+                // nothing; only picking a choice does.
+                box->insertItem(0, row->text());
+                box->setCurrentIndex(0);
+            }
         } else if (auto *edit = qobject_cast<QLineEdit *>(editor)) {
             edit->setText(row->text());
         }
@@ -328,10 +348,18 @@ PropertyGrid::PropertyGrid(QWidget *parent)
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
     connect(this, &QTreeWidget::itemActivated, this, &PropertyGrid::onItemActivated);
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int column) {
-        // Plain rows open their editor in the value column whichever column was clicked.
         PropertyGridRow *row = rowOf(item);
-        if (row && column == 0 && (row->itemType() == PropertyRowPlain || row->itemType() == PropertyRowBoolean))
+        if (!row)
+            return;
+        // Plain rows open their editor in the value column whichever column was clicked.
+        if (column == 0 && (row->itemType() == PropertyRowPlain || row->itemType() == PropertyRowBoolean))
             editItem(item, 1);
+        // Colour, font and picture rows open their dialog. The view does not report a double
+        // click as an activation while double clicks start inline editing, so it is taken here.
+        if (isDialogRow(row)) {
+            m_dialogOpenedByDoubleClick = true;
+            editWithDialog(row);
+        }
     });
     applyColours();
 }
@@ -412,22 +440,35 @@ void PropertyGrid::setAccentColor2(quint32 bgr)
     applyColours();
 }
 
+QColor PropertyGrid::bandTextColour() const
+{
+    const QColor band = colourFromBgr(m_accent1);
+    const QColor text = colourFromBgr(m_accent2);
+    if (contrastRatio(band, text) >= kMinimumBandContrast)
+        return text;
+    // The palettes give both accents one colour: the band's titles and a selected row would
+    // vanish, so they take black or white, whichever stands out on the band.
+    return contrastRatio(band, Qt::black) >= contrastRatio(band, Qt::white) ? QColor(Qt::black) : QColor(Qt::white);
+}
+
 void PropertyGrid::applyColours()
 {
     QPalette pal = palette();
     const QColor background = colourFromBgr(m_background);
+    const QColor band = colourFromBgr(m_accent1);
+    const QColor bandText = bandTextColour();
     pal.setColor(QPalette::Base, background);
     pal.setColor(QPalette::Window, background);
     pal.setColor(QPalette::AlternateBase, background.darker(104));
-    pal.setColor(QPalette::Highlight, colourFromBgr(m_accent1));
-    pal.setColor(QPalette::HighlightedText, colourFromBgr(m_accent2));
+    pal.setColor(QPalette::Highlight, band);
+    pal.setColor(QPalette::HighlightedText, bandText);
     // Text must stay readable on the background whatever palette is applied.
     pal.setColor(QPalette::Text, background.lightness() < 110 ? QColor(Qt::white) : QColor(Qt::black));
     setPalette(pal);
     for (const auto &category : m_categories) {
-        category->m_item->setBackground(0, colourFromBgr(m_accent1));
-        category->m_item->setBackground(1, colourFromBgr(m_accent1));
-        category->m_item->setForeground(0, colourFromBgr(m_accent2));
+        category->m_item->setBackground(0, band);
+        category->m_item->setBackground(1, band);
+        category->m_item->setForeground(0, bandText);
     }
 }
 
@@ -541,12 +582,25 @@ void PropertyGrid::editWithDialog(PropertyGridRow *row)
     m_inCommit = false;
 }
 
+bool PropertyGrid::isDialogRow(const PropertyGridRow *row)
+{
+    const int type = row->itemType();
+    return type == PropertyRowColour || type == PropertyRowFont || type == PropertyRowPicture;
+}
+
+void PropertyGrid::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    m_dialogOpenedByDoubleClick = false;
+    QTreeWidget::mouseDoubleClickEvent(event);
+    m_dialogOpenedByDoubleClick = false;
+}
+
 void PropertyGrid::onItemActivated(QTreeWidgetItem *item, int)
 {
     PropertyGridRow *row = rowOf(item);
-    if (!row)
+    if (!row || !isDialogRow(row))
         return;
-    const int type = row->itemType();
-    if (type == PropertyRowColour || type == PropertyRowFont || type == PropertyRowPicture)
-        editWithDialog(row);
+    if (m_dialogOpenedByDoubleClick)
+        return; // the double click that activated the row has opened its dialog already
+    editWithDialog(row);
 }

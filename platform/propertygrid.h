@@ -186,6 +186,9 @@ public:
     quint32 backgroundColor() const { return m_background; }
     quint32 accentColor1() const { return m_accent1; }
     quint32 accentColor2() const { return m_accent2; }
+    // What the category titles and a selected row are written in: the second accent, or
+    // black or white where that accent does not stand out on the first.
+    QColor bandTextColour() const;
 
     // What the user's edits do; the editors call these, and tests may call them directly.
     // Each returns true when the row changed and the two notifications were raised.
@@ -211,6 +214,12 @@ private:
     void raiseChanged(PropertyGridRow *row);
     void applyColours();
     void onItemActivated(QTreeWidgetItem *item, int column);
+    static bool isDialogRow(const PropertyGridRow *row);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
 
     std::vector<std::unique_ptr<PropertyGridCategory>> m_categories;
     bool m_buildOption = false;
@@ -220,4 +229,5 @@ private:
     quint32 m_accent2 = 0x000000;
     quint64 m_generation = 0;
     bool m_inCommit = false;
+    bool m_dialogOpenedByDoubleClick = false;
 };

@@ -200,6 +200,15 @@ TEST(PropertyGrid, PaletteColoursAndOptions)
     EXPECT_EQ(grid.topLevelItem(0)->background(0).color(), QColor(0, 0, 255));
     EXPECT_EQ(grid.topLevelItem(0)->foreground(0).color(), QColor(255, 0, 0));
     EXPECT_EQ(grid.accentColor2(), 0x0000FFu);
+    // The palettes give both accents one colour: the titles then take black or white.
+    for (quint32 accent : {0x80FF80u, 0x402000u}) {
+        grid.setAccentColor1(accent);
+        grid.setAccentColor2(accent);
+        const QColor band = grid.topLevelItem(0)->background(0).color();
+        const QColor expected = band.lightness() > 128 ? QColor(Qt::black) : QColor(Qt::white);
+        EXPECT_EQ(grid.topLevelItem(0)->foreground(0).color(), expected) << accent;
+        EXPECT_EQ(grid.palette().color(QPalette::HighlightedText), expected) << accent;
+    }
     grid.setLoadOption(true);
     grid.setBuildOption(true);
     EXPECT_TRUE(grid.loadOption());
