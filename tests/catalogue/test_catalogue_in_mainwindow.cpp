@@ -158,3 +158,205 @@ TEST_F(MainWindowCatalogue, DoubleClickingARowChoosesItOnce)
     EXPECT_NEAR(label.shapeObject(1)->Left, 2100, 0.5);
     EXPECT_NEAR(label.shapeObject(1)->Width, 1500, 0.5);
 }
+
+TEST_F(MainWindowCatalogue, PickingASheetSizesTheCanvasScalesTheDesignAndTheDefaultBringsThemBack)
+{
+    MainLabel &label = *ws->mainLabel;
+    ws->toolPane->optTools_Click(4);
+    ASSERT_NE(label.shapeObject(1), nullptr);
+    label.updateShape(1, [](ShapeObject &s) { s.Left = 2100; s.Top = 900; s.Width = 1500; s.Height = 600; });
+    const ShapeObject before = *label.shapeObject(1);
+    shot(*window, "catalogue-01-before");
+
+    clickRow(QStringLiteral("01286")); // 40 labels of 52,5 x 29,7 mm
+    EXPECT_EQ(canvas->Width(), SheetGeometry::canvasSideTwips(52.5));
+    EXPECT_EQ(canvas->Height(), SheetGeometry::canvasSideTwips(29.7));
+    EXPECT_EQ(canvas->Top(), centredTop());
+    EXPECT_EQ(canvas->Left(), centredLeft());
+    EXPECT_FALSE(window->designPendingShown());
+    EXPECT_TRUE(layout->Frame1()->isVisible());
+    EXPECT_EQ(layout->Alto()->text(), QStringLiteral("29,7"));
+    EXPECT_EQ(layout->sheetReference(), QStringLiteral("01286"));
+    EXPECT_TRUE(layout->fits());
+    const float w = canvas->ScaleFactorWidth(), h = canvas->ScaleFactorHeight();
+    EXPECT_NEAR(w, 0.5, 0.01);
+    EXPECT_NEAR(h, 29.7 / 57, 0.01);
+    EXPECT_EQ(label.shapeObject(1)->Left, before.Left * w);
+    EXPECT_EQ(label.shapeObject(1)->Height, before.Height * h);
+    ASSERT_EQ(props->List1->topLevelItemCount(), 1);
+    const QTreeWidgetItem *only = props->List1->topLevelItem(0);
+    EXPECT_EQ((QStringList{only->text(0), only->text(1), only->text(2)}), (QStringList{"01278", "105 x 57", "10"}));
+    shot(*window, "catalogue-02-applied");
+
+    clickRow(QStringLiteral("01278"));
+    EXPECT_EQ(canvas->Width(), SheetGeometry::canvasSideTwips(105));
+    EXPECT_EQ(canvas->Height(), SheetGeometry::canvasSideTwips(57));
+    EXPECT_EQ(canvas->Top(), centredTop());
+    EXPECT_EQ(props->List1->topLevelItemCount(), 35);
+    EXPECT_NEAR(label.shapeObject(1)->Left, before.Left, 0.5);
+    EXPECT_NEAR(label.shapeObject(1)->Top, before.Top, 0.5);
+    EXPECT_NEAR(label.shapeObject(1)->Width, before.Width, 0.5);
+    EXPECT_NEAR(label.shapeObject(1)->Height, before.Height, 0.5);
+}
+
+TEST_F(MainWindowCatalogue, SearchBoxHighlightsAndTheButtonOpensTheDataSheet)
+{
+    QList<QUrl> opened;
+    props->setUrlOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    QLineEdit *search = props->KivontaTextBox1;
+    QTest::mouseClick(search, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(search->selectedText(), QStringLiteral("01278")); // the next key replaces it
+    QTest::keyClicks(search, QStringLiteral("01277"));
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(props->highlightedRow(), 23);
+    const QTreeWidgetItem *found = props->List1->topLevelItem(22);
+    EXPECT_EQ(found->text(0), QStringLiteral("01277"));
+    EXPECT_EQ(found->background(0).color(), QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_FALSE(props->catalogueCollapsed()); // found, not applied
+    EXPECT_EQ(ws->geometry->rowCount, QStringLiteral("5"));
+
+    QTest::mouseClick(props->PushButton1, Qt::LeftButton);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().toString(), props->dataSheetSiteAddress() + "files/01277.pdf");
+    EXPECT_TRUE(messages.entries.isEmpty());
+
+    // The next key repaints the row.
+    QTest::keyClick(search, Qt::Key_Backspace);
+    EXPECT_EQ(found->background(0).style(), Qt::NoBrush);
+}
+
+TEST_F(MainWindowCatalogue, TypingIntoTheLayoutPaneResizesAndRecentresTheCanvas)
+{
+    clickRow(QStringLiteral("01283"));
+    ASSERT_TRUE(layout->Frame1()->isVisible());
+
+    FlatEdit *alto = layout->Alto();
+    QTest::mouseClick(alto, Qt::LeftButton);
+    QApplication::processEvents();
+    ASSERT_TRUE(alto->hasFocus());
+    EXPECT_EQ(alto->selectedText(), QStringLiteral("21,2"));
+    QTest::keyClicks(alto, QStringLiteral("40"));
+    EXPECT_EQ(alto->text(), QStringLiteral("40"));
+    EXPECT_EQ(canvas->Height(), SheetGeometry::canvasSideTwips(40));
+    EXPECT_EQ(canvas->Top(), centredTop());
+    EXPECT_EQ(layout->superior()->text(), QStringLiteral("-111,5")); // 13 rows of 40 mm overrun the sheet
+    EXPECT_FALSE(layout->fits());
+    EXPECT_TRUE(layout->redLight()->isVisible());
+    shot(*window, "layout-01-alto-40");
+
+    // Enter walks on to the width with its value selected; the width recentres sideways.
+    QTest::keyClick(alto, Qt::Key_Return);
+    FlatEdit *ancho = layout->Ancho();
+    ASSERT_TRUE(ancho->hasFocus());
+    EXPECT_EQ(ancho->selectedText(), QStringLiteral("38"));
+    QTest::keyClicks(ancho, QStringLiteral("50"));
+    EXPECT_EQ(canvas->Width(), SheetGeometry::canvasSideTwips(50));
+    EXPECT_EQ(canvas->Left(), centredLeft());
+
+    // A period is refused with the message; a comma is taken.
+    QTest::keyClicks(ancho, QStringLiteral("."));
+    EXPECT_EQ(messages.texts(), QStringList{"Use a comma instead of a period"});
+    EXPECT_EQ(ancho->text(), QStringLiteral("50"));
+    QTest::keyClick(ancho, Qt::Key_End);
+    QTest::keyClicks(ancho, QStringLiteral(",5"));
+    EXPECT_EQ(ancho->text(), QStringLiteral("50,5"));
+    EXPECT_EQ(canvas->Width(), SheetGeometry::canvasSideTwips(50.5));
+
+    // Fewer rows and columns make the labels fit again once the sizes are typed anew.
+    FlatEdit *cycle[] = {layout->superior(), layout->Izquierdo(), layout->horizontal(), layout->vertical(),
+                         layout->Filas(),    layout->columnas(),  layout->Alto(),      layout->Ancho()};
+    FlatEdit *at = ancho;
+    for (FlatEdit *next : cycle) {
+        QTest::keyClick(at, Qt::Key_Return);
+        ASSERT_TRUE(next->hasFocus()) << next->objectName().toStdString();
+        at = next;
+        if (next == layout->Filas())
+            QTest::keyClicks(next, QStringLiteral("3"));
+        if (next == layout->columnas())
+            QTest::keyClicks(next, QStringLiteral("2"));
+        if (next == layout->Alto())
+            QTest::keyClicks(next, QStringLiteral("57"));
+        if (next == layout->Ancho())
+            QTest::keyClicks(next, QStringLiteral("50"));
+    }
+    EXPECT_EQ(ws->geometry->rowCount, QStringLiteral("3"));
+    EXPECT_EQ(layout->superior()->text(), QStringLiteral("63"));
+    EXPECT_EQ(layout->Izquierdo()->text(), QStringLiteral("55"));
+    EXPECT_EQ(canvas->Height(), SheetGeometry::canvasSideTwips(57));
+    EXPECT_EQ(canvas->Top(), centredTop());
+    EXPECT_TRUE(layout->fits());
+    shot(*window, "layout-02-cycle");
+}
+
+TEST_F(MainWindowCatalogue, AfterNewTheMarkerIsBackBehindThePanelAndPrintingWaitsForASheet)
+{
+    // Before any sheet was chosen the pane shows its picture alone.
+    EXPECT_TRUE(window->designPendingShown());
+    EXPECT_FALSE(layout->Frame1()->isVisible());
+    QTest::mouseClick(layout->designPendingMarker(), Qt::LeftButton);
+    EXPECT_EQ(messages.texts(), QStringList{Form2::designPendingText()});
+    messages.clear();
+
+    clickRow(QStringLiteral("01283"));
+    clickRow(QStringLiteral("01278"));
+    EXPECT_FALSE(window->designPendingShown());
+    dialogs.answers << documentsRoot() + "/project/second.bar";
+    window->dispatch(1001);
+    messages.clear();
+    EXPECT_TRUE(window->designPendingShown());
+    ASSERT_TRUE(layout->Frame1()->isVisible());
+    // The panel lies in front: what is under the middle of the panel belongs to it.
+    const QPoint middle = layout->Frame1()->geometry().center();
+    QWidget *under = layout->childAt(middle);
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(under == layout->Frame1() || layout->Frame1()->isAncestorOf(under));
+    QTest::mouseClick(layout->Alto(), Qt::LeftButton);
+    QApplication::processEvents();
+    QTest::keyClicks(layout->Alto(), QStringLiteral("30"));
+    EXPECT_EQ(canvas->Height(), SheetGeometry::canvasSideTwips(30));
+    EXPECT_TRUE(messages.entries.isEmpty());
+}
+
+TEST_F(MainWindowCatalogue, ZoomButtonsFollowTheFactor)
+{
+    QPushButton *in = layout->Command1(), *out = layout->Command2();
+    EXPECT_TRUE(in->isEnabled());
+    EXPECT_TRUE(out->isEnabled());
+    const float h = canvas->Height(), w = canvas->Width();
+
+    // The factor starts as "0": neither button changes anything.
+    QTest::mouseClick(in, Qt::LeftButton);
+    QTest::mouseClick(out, Qt::LeftButton);
+    EXPECT_EQ(canvas->Height(), h);
+    EXPECT_EQ(canvas->Width(), w);
+    EXPECT_TRUE(in->isEnabled());
+    EXPECT_TRUE(out->isEnabled());
+
+    // With "200%" from the factor picker, "2x" doubles and recentres, "x" brings it back.
+    QMenu *menu = layout->scalePicker()->menu();
+    ASSERT_NE(menu, nullptr);
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("200%"))
+            a->trigger();
+    ASSERT_EQ(ws->zoom->designZoomFactor, QStringLiteral("2"));
+    QTest::mouseClick(in, Qt::LeftButton);
+    EXPECT_EQ(canvas->Height(), 2 * h);
+    EXPECT_EQ(canvas->Width(), 2 * w);
+    EXPECT_EQ(canvas->Top(), centredTop());
+    EXPECT_EQ(canvas->Left(), centredLeft());
+    EXPECT_FALSE(in->isEnabled());
+    EXPECT_TRUE(out->isEnabled());
+    shot(*window, "zoom-01-in");
+    QTest::mouseClick(in, Qt::LeftButton); // off until "x"
+    EXPECT_EQ(canvas->Height(), 2 * h);
+    QTest::mouseClick(out, Qt::LeftButton);
+    EXPECT_EQ(canvas->Height(), h);
+    EXPECT_EQ(canvas->Width(), w);
+    EXPECT_EQ(canvas->Top(), centredTop());
+    EXPECT_TRUE(in->isEnabled());
+    EXPECT_FALSE(out->isEnabled());
+}
