@@ -1,10 +1,21 @@
 #include "catalogue/datasheet.h"
 
+#include <QSettings>
+
 QString defaultDataSheetSiteAddress()
 {
-    return QStringLiteral("https://www.apli.com/");
+    // The program's own site; an installation may point it elsewhere with the setting
+    // "catalogue/dataSheetSiteAddress" (scheme and host, ending in a slash).
+    const QString fallback = QStringLiteral("https://lintavo-open.example/");
+    const QString configured = QSettings(QStringLiteral("LintavoOpen"), QStringLiteral("LintavoOpen"))
+                                   .value(QStringLiteral("catalogue/dataSheetSiteAddress"))
+                                   .toString()
+                                   .trimmed();
+    const QUrl url(configured, QUrl::StrictMode);
+    if (configured.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return fallback;
+    return configured.endsWith(QLatin1Char('/')) ? configured : configured + QLatin1Char('/');
 }
-
 QUrl dataSheetUrl(const QString &siteAddress, const QString &reference)
 {
     QByteArray address = siteAddress.toUtf8();
@@ -15,3 +26,4 @@ QUrl dataSheetUrl(const QString &siteAddress, const QString &reference)
     address += ".pdf";
     return QUrl::fromEncoded(address, QUrl::StrictMode);
 }
+

@@ -1,9 +1,9 @@
 #pragma once
-// Address of a sheet reference's data sheet on the maker's web site.
+// Address of a sheet reference's data sheet on the program's web site.
 #include <QString>
 #include <QUrl>
 
-// The maker's web site, scheme and host, ending in a slash.
+// The program's web site, scheme and host, ending in a slash (a setting may change it).
 QString defaultDataSheetSiteAddress();
 
 // site + "files/" + the reference as one percent-encoded path segment + ".pdf". Every
