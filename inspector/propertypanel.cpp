@@ -274,6 +274,10 @@ void PropertyPanel::clearPanel()
 
 void PropertyPanel::buildPanel(ObjectRef ref, PanelRoad road)
 {
+    // An edit the user left open (by pressing another object) belongs to the object the rows
+    // were built for: it lands there before the rows are built anew.
+    if (m_grid)
+        m_grid->finishEditing();
     if (!m_label.hasObject(ref.kind, ref.index))
         return;
     m_label.selectObject(ref.kind, ref.index);

@@ -119,17 +119,22 @@ public:
         if (row->itemType() == PropertyRowBoolean) {
             auto *box = new QComboBox(parent);
             box->addItems({QStringLiteral("True"), QStringLiteral("False")});
+            m_grid->editorOpened(box, index);
             return box;
         }
         if (row->itemType() != PropertyRowPlain)
             return nullptr;
+        QWidget *editor = nullptr;
         if (row->isChoiceRow()) {
             auto *box = new QComboBox(parent);
             box->setEditable(!row->choiceOption());
             box->addItems(row->choices());
-            return box;
+            editor = box;
+        } else {
+            editor = new QLineEdit(parent);
         }
-        return new QLineEdit(parent);
+        m_grid->editorOpened(editor, index);
+        return editor;
     }
 
     void setEditorData(QWidget *editor, const QModelIndex &index) const override
@@ -167,19 +172,7 @@ public:
             text = edit->text();
         else
             return;
-        const quint64 generation = m_grid->generation();
-        QPointer<PropertyGrid> grid = m_grid;
-        QMetaObject::invokeMethod(
-            m_grid,
-            [grid, generation, row, text] {
-                if (!grid || grid->generation() != generation)
-                    return; // the rows were rebuilt meanwhile
-                if (row->itemType() == PropertyRowBoolean)
-                    grid->commitBoolean(row, text == QLatin1String("True"));
-                else
-                    grid->commitText(row, text);
-            },
-            Qt::QueuedConnection);
+        m_grid->queueCommit(row, text);
     }
 
 private:
@@ -369,9 +362,55 @@ PropertyGrid::~PropertyGrid()
     clear();
 }
 
+void PropertyGrid::editorOpened(QWidget *editor, const QModelIndex &index)
+{
+    m_openEditor = editor;
+    m_openEditorIndex = QPersistentModelIndex(index);
+}
+
+void PropertyGrid::queueCommit(PropertyGridRow *row, const QString &text)
+{
+    m_pendingCommits.push_back(PendingCommit{row, text, m_generation});
+    if (m_pendingCommits.size() == 1)
+        QMetaObject::invokeMethod(this, &PropertyGrid::runPendingCommits, Qt::QueuedConnection);
+}
+
+void PropertyGrid::runPendingCommits()
+{
+    while (!m_pendingCommits.empty()) {
+        const PendingCommit c = m_pendingCommits.front();
+        m_pendingCommits.erase(m_pendingCommits.begin());
+        if (c.generation != m_generation)
+            continue; // the rows were rebuilt meanwhile
+        if (c.row->itemType() == PropertyRowBoolean)
+            commitBoolean(c.row, c.text == QLatin1String("True"));
+        else
+            commitText(c.row, c.text);
+    }
+}
+
+void PropertyGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    if (editor == m_openEditor)
+        m_openEditor = nullptr;
+    QTreeWidget::closeEditor(editor, hint);
+}
+
+void PropertyGrid::finishEditing()
+{
+    if (m_openEditor && m_openEditorIndex.isValid()) {
+        QWidget *editor = m_openEditor.data();
+        itemDelegate()->setModelData(editor, model(), m_openEditorIndex);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+    runPendingCommits();
+}
+
 void PropertyGrid::clearCategories()
 {
     ++m_generation;
+    m_pendingCommits.clear();
+    m_openEditor = nullptr;
     clear();
     m_categories.clear();
 }

@@ -15,6 +15,8 @@
 #include <QPixmap>
 #include <QString>
 #include <QStringList>
+#include <QPersistentModelIndex>
+#include <QPointer>
 #include <QTreeWidget>
 #include <QVariant>
 #include <memory>
@@ -200,6 +202,16 @@ public:
     // Opens the row's dialog (colour, font, picture) and commits what the user chose.
     void editWithDialog(PropertyGridRow *row);
 
+    // An inline edit reaches the grid once its editor has closed, so that a message shown by
+    // a handler never runs inside the view's own commit. This commits, now, what an open
+    // editor holds and any edit still on its way: the panel calls it before it is built for
+    // another object, so that an edit left by clicking elsewhere lands in the object it was
+    // made for instead of being lost.
+    void finishEditing();
+    // Used by the grid's inline editors.
+    void editorOpened(QWidget *editor, const QModelIndex &index);
+    void queueCommit(PropertyGridRow *row, const QString &text);
+
     // The row behind a tree item (nullptr for a category band or a foreign item).
     PropertyGridRow *rowOf(const QTreeWidgetItem *item) const;
     // Grows with every clearing, so that late edits of rows that are gone are dropped.
@@ -218,6 +230,7 @@ private:
 
 protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
 
 private:
 
@@ -230,4 +243,13 @@ private:
     quint64 m_generation = 0;
     bool m_inCommit = false;
     bool m_dialogOpenedByDoubleClick = false;
+    struct PendingCommit {
+        PropertyGridRow *row;
+        QString text;
+        quint64 generation;
+    };
+    void runPendingCommits();
+    std::vector<PendingCommit> m_pendingCommits;
+    QPointer<QWidget> m_openEditor;
+    QPersistentModelIndex m_openEditorIndex;
 };

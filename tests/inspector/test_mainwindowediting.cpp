@@ -237,3 +237,45 @@ TEST_F(MainWindowEditing, PanelTitlesSelectionAndGripsStandOutInTheStartPalette)
     for (GripControl::Grip g : {GripControl::BottomRight, GripControl::Bottom, GripControl::Right})
         EXPECT_EQ(QColor(overlay.pixel(grips()->gripRect(g).center())), gripColour) << int(g);
 }
+
+TEST_F(MainWindowEditing, AnEditLeftOpenLandsInItsObjectWhenTheUserPressesAnother)
+{
+    clickTool(1);
+    QWidget *first = canvas()->objectWidget(ObjectKind::Text, 1);
+    drag(first, QPoint(5, 5), QPoint(20, 100));
+    clickTool(1);
+    QWidget *second = canvas()->objectWidget(ObjectKind::Text, 2);
+    ASSERT_NE(second, nullptr);
+    QTest::mousePress(second, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(second, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(shown("Name"), "Text(2)");
+
+    // A new caption typed and a direction picked, neither confirmed with Return: the user
+    // goes straight on to press the other object.
+    grid()->setCurrentItem(grid()->findItem("Text")->treeItem(), 1);
+    grid()->editItem(grid()->findItem("Text")->treeItem(), 1);
+    auto *edit = grid()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    edit->setText(QStringLiteral("Net 500 g"));
+    QTest::mousePress(first, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(first, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(label().textObject(2)->Caption, "Net 500 g");
+    EXPECT_EQ(label().textObject(1)->Caption, "label") << "the edit must not reach the object pressed next";
+    EXPECT_EQ(shown("Name"), "Text(1)");
+
+    grid()->editItem(grid()->findItem("Direction")->treeItem(), 1);
+    auto *box = grid()->findChild<QComboBox *>();
+    ASSERT_NE(box, nullptr);
+    box->setCurrentIndex(box->findText(QStringLiteral("0-Up")));
+    // A right press on a picture selects it without taking the focus from the editor.
+    clickTool(3);
+    QWidget *picture = canvas()->objectWidget(ObjectKind::Picture, 1);
+    ASSERT_NE(picture, nullptr);
+    QTest::mouseClick(picture, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_EQ(category(), "Image Object");
+    EXPECT_EQ(label().textObject(1)->Direction, 0);
+    EXPECT_EQ(label().textObject(2)->Direction, 3);
+    QTest::qWait(20);
+    EXPECT_EQ(label().textObject(2)->Direction, 3) << "no late commit reaches another object";
+}
