@@ -327,13 +327,20 @@ CommandOutcome ProjectCommands::np_Click()
 
     m_host.setPaneButton(PaneButton::New, false);
     m_host.setPaneButton(PaneButton::Open, false);
-    if (chosen.isEmpty())
+    // The design is empty by now and no longer the project it was: without a new name
+    // the session forgets the old file name, so that a later Save asks for a name
+    // instead of writing the empty design over the closed project.
+    if (chosen.isEmpty()) {
+        m_session.projectFileName.clear();
         return CommandOutcome::Cancelled;
+    }
 
     const QString fileName = QFileInfo(chosen).fileName();
     const ProjectFileSet set(chosen, defaultBaseFolder(), fileName);
-    if (set.anyExists() && !askReplace(fileName))
+    if (set.anyExists() && !askReplace(fileName)) {
+        m_session.projectFileName.clear();
         return CommandOutcome::Cancelled;
+    }
     ProjectFileError error;
     if (!set.createEmpty(&error)) {
         messageService().info(QStringLiteral("The new project could not be created: the file \"%1\" could not be "

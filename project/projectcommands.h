@@ -58,7 +58,8 @@ public:
     // Applies the records of a read set: settings record by record, then the objects.
     void applySettingsRecord(const SheetSettingsRecord &record);
     CommandOutcome Command22(const ProjectContent &content);
-    // Asks for a new project's name and creates its seven files empty.
+    // Asks for a new project's name and creates its seven files empty. Without a new name
+    // (dialog cancelled, replacing declined) the session keeps no file name.
     CommandOutcome np_Click();
 
     // The picture of a picture record: loaded when the path is absolute (or carries a

@@ -517,6 +517,48 @@ TEST_F(ProjectCommandsTest, NewAsksBeforeReplacingAnExistingProject)
     EXPECT_EQ(session.projectName, "shelf");
 }
 
+// New empties the design before its dialog; when it then gets no new name, a Save must
+// not write that empty design over the project that was closed.
+TEST_F(ProjectCommandsTest, SaveAfterANewWithoutANameLeavesTheClosedProjectAlone)
+{
+    fillDesign(host);
+    dialogs.answers << project("shelf.bar");
+    commands.RibbonSaveProjectAs();
+    const QMap<QString, QByteArray> saved = snapshot(projectFolder());
+    ASSERT_EQ(saved.value(objectFile("005", "shelf.bar")).count("\r\n"), 2);
+
+    struct Case {
+        const char *what;
+        QStringList dialogAnswers;
+        QList<MsgAnswer> messageAnswers;
+    };
+    const Case cases[] = {
+        {"dialog cancelled", {}, {MsgAnswer::Ok}},
+        {"replacing declined", {project("shelf.bar")}, {MsgAnswer::Ok, MsgAnswer::No}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fillDesign(host);
+        session.projectFileName = "shelf.bar";
+        session.projectName = "shelf";
+        host.tabCaption = "shelf";
+        dialogs.answers = c.dialogAnswers;
+        messages.answers = c.messageAnswers;
+        commands.RibbonNewProject();
+        EXPECT_TRUE(host.texts.empty());
+        EXPECT_TRUE(session.projectFileName.isEmpty());
+        EXPECT_EQ(host.tabCaption, "shelf");
+
+        // Save now asks for a name; cancelling it leaves the closed project's files as they were.
+        dialogs.requests.clear();
+        messages.clear();
+        commands.RibbonSaveProject();
+        ASSERT_EQ(dialogs.requests.size(), 1);
+        EXPECT_EQ(dialogs.requests[0].title, "Create project");
+        EXPECT_EQ(snapshot(projectFolder()), saved);
+    }
+}
+
 // ---- open ------------------------------------------------------------------------------
 
 TEST_F(ProjectCommandsTest, SaveAndOpenRoundTripWithEveryKindOfObject)
