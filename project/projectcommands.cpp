@@ -481,7 +481,10 @@ void ProjectCommands::saveAsCommand(CommandForm form)
     const QString fileName = QFileInfo(chosen).fileName();
     const ProjectFileSet target = ProjectFileSet::inProjectFolder(m_session.baseFolder, fileName);
     const bool exists = target.anyExists() || QFileInfo::exists(chosen);
-    if (exists && !askReplace(fileName)) {
+    // The open project's own files (a New makes them empty) are no other project to protect.
+    const bool ownProject = fileName == m_session.projectFileName &&
+                            QFileInfo(chosen).absoluteFilePath() == QFileInfo(target.settingsPath()).absoluteFilePath();
+    if (exists && !ownProject && !askReplace(fileName)) {
         paneButtons();
         return;
     }

@@ -381,6 +381,31 @@ TEST_F(ProjectCommandsTest, SaveAsAsksBeforeReplacingAnExistingProject)
     EXPECT_TRUE(host.log.contains("buton4"));
 }
 
+// The open project's own name is no other project: a Save As onto it (the only way to
+// save after New from the pane) just saves, while the same name elsewhere still asks.
+TEST_F(ProjectCommandsTest, SaveAsOntoTheOpenProjectsOwnNameDoesNotAsk)
+{
+    dialogs.answers << project("shelf.bar");
+    commands.paneNewProject();
+    ASSERT_EQ(session.projectFileName, "shelf.bar");
+    fillDesign(host);
+    messages.clear();
+
+    dialogs.answers << project("shelf.bar");
+    commands.paneSaveProjectAs();
+    EXPECT_EQ(messages.texts(), QStringList{"The data was saved correctly"});
+    EXPECT_TRUE(readAll(objectFile("005", "shelf.bar")).contains("Price"));
+
+    const QString elsewhere = homePath() + "/shelf.bar";
+    writeFile(elsewhere, "someone else's file");
+    messages.clear();
+    dialogs.answers << elsewhere;
+    messages.answers << MsgAnswer::No;
+    commands.paneSaveProjectAs();
+    EXPECT_EQ(messages.texts(), QStringList{"A project named \"shelf\" already exists. Do you want to replace it?"});
+    EXPECT_EQ(readAll(elsewhere), QByteArray("someone else's file"));
+}
+
 TEST_F(ProjectCommandsTest, SaveAsThatFailsKeepsTheOldFilesOfThatName)
 {
     FakeProjectHost other;
