@@ -292,6 +292,14 @@ CommandOutcome ProjectCommands::Command55(const std::function<void()> &resetDesi
         return CommandOutcome::Cancelled;
 
     const QString fileName = QFileInfo(chosen).fileName();
+    // The project's name is its file name before ".bar": any other file (the data
+    // document, a picture picked under "All Archives") is no project.
+    if (!fileName.endsWith(QLatin1String(".bar"), Qt::CaseInsensitive) || fileName.size() <= 4) {
+        messageService().info(QStringLiteral("The project could not be opened: \"%1\" is not a project file (*.bar). "
+                                             "Nothing was changed.")
+                                  .arg(QDir::toNativeSeparators(chosen)));
+        return CommandOutcome::Failed;
+    }
     const ProjectFileSet set(chosen, m_session.baseFolder, fileName);
     ProjectContent content;
     ProjectFileError error;

@@ -719,6 +719,48 @@ TEST_F(ProjectCommandsTest, OpenCancelledChangesNothing)
     EXPECT_EQ(session.baseFolder, defaultBaseFolder());
 }
 
+TEST_F(ProjectCommandsTest, OpeningAFileThatIsNoProjectFileChangesNothing)
+{
+    // A readable project saved under its name, then copied under names that are no project's.
+    FakeProjectHost source;
+    fillDesign(source);
+    ProjectSession sourceSession;
+    ProjectCommands sourceCommands(source, sourceSession);
+    sourceSession.projectFileName = "shop.bar";
+    sourceCommands.paneSaveProject();
+    for (const QString name : {"shop.ods", "shop.bar.txt", ".bar"}) {
+        SCOPED_TRACE(name.toStdString());
+        QFile::remove(project(name));
+        ASSERT_TRUE(QFile::copy(project("shop.bar"), project(name)));
+        fillDesign(host);
+        host.tabCaption = "mine";
+        const auto texts = host.texts;
+        messages.clear();
+        dialogs.answers << project(name);
+        commands.RibbonOpenProject();
+        ASSERT_EQ(messages.entries.size(), 2); // the close notice, then the refusal
+        EXPECT_TRUE(messages.entries[1].text.contains("is not a project file (*.bar)"))
+            << messages.entries[1].text.toStdString();
+        EXPECT_EQ(host.texts, texts);
+        EXPECT_EQ(host.tabCaption, "mine");
+        EXPECT_FALSE(host.log.contains("buton2"));
+        host.texts.clear();
+        host.barcodes.clear();
+        host.images.clear();
+        host.shapes.clear();
+        host.lines.clear();
+    }
+    // Upper-case names, as the older Windows program may have left them, still open.
+    QFile::remove(project("SHOP.BAR"));
+    for (const auto &folder : QStringList{"", "000/", "001/", "002/", "003/", "004/", "005/"})
+        ASSERT_TRUE(QFile::copy(project(folder + "shop.bar"), project(folder + "SHOP.BAR")));
+    messages.clear();
+    dialogs.answers << project("SHOP.BAR");
+    commands.RibbonOpenProject();
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+    EXPECT_EQ(host.tabCaption, "SHOP");
+}
+
 TEST_F(ProjectCommandsTest, SettingsFileInAnotherFolderTakesTheObjectsOfTheProjectFolder)
 {
     fillDesign(host);
