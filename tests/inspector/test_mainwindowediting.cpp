@@ -279,3 +279,27 @@ TEST_F(MainWindowEditing, AnEditLeftOpenLandsInItsObjectWhenTheUserPressesAnothe
     QTest::qWait(20);
     EXPECT_EQ(label().textObject(2)->Direction, 3) << "no late commit reaches another object";
 }
+
+TEST_F(MainWindowEditing, AnOpenRowEditorShowsItsTextReadably)
+{
+    clickTool(1);
+    QWidget *text = canvas()->objectWidget(ObjectKind::Text, 1);
+    ASSERT_NE(text, nullptr);
+    drag(text, QPoint(5, 5), QPoint(0, 0));
+    grid()->setCurrentItem(grid()->findItem("Text")->treeItem(), 1);
+    grid()->editItem(grid()->findItem("Text")->treeItem(), 1);
+    auto *edit = grid()->findChild<QLineEdit *>();
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("WWWWWW"));
+    QApplication::processEvents();
+    const QImage shot = edit->grab().toImage();
+    if (!qgetenv("LINTAVO_SHOTS").isEmpty())
+        grid()->grab().save(QString::fromLocal8Bit(qgetenv("LINTAVO_SHOTS")) + "/row-editor.png");
+    // Some of the editor's pixels are dark text on its light ground.
+    int dark = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 90)
+                ++dark;
+    EXPECT_GT(dark, 20);
+}
