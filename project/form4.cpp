@@ -1,5 +1,7 @@
 #include "project/form4.h"
 
+#include "themes/helpdocuments.h"
+
 #include "platform/accessibility.h"
 #include "platform/messageservice.h"
 #include "project/datadocument.h"
@@ -261,20 +263,5 @@ void Form4::onOpenDocumentButton()
 
 void Form4::onHelpButton()
 {
-    // The guide ships inside the program; the browser needs a real file to show it.
-    const QString source = QStringLiteral(":/help/user-guide.html");
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    const QString dir = (folder.isEmpty() ? QDir::tempPath() : folder) + QStringLiteral("/help");
-    const QString target = dir + QStringLiteral("/user-guide.html");
-    QDir().mkpath(dir);
-    QFile::remove(target);
-    if (!QFile::copy(source, target)) {
-        messageService().info(QStringLiteral("The user guide could not be prepared in %1.").arg(QDir::toNativeSeparators(dir)));
-        return;
-    }
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (!documentLauncher().openLocalFile(target))
-        messageService().info(QStringLiteral("No web browser could be started to show the user guide. You can open it "
-                                             "yourself:\n%1")
-                                  .arg(QDir::toNativeSeparators(target)));
+    openHelpDocument(kUserGuide);
 }

@@ -1,24 +1,30 @@
 #include "themes/helpdocuments.h"
 
-#include <QDesktopServices>
+#include "platform/messageservice.h"
+#include "project/datadocument.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QUrl>
 
 bool openHelpDocument(const QString &resourcePath)
 {
-    QFile source(resourcePath);
-    if (!source.open(QIODevice::ReadOnly))
-        return false;
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::TempLocation) + QStringLiteral("/lintavo-help");
-    QDir().mkpath(dir);
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString dir = (folder.isEmpty() ? QDir::tempPath() : folder) + QStringLiteral("/help");
     const QString target = dir + QLatin1Char('/') + QFileInfo(resourcePath).fileName();
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    QDir().mkpath(dir);
+    QFile::remove(target);
+    if (!QFile::copy(resourcePath, target)) {
+        messageService().info(QStringLiteral("The guide could not be prepared in %1.").arg(QDir::toNativeSeparators(dir)));
         return false;
-    out.write(source.readAll());
-    out.close();
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(target));
+    }
+    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (!documentLauncher().openLocalFile(target)) {
+        messageService().info(
+            QStringLiteral("No web browser could be started to show the guide. You can open it yourself:\n%1")
+                .arg(QDir::toNativeSeparators(target)));
+        return false;
+    }
+    return true;
 }

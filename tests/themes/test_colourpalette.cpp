@@ -3,6 +3,8 @@
 #include "themes/colourpalette.h"
 
 #include <QLabel>
+#include <QFile>
+#include <QPushButton>
 #include <QTest>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -92,6 +94,8 @@ TEST(ColourPalette, OleColoursAreRedInTheLowByte)
 #include "platform/messageservice.h"
 
 #include <QLabel>
+#include <QFile>
+#include <QPushButton>
 #include <QTest>
 
 TEST(LabelColorPage, AButtonAppliesItsPaletteAndThePreviewClosesTheView)
@@ -130,4 +134,39 @@ TEST(HelpPage, ContactUsShowsFourMessagesInOrderAndAboutTwo)
     page.findChild<QAbstractButton *>("PushButton1")->click();
     ASSERT_EQ(messages.entries.size(), 2);
     EXPECT_EQ(messages.entries[1].text, "thanks for trying :] Lintavo Open [:");
+}
+
+#include "project/datadocument.h"
+#include "project/form4.h"
+
+namespace {
+struct OpenedFiles : DocumentLauncher {
+    QStringList opened;
+    OpenedFiles() { setDocumentLauncher(this); }
+    ~OpenedFiles() override { setDocumentLauncher(nullptr); }
+    bool spreadsheetProgramAvailable() override { return true; }
+    bool openLocalFile(const QString &path) override
+    {
+        opened << path;
+        return true;
+    }
+};
+} // namespace
+
+TEST(HelpPage, HelpHereAndInTheCalcPaneOpenTheSameGuide)
+{
+    ScopedRecordingMessages messages;
+    OpenedFiles files;
+    PageBackstageHelp page;
+    Form4 calc;
+    page.findChild<QAbstractButton *>("btnHelp")->click();
+    calc.PushButton7->click();
+    ASSERT_EQ(files.opened.size(), 2);
+    EXPECT_EQ(files.opened[0], files.opened[1]);
+    EXPECT_TRUE(files.opened[0].endsWith("user-guide.html"));
+    page.findChild<QAbstractButton *>("btnGettingStarted")->click();
+    ASSERT_EQ(files.opened.size(), 3);
+    EXPECT_TRUE(files.opened[2].endsWith("quickstart.html"));
+    EXPECT_TRUE(QFile::exists(files.opened[2]));
+    EXPECT_TRUE(messages.entries.isEmpty());
 }
