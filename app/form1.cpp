@@ -310,8 +310,6 @@ void Form1::CreateBackstageView()
     if (!m_pageBackstageInfo) {
         auto *info = new PageBackstageInfo(this);
         info->applyPalette = [this](const ColourPalette &p) { paletteApply(p, paletteTargetsOf(this, m_paneForms)); };
-        info->SetAppearance(m_theme, this);
-        info->SetColorsFromBackstageView(m_ribbon->backstage());
         info->closeBackstage = [this] {
             if (auto *view = backstage())
                 view->close();
@@ -342,6 +340,10 @@ void Form1::UpdateBackstageTheme()
     if (auto *view = backstage()) {
         view->setTheme(nTheme);
         view->setStyleNumber(0);
+        if (auto *info = qobject_cast<PageBackstageInfo *>(m_pageBackstageInfo)) {
+            info->SetAppearance(nTheme, m_actions);
+            info->SetColorsFromBackstageView(view);
+        }
     }
 }
 
@@ -471,60 +473,35 @@ void Form1::installCanvasHooks()
 
 void Form1::createPanes()
 {
-    // Tools, Calc, Dimensions Labels, Help, Properties.
-    // The catalogue pane first (its creation fills the list), then the layout, tool and
-    // project panes; the help pane comes with the docking.
-    const char *names[5] = {"Form3", "Form4", "Form2", "Form5", "Form6"};
-    for (int i : {4, 2, 0, 1, 3}) {
-        if (m_paneForms[i])
-            continue;
-        if (i == 0) {
-            auto *tools = new Form3(m_ws, this);
-            m_ws.toolPane = tools;
-            m_paneForms[i] = tools;
-            continue;
-        }
-        if (i == 1) {
-            auto *calc = new Form4(this);
-            Ampliador::createAmpliador11(calc->Ampliador11Holder)->move(0, 0);
-            m_ws.projectPane = calc;
-            m_ws.dataGrid = &calc->dataGrid();
-            m_paneForms[i] = calc;
-            continue;
-        }
-        if (i == 2) {
-            auto *layout = new Form2(m_geometry, this);
-            m_ws.layoutPane = layout;
-            m_ws.geometry = &m_geometry;
-            m_ws.zoom = &layout->zoom();
-            if (StretchLayoutCanvas *adapter = layout->connectWorkspace(m_ws))
-                adapter->scrollRangeRefresher = [this] { canvasResized(); };
-            m_paneForms[i] = layout;
-            // The catalogue writes the sheets it applies through the layout pane.
-            if (auto *props = m_ws.cataloguePane) {
-                m_layoutPort = std::make_unique<Form2LayoutPort>(*layout);
-                connectCatalogueCanvas(*m_layoutPort, *m_canvas);
-                connectCatalogueRescaler(*props, *m_layoutPort, layout->rescaler());
-                props->setLayoutPort(m_layoutPort.get());
-            }
-            continue;
-        }
-        if (i == 4) {
-            auto *props = new Form6(this);
-            m_ws.cataloguePane = props;
-            m_paneForms[i] = props;
-            continue;
-        }
-        if (i == 3) {
-            auto *help = new Form5(this);
-            m_ws.helpPane = help;
-            m_paneForms[i] = help;
-            continue;
-        }
-        auto *w = new QWidget(this);
-        w->setObjectName(QString::fromLatin1(names[i]));
-        m_paneForms[i] = w;
-    }
+    // m_paneForms holds the panes in docking order: Tools, Calc, Dimensions Labels, Help,
+    // Properties. The catalogue pane is made first (its creation fills the list), then the
+    // layout, tool and project panes; the help pane comes with the docking.
+    auto *props = new Form6(this);
+    m_ws.cataloguePane = props;
+    m_paneForms[4] = props;
+
+    auto *layout = new Form2(m_geometry, this);
+    m_ws.layoutPane = layout;
+    m_ws.geometry = &m_geometry;
+    m_ws.zoom = &layout->zoom();
+    if (StretchLayoutCanvas *adapter = layout->connectWorkspace(m_ws))
+        adapter->scrollRangeRefresher = [this] { canvasResized(); };
+    m_paneForms[2] = layout;
+    // The catalogue writes the sheets it applies through the layout pane.
+    m_layoutPort = std::make_unique<Form2LayoutPort>(*layout);
+    connectCatalogueCanvas(*m_layoutPort, *m_canvas);
+    connectCatalogueRescaler(*props, *m_layoutPort, layout->rescaler());
+    props->setLayoutPort(m_layoutPort.get());
+
+    auto *tools = new Form3(m_ws, this);
+    m_ws.toolPane = tools;
+    m_paneForms[0] = tools;
+
+    auto *calc = new Form4(this);
+    Ampliador::createAmpliador11(calc->Ampliador11Holder)->move(0, 0);
+    m_ws.projectPane = calc;
+    m_ws.dataGrid = &calc->dataGrid();
+    m_paneForms[1] = calc;
 }
 
 void Form1::dockPanes()
@@ -550,6 +527,12 @@ void Form1::dockPanes()
         addDockWidget(s.side, dock);
         if (s.attachTo)
             tabifyDockWidget(m_panes[s.attachTo - 1], dock);
+        if (s.id == 4 && !m_paneForms[3]) {
+            // The help pane comes into being when its window is handed to its pane.
+            auto *help = new Form5(this);
+            m_ws.helpPane = help;
+            m_paneForms[3] = help;
+        }
         dock->setWidget(m_paneForms[s.id - 1]);
         resizeDocks({dock}, {s.side == Qt::BottomDockWidgetArea ? s.height : s.width},
                     s.side == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
