@@ -83,9 +83,9 @@ PageBackstageInfo::PageBackstageInfo(QWidget *parent) : QWidget(parent)
         {"PushButton5", 12120, 5400, 0xFFCCCC, "Label9", "Blue Color Label", 13680, 6000, "Label10", "Change the color of the label. Blue color theme", 13680, 6360, 3735},
         {"PushButton6", 12120, 3600, 0xC0C0FF, "Label11", "Red Color Label", 13680, 3600, "Label12", "Change the color of the label. Red color theme", 13680, 3960, 3735},
     };
-    QFont headFont(QStringLiteral("DejaVu Sans"), 9);
+    QFont headFont(QStringLiteral("DejaVu Sans"), 8);
     headFont.setBold(true);
-    QFont descFont(QStringLiteral("DejaVu Sans"), 8);
+    QFont descFont(QStringLiteral("DejaVu Sans"), 7);
     const QIcon icon(QStringLiteral(":/ico/app32.png"));
     for (int i = 0; i < 6; ++i) {
         const ButtonSpec &b = buttons[i];
@@ -104,9 +104,9 @@ PageBackstageInfo::PageBackstageInfo(QWidget *parent) : QWidget(parent)
         auto *desc = makeLabel(this, b.desc, QString::fromLatin1(b.descText), {b.dx, b.dy, b.dw, 255}, oleToColor(0xFFC0C0), descFont);
         m_boxLabels << head << desc;
     }
-    QFont titleBig(QStringLiteral("DejaVu Sans"), 15);
+    QFont titleBig(QStringLiteral("DejaVu Sans"), 11);
     titleBig.setBold(true);
-    QFont titleSmall(QStringLiteral("DejaVu Sans"), 14);
+    QFont titleSmall(QStringLiteral("DejaVu Sans"), 10);
     titleSmall.setBold(true);
     struct TitleSpec { const char *name; const char *text; QRect r; bool big; bool centred; };
     const TitleSpec titles[4] = {
