@@ -337,7 +337,8 @@ std::optional<SheetSettingsRecord> SheetSettingsRecord::fromFields(const QString
     s.canvasWidth = r.twips(2);
     s.canvasTop = r.twips(3);
     s.canvasLeft = r.twips(4);
-    s.grid = r.flag(5);
+    // The grid is on only for the word for true; any other text leaves it off.
+    s.grid = parseFlag(r.text(5)).value_or(false);
     s.radio = r.int16(6);
     // The layout edits take their texts as typed text; their own reactions judge them.
     s.filas = normaliseNumberText(r.text(7));

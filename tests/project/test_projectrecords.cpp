@@ -213,6 +213,26 @@ TEST(ProjectRecords, ReadersAcceptEitherDecimalSeparatorAndFlagWordsInAnyCase)
     EXPECT_TRUE(error.text.contains("field 16")) << error.text.toStdString();
 }
 
+TEST(ProjectRecords, GridFlagIsOnOnlyForTheWordForTrue)
+{
+    // The canvas grid is a comparison with the word for true: any other text leaves the
+    // grid off and is no reason to refuse the settings file.
+    const struct {
+        const char *text;
+        bool on;
+    } cases[] = {{"True", true}, {"verdadero", true}, {" TRUE ", true}, {"False", false},
+                 {"Falso", false}, {"", false},       {"0", false},     {"-1", false}, {"Yes", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        auto fields = startSettings().toFields();
+        fields[5] = c.text;
+        RecordError error;
+        const auto s = SheetSettingsRecord::fromFields(fields, &error);
+        ASSERT_TRUE(s) << error.text.toStdString();
+        EXPECT_EQ(s->grid, c.on);
+    }
+}
+
 TEST(ProjectRecords, RecordsThatCannotBeRead)
 {
     struct Case {
