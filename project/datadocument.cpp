@@ -179,7 +179,7 @@ bool OpenDataDocument(const QString &projectName)
 }
 
 DataSheetLoad LoadDataSheet(const QString &projectName, int sheetIndex, const FieldList &fields, DataGrid &grid,
-                            const LoadProgress &progress, const OdsReadLimits &limits)
+                            const LoadProgress &progress, const OdsReadLimits &limits, bool numberRecords)
 {
     DataSheetLoad load;
     const QString path = dataDocumentPath(projectName);
@@ -200,7 +200,13 @@ DataSheetLoad LoadDataSheet(const QString &projectName, int sheetIndex, const Fi
         for (int r = 1; r <= records; ++r)
             fresh.setCell(r, c, read.records[size_t(r - 1)].at(c - 1));
     }
-    fresh.numberRecords();
+    if (numberRecords) {
+        fresh.numberRecords();
+    } else {
+        // Column 0 is left as it was: a cell outside the old grid reads empty.
+        for (int r = 1; r <= records; ++r)
+            fresh.setCell(r, 0, grid.cell(r, 0));
+    }
     grid.assign(fresh);
     if (progress)
         progress(0, n);

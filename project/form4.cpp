@@ -231,15 +231,18 @@ void Form4::onLoadSheetButton()
 void Form4::onSheetChosen(int position)
 {
     if (position >= 0 && position <= 2)
-        loadSheet(position);
+        loadSheet(position, false);
 }
 
-bool Form4::loadSheet(int sheetIndex)
+bool Form4::loadSheet(int sheetIndex, bool numberRecords)
 {
-    const DataSheetLoad load = LoadDataSheet(projectName(), sheetIndex, m_fieldList, m_dataGrid, [this](int value, int maximum) {
-        ProgressBar1->setMaximum(std::max(1, maximum));
-        ProgressBar1->setValue(value);
-    });
+    const DataSheetLoad load = LoadDataSheet(
+        projectName(), sheetIndex, m_fieldList, m_dataGrid,
+        [this](int value, int maximum) {
+            ProgressBar1->setMaximum(std::max(1, maximum));
+            ProgressBar1->setValue(value);
+        },
+        {}, numberRecords);
     ProgressBar1->setValue(0);
     if (!load.loaded)
         return false;

@@ -73,9 +73,10 @@ public:
     void onOpenDocumentButton();       // PushButton5
     void onHelpButton();               // PushButton7
 
-    // Loads sheet 0, 1 or 2 of the project's data document into the grid.
+    // Loads sheet 0, 1 or 2 of the project's data document into the grid; the load
+    // button numbers the records in column 0, a choice in the selector does not.
     // Returns false (and leaves grid and selector as they were) when nothing was loaded.
-    bool loadSheet(int sheetIndex);
+    bool loadSheet(int sheetIndex, bool numberRecords = true);
 
 signals:
     // The project commands of the pane: the main window connects them.

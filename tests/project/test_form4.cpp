@@ -230,6 +230,29 @@ TEST_F(Form4LoadTest, ChoosingASheetLoadsItOnce)
     EXPECT_EQ(pane.dataGrid().cell(1, 1), "s2-a");
 }
 
+TEST_F(Form4LoadTest, OnlyTheLoadButtonNumbersTheRecords)
+{
+    // From the selector into a grid of the header row alone: column 0 stays empty.
+    pane.onSheetChosen(0);
+    ASSERT_EQ(pane.dataGrid().rowCount(), 7);
+    EXPECT_EQ(pane.dataGrid().cell(1, 1), "000123");
+    for (int r = 1; r < 7; ++r)
+        EXPECT_EQ(pane.dataGrid().cell(r, 0), "") << r;
+
+    // The load button numbers every record.
+    pane.onLoadSheetButton();
+    for (int r = 1; r < 7; ++r)
+        EXPECT_EQ(pane.dataGrid().cell(r, 0), QString::number(r)) << r;
+
+    // A later load from the selector writes nothing into column 0: the rows that remain
+    // keep what the earlier load left there.
+    pane.onSheetChosen(1);
+    ASSERT_EQ(pane.dataGrid().rowCount(), 3);
+    EXPECT_EQ(pane.dataGrid().cell(1, 1), "s2-a");
+    EXPECT_EQ(pane.dataGrid().cell(1, 0), "1");
+    EXPECT_EQ(pane.dataGrid().cell(2, 0), "2");
+}
+
 TEST_F(Form4LoadTest, MissingDocumentLeavesGridAndSelectorAlone)
 {
     pane.onLoadSheetButton();
