@@ -433,9 +433,9 @@ void PropertyPanel::propertyRowWriteBack(PropertyGridRow *row, GridNotification 
         if (!m_grid || m_grid->generation() != generation)
             return; // the rows were rebuilt while the message was open
         // Putting the row back ends the edit: the grid raises no second notification for it.
-        if (result.resetRowTo)
+        if (result.resetRowTo && e.itemType == PanelRowPicture)
+            row->setFilePath(result.resetRowTo->toString());
+        else if (result.resetRowTo)
             row->setValue(*result.resetRowTo);
-        else if (!result.message.isEmpty() && e.itemType == PanelRowPicture)
-            row->setFilePath(QString());
     });
 }

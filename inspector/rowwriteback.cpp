@@ -97,12 +97,14 @@ void setInt16(qint16 &field, const RowEdit &e, const QString &name, WriteResult 
 void setColour(OleColour &field, const RowEdit &e, const QString &name, WriteResult &r)
 {
     const auto v = numberOf(e.value);
-    if (!v || !std::isfinite(*v) || *v < std::numeric_limits<qint32>::min() || *v > double(0xFFFFFFFFu)) {
+    // Like every whole-number field, a fraction goes to the nearest whole number, a half to the even one.
+    const double rounded = v ? numfmt::roundHalfEven(*v) : 0.0;
+    if (!v || !std::isfinite(rounded) || rounded < std::numeric_limits<qint32>::min() || rounded > double(0xFFFFFFFFu)) {
         r.message = v ? outOfRangeMessage(e.text(), name) : notNumberMessage(e.text(), name);
         r.resetRowTo = displayColour(field);
         return;
     }
-    field = OleColour(qint64(*v)) & 0xFFFFFFFFu;
+    field = OleColour(qint64(rounded)) & 0xFFFFFFFFu;
     r.changed = true;
 }
 
@@ -279,6 +281,8 @@ WriteResult applyImageRow(ImageObject &o, const RowEdit &e)
         if (image.isNull()) {
             // The picture and its path stay as they were.
             r.message = QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.").arg(e.filePath);
+            // The row names the file of the picture the object still shows.
+            r.resetRowTo = o.picturePath;
             return r;
         }
         o.picture = image;

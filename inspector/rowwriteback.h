@@ -43,7 +43,7 @@ struct RowEdit {
 struct WriteResult {
     bool changed = false;                // a property of the object was set
     QString message;                     // shown to the user once, when not empty
-    std::optional<QVariant> resetRowTo;  // the row shows this value again
+    std::optional<QVariant> resetRowTo;  // the row shows this value again (picture row: this file path)
 };
 
 // The one range message of the panel.

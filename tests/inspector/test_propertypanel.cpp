@@ -508,6 +508,17 @@ TEST_F(PanelTest, PictureChosenThroughTheDialogIsLoaded)
     EXPECT_EQ(label.imageObject(1)->picturePath, good);
     ASSERT_EQ(messages.entries.size(), 1) << "one message for one refused file";
     EXPECT_TRUE(messages.entries.at(0).text.contains("not-a-picture.bmp"));
+    EXPECT_EQ(shown("Picture"), "logo.bmp") << "the row names the picture the object still shows";
+
+    // A picture object opened with its picture, then given a file that does not read: the
+    // row goes on naming the object's own file, not "(None)".
+    label.updateImage(1, [](ImageObject &o) { o.Left = 3000; });
+    panel.imageMouseDown(1, 1, 0, 0, 0);
+    ASSERT_EQ(shown("Picture"), "(Picture)");
+    messages.clear();
+    grid.editWithDialog(grid.findItem("Picture"));
+    EXPECT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(shown("Picture"), "logo.bmp");
     setPropertyGridDialogs(nullptr);
 }
 

@@ -214,6 +214,43 @@ TEST(BarcodeWriteBack, FontRowOnEachNotification)
     EXPECT_EQ(o.barColor, 0x0000FFu);
 }
 
+TEST(ColourWriteBack, NumbersRoundHalfToEvenLikeEveryWholeNumberField)
+{
+    // A colour is a 32-bit whole number: a fraction goes to the nearest one, a half to the even one.
+    struct Case { double value; quint32 expected; };
+    const Case cases[] = {{254.5, 254}, {255.5, 256}, {255.4, 255}, {255.6, 256}, {-0.5, 0}, {-1, 0xFFFFFFFFu}};
+    for (const Case &c : cases) {
+        for (int id : {panelid::BarBackColor, panelid::ShapeFillColor, panelid::LineBorderColor}) {
+            RowEdit e;
+            e.id = id;
+            e.value = c.value;
+            BarcodeObject b;
+            ShapeObject s;
+            LineObject l;
+            OleColour got = 0x123456;
+            if (id == panelid::BarBackColor) {
+                applyBarcodeRow(b, e);
+                got = b.BackColor;
+            } else if (id == panelid::ShapeFillColor) {
+                applyShapeRow(s, e);
+                got = s.FillColor;
+            } else {
+                applyLineRow(l, e);
+                got = l.BorderColor;
+            }
+            EXPECT_EQ(got, c.expected) << id << " " << c.value;
+        }
+    }
+    // Beyond 32 bits once rounded: the old colour stays.
+    BarcodeObject b;
+    RowEdit e;
+    e.id = panelid::BarBackColor;
+    e.value = 4294967295.5;
+    const WriteResult r = applyBarcodeRow(b, e);
+    EXPECT_FALSE(r.changed);
+    EXPECT_EQ(b.BackColor, BarcodeObject{}.BackColor);
+}
+
 TEST(ImageWriteBack, RowsAndPictureLoading)
 {
     using namespace panelid;
