@@ -28,6 +28,7 @@ MsgAnswer BoxMessageService::show(const QString &title, const QString &text, Msg
     case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
     case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MsgIcon::NoIcon: box.setIcon(QMessageBox::NoIcon); break;
     }
     switch (buttons) {
     case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-enum class MsgIcon { Information, Warning, Critical, Question };
+enum class MsgIcon { Information, Warning, Critical, Question, NoIcon };
 enum class MsgButtons { Ok, OkCancel, YesNo };
 enum class MsgAnswer { Ok, Cancel, Yes, No };
 

@@ -19,6 +19,31 @@ QString pathOfFolder(const QString &folder)
     return QDir::cleanPath(folder);
 }
 
+// Creates the missing documents folders as the start-up does, but shows the message of
+// one folder as a plain box (no icon, one OK button) under its own title: New and Save As
+// announce the folder they look after themselves that way.
+void ensureFoldersAnnouncing(const QString &folderMessage, const QString &title)
+{
+    class Styled : public MessageService
+    {
+    public:
+        Styled(const QString &text, const QString &title) : m_text(text), m_title(title) {}
+        MsgAnswer show(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons) override
+        {
+            if (text == m_text)
+                return messageService().show(m_title, text, MsgIcon::NoIcon, MsgButtons::Ok);
+            return messageService().show(title, text, icon, buttons);
+        }
+
+    private:
+        QString m_text, m_title;
+    } styled(folderMessage, title);
+    ensureDocumentsFolders(styled);
+}
+
+const QString kProjectFolderCreated = QStringLiteral("The project folder has been created inside the LintavoOpen folder");
+const QString kBaseFolderCreated = QStringLiteral("The LintavoOpen folder has been created in my documents");
+
 } // namespace
 
 ProjectCommands::ProjectCommands(ProjectHost &host, ProjectSession &session) : m_host(host), m_session(session) {}
@@ -323,7 +348,7 @@ CommandOutcome ProjectCommands::Command55(const std::function<void()> &resetDesi
 CommandOutcome ProjectCommands::np_Click()
 {
     m_host.setDesignSurfaceEnabled(true);
-    ensureDocumentsFolders(messageService());
+    ensureFoldersAnnouncing(kProjectFolderCreated, QStringLiteral("lintavo"));
 
     FileDialogRequest request;
     request.mode = FileDialogRequest::Mode::Save;
@@ -460,7 +485,7 @@ void ProjectCommands::saveAsCommand(CommandForm form)
     resetFieldList();
     m_session.baseFolder = defaultBaseFolder();
     m_session.settingsFolder = m_session.baseFolder + QStringLiteral("project/");
-    ensureDocumentsFolders(messageService());
+    ensureFoldersAnnouncing(kBaseFolderCreated, QStringLiteral("Lintavo"));
 
     auto paneButtons = [&] {
         if (form == CommandForm::Pane)

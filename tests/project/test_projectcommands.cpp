@@ -460,6 +460,40 @@ TEST_F(ProjectCommandsTest, MissingFoldersAreCreatedWholeWithTheirMessages)
         EXPECT_TRUE(QFileInfo::exists(objectFile(folder, "shelf.bar")));
 }
 
+TEST_F(ProjectCommandsTest, FolderMessagesOfNewAndSaveAsHaveNoIcon)
+{
+    // New recreates a missing project folder and says so in a plain box titled "lintavo".
+    QDir(projectFolder()).removeRecursively();
+    commands.paneNewProject();
+    ASSERT_GE(messages.entries.size(), 2);
+    EXPECT_EQ(messages.entries[0].text, "The project folder has been created inside the LintavoOpen folder");
+    EXPECT_EQ(messages.entries[0].title, "lintavo");
+    EXPECT_EQ(messages.entries[0].icon, MsgIcon::NoIcon);
+    EXPECT_EQ(messages.entries[0].buttons, MsgButtons::Ok);
+    // The object folders below it keep the start-up's style.
+    EXPECT_EQ(messages.entries[1].text, "The 000 folder has been created in \\Documents\\LintavoOpen\\project");
+    EXPECT_EQ(messages.entries[1].title, "Lintavo");
+    EXPECT_EQ(messages.entries[1].icon, MsgIcon::Information);
+
+    // Save As, either form, recreates the documents folder with a plain box titled "Lintavo".
+    for (const bool ribbon : {false, true}) {
+        SCOPED_TRACE(ribbon ? "ribbon" : "pane");
+        QDir(documentsRoot()).removeRecursively();
+        messages.clear();
+        if (ribbon)
+            commands.RibbonSaveProjectAs();
+        else
+            commands.paneSaveProjectAs();
+        ASSERT_GE(messages.entries.size(), 2);
+        EXPECT_EQ(messages.entries[0].text, "The LintavoOpen folder has been created in my documents");
+        EXPECT_EQ(messages.entries[0].title, "Lintavo");
+        EXPECT_EQ(messages.entries[0].icon, MsgIcon::NoIcon);
+        EXPECT_EQ(messages.entries[0].buttons, MsgButtons::Ok);
+        EXPECT_EQ(messages.entries[1].text, "The project folder has been created inside the LintavoOpen folder");
+        EXPECT_EQ(messages.entries[1].icon, MsgIcon::Information);
+    }
+}
+
 // ---- new -------------------------------------------------------------------------------
 
 TEST_F(ProjectCommandsTest, NewMakesSevenEmptyFilesAndNamesTheProject)
