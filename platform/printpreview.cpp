@@ -47,9 +47,10 @@ void PreviewDocument::paintPage(QPainter &painter, int index, double dotsPerTent
             painter.save();
             painter.setPen(QPen(Qt::black, 0));
             painter.setBrush(Qt::NoBrush);
-            const QRectF r = item.rectTenthMm;
-            painter.drawRect(QRectF(r.left() * dotsPerTenthMm, r.top() * dotsPerTenthMm,
-                                    r.width() * dotsPerTenthMm, r.height() * dotsPerTenthMm));
+            // From (left, top) to (right, bottom) exactly: a QRect's width counts one unit more.
+            const QRect &r = item.rectTenthMm;
+            painter.drawRect(QRectF(QPointF(r.left() * dotsPerTenthMm, r.top() * dotsPerTenthMm),
+                                    QPointF(r.right() * dotsPerTenthMm, r.bottom() * dotsPerTenthMm)));
             painter.restore();
             continue;
         }

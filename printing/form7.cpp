@@ -18,6 +18,10 @@ Form7::Form7(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("Form7"));
     setWindowTitle(QStringLiteral("Print Preview"));
     setAttribute(Qt::WA_DeleteOnClose, false);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
     m_printer = new QPrinter(QPrinter::HighResolution);
     m_printer->setPageSize(QPageSize(QPageSize::A4));
     m_printer->setFullPage(true);

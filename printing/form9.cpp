@@ -27,9 +27,8 @@ Form9::Form9(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindow
         auto *l = new QLabel(QString::fromLatin1(c.text), this);
         l->setObjectName(QString::fromLatin1(c.name));
         l->setAlignment(Qt::AlignCenter);
-        QFont f = l->font();
-        f.setPointSize(c.points / 2); // the notice must fit small screens too
-        f.setBold(true);
+        QFont f(QStringLiteral("Snap ITC"), c.points);
+        f.setStyleHint(QFont::Decorative);
         l->setFont(f);
         QPalette lp = l->palette();
         lp.setColor(QPalette::WindowText, oleToColor(c.colour));

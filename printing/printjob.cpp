@@ -98,7 +98,9 @@ void PrintJob::startPrintJob()
 
     const int dataRows = m_ws.dataGrid->rowCount();
     const PrintLayout layout = printLayoutFrom(*m_ws.geometry);
-    const double labelsPerSheet = num(m_ws.geometry->rowCount) * num(m_ws.geometry->columnCount);
+    // The labels that one page really holds: the composition lays whole rows and columns, so a
+    // fractional count in the layout must not make the sheets hold more records than they print.
+    const double labelsPerSheet = double(layout.rowCount) * double(layout.columnCount);
     // The header row is not a record: a full sheet of records is one sheet, not two.
     const std::optional<int> sheets = sheetsForRecords(dataRows - 1, labelsPerSheet);
     if (!sheets || layout.rowCount == 0 || layout.columnCount == 0) {

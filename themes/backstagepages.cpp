@@ -5,6 +5,7 @@
 #include "themes/helpdocuments.h"
 
 #include <QCommandLinkButton>
+#include <algorithm>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
@@ -220,6 +221,39 @@ PageBackstageHelp::PageBackstageHelp(QWidget *parent) : QWidget(parent)
     version->setObjectName(QStringLiteral("lblVersion"));
     version->setGeometry(px(7200), px(1800), px(4815), px(375));
 
+    auto *site = new QLabel(QStringLiteral("Website:"), this);
+    site->setObjectName(QStringLiteral("Label4"));
+    site->setGeometry(px(7200), px(6960), px(1695), px(375));
+    site->setAlignment(Qt::AlignCenter);
+    QFont siteFont(QStringLiteral("DejaVu Sans"), 12);
+    siteFont.setBold(true);
+    siteFont.setItalic(true);
+    site->setFont(siteFont);
+    site->setStyleSheet(QStringLiteral("color: %1; background: %2;").arg(oleToColor(0x800000).name(), oleToColor(0xFF8080).name()));
+    auto *address = new QLabel(QStringLiteral("lintavo-open.example"), this);
+    address->setObjectName(QStringLiteral("Label6"));
+    address->setGeometry(px(6960), px(7560), px(3375), px(420));
+    QFont addressFont(QStringLiteral("DejaVu Sans"), 11);
+    addressFont.setBold(true);
+    address->setFont(addressFont);
+    address->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(oleToColor(0x800000).name()));
+
+    // The emblem of the ring; element 7 shows it with its hub filled blue.
+    m_icon = QPixmap(QStringLiteral(":/ico/app32.png"));
+    if (m_icon.isNull()) {
+        m_icon = QPixmap(32, 32);
+        m_icon.fill(Qt::transparent);
+    }
+    m_iconFilledHub = m_icon.copy();
+    {
+        QPainter p(&m_iconFilledHub);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0x00, 0x40, 0xC0));
+        p.drawEllipse(QPointF(m_iconFilledHub.width() / 2.0, m_iconFilledHub.height() / 2.0), m_iconFilledHub.width() * 0.17,
+                      m_iconFilledHub.height() * 0.17);
+    }
+
     auto *about = new QPushButton(QStringLiteral("LintavoOpen is free software, offered without any warranty."), this);
     about->setObjectName(QStringLiteral("PushButton1"));
     about->setGeometry(px(5040), px(2160), px(5775), px(615));
@@ -238,6 +272,45 @@ PageBackstageHelp::PageBackstageHelp(QWidget *parent) : QWidget(parent)
     auto *contact = makeButton("btnContactUs", QStringLiteral("Contact Us"),
                                QStringLiteral("Let us know if you need help or how we can make our Products better."), {6360, 5280, 5055, 1095});
     connect(contact, &QAbstractButton::clicked, this, &PageBackstageHelp::contactUs);
+}
+
+namespace {
+// The ring of small emblems around the buttons: top-left corners in twips, element 0 … 37.
+const QPoint kRingTwips[38] = {
+    {11340, 2400}, {10920, 1800}, {10520, 1320}, {6240, 480},   {8160, 320},   {7440, 260},   {9960, 960},   {9120, 480},
+    {6840, 360},   {5640, 720},   {5040, 1080},  {4560, 1560},  {4080, 2160},  {3720, 2760},  {3480, 3480},  {3480, 4200},
+    {3480, 4920},  {3600, 5640},  {3840, 6240},  {4200, 6840},  {4680, 7440},  {5160, 7920},  {5760, 8280},  {6360, 8520},
+    {11640, 3000}, {11840, 3600}, {11875, 4200}, {11880, 4800}, {11760, 5400}, {11640, 6000}, {11280, 6600}, {10920, 7200},
+    {10440, 7680}, {9840, 8040},  {9120, 8400},  {8400, 8640},  {7680, 8760},  {6960, 8640},
+};
+} // namespace
+
+void PageBackstageHelp::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    auto icon = [&](int element) {
+        const QPoint &at = kRingTwips[element];
+        p.drawPixmap(QRect(px(at.x()), px(at.y()), px(480), px(480)), element == 7 ? m_iconFilledHub : m_icon);
+    };
+    // A circle takes the smaller side of its box as diameter, centred in the box.
+    auto circle = [&](QRect twips, std::uint32_t fill, std::uint32_t border, int borderWidth) {
+        const double d = std::min(twips.width(), twips.height()) / 15.0;
+        const QPointF centre(twips.x() / 15.0 + twips.width() / 30.0, twips.y() / 15.0 + twips.height() / 30.0);
+        p.setPen(QPen(oleToColor(border), borderWidth));
+        p.setBrush(oleToColor(fill));
+        p.drawEllipse(centre, d / 2 - borderWidth / 2.0, d / 2 - borderWidth / 2.0);
+    };
+    // Bottom to top; the labels and buttons lie above all of this.
+    icon(0);
+    circle({2400, 840, 11055, 7815}, 0xFFC0CC, 0xFF0000, 10); // Shape2
+    circle({8760, 120, 1215, 1215}, 0xFFFFFF, 0x80FFC0, 5);    // Shape1
+    icon(7);
+    for (int element : {8, 6, 5, 4, 3, 2, 1})
+        icon(element);
+    circle({5400, 6480, 5295, 2175}, 0xFFFFFF, 0x80FFC0, 5); // Shape3
+    for (int element = 37; element >= 9; --element)
+        icon(element);
 }
 
 void PageBackstageHelp::contactUs()

@@ -1,6 +1,7 @@
 #pragma once
 #include "themes/colourpalette.h"
 
+#include <QPixmap>
 #include <QWidget>
 #include <functional>
 
@@ -46,4 +47,11 @@ public:
     explicit PageBackstageHelp(QWidget *parent = nullptr);
     void contactUs();
     void about();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_icon;
+    QPixmap m_iconFilledHub;
 };

@@ -151,3 +151,24 @@ TEST(PreviewDocumentPaint, ALabelPictureFillsItsRectangleAtAnyResolution)
         EXPECT_EQ(at(1800, 650), QColor(Qt::white)) << dpi;         // nothing below the label
     }
 }
+
+TEST(PreviewDocumentPaint, AFrameRunsFromItsLeftTopToItsRightBottomExactly)
+{
+    PreviewDocument doc;
+    doc.beginDocument("Lintavo");
+    doc.drawFrame(100, 60, 300, 200);
+    doc.endDocument();
+    const double k = 2; // dots per tenth of a millimetre
+    QImage page(800, 600, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter p(&page);
+    doc.paintPage(p, 0, k);
+    p.end();
+    auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 128; };
+    EXPECT_TRUE(dark(200, 60 * k));   // top edge
+    EXPECT_TRUE(dark(100 * k, 120));  // left edge
+    EXPECT_TRUE(dark(300 * k, 120));  // right edge at 300, not 301
+    EXPECT_TRUE(dark(200, 200 * k));  // bottom edge at 200, not 201
+    EXPECT_FALSE(dark(301 * k, 120));
+    EXPECT_FALSE(dark(200, 201 * k));
+}

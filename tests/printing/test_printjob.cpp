@@ -3,6 +3,7 @@
 #include "design/stretch.h"
 #include "layout/sheetgeometry.h"
 #include "platform/gripcontrol.h"
+#include "platform/olecolor.h"
 #include "printing/form7.h"
 #include "printing/form9.h"
 #include "printing/printjob.h"
@@ -10,6 +11,7 @@
 #include "support/decode.h"
 #include "support/temphome.h"
 
+#include <QLabel>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -173,4 +175,46 @@ TEST_F(PrintJobTest, AnObjectReachingPastTheLabelPrintsOnlyOnTheLabel)
                     FAIL() << "drawn past the label at " << x << "," << y;
             }
     EXPECT_GT(inside, 0);
+}
+
+TEST_F(PrintJobTest, AFractionalRowCountNeverDropsRecords)
+{
+    // A project file edited by hand may carry "2,5" rows: the pages hold 2 rows of 2 labels,
+    // so 10 records need 3 pages, and the last page still carries record 10.
+    PrintFixture f;
+    f.geometry.rowCount = "2,5";
+    f.records(10);
+    f.job.startPrintJob();
+    EXPECT_EQ(f.job.sheetsToPrint, "3");
+    ASSERT_NE(f.job.printWindow(), nullptr);
+    const auto &pages = f.job.printWindow()->document().pages();
+    ASSERT_EQ(pages.size(), 3);
+    int labels = 0;
+    for (const auto &page : pages)
+        for (const auto &item : page)
+            labels += item.kind == PreviewDocument::Item::Picture;
+    EXPECT_EQ(labels, 12);
+}
+
+TEST_F(PrintJobTest, TheNoticeAndThePrintWindowLookAsDesigned)
+{
+    Form9 notice;
+    struct Caption { const char *name; const char *text; int points; std::uint32_t colour; };
+    const Caption captions[] = {
+        {"Label1", "LOADING DATA...", 72, 0xFFFF80},
+        {"Label2", " Showing Print Form !!!", 48, 0xFFFF00},
+        {"Label3", "please...", 72, 0xC0C000},
+        {"Label4", "a few seconds", 48, 0x808000},
+    };
+    for (const Caption &c : captions) {
+        auto *label = notice.findChild<QLabel *>(c.name);
+        ASSERT_NE(label, nullptr) << c.name;
+        EXPECT_EQ(label->text(), c.text);
+        EXPECT_EQ(label->font().pointSize(), c.points) << c.name;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), oleToColor(c.colour)) << c.name;
+    }
+    Form7 window;
+    EXPECT_EQ(window.windowTitle(), "Print Preview");
+    EXPECT_TRUE(window.autoFillBackground());
+    EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::white));
 }

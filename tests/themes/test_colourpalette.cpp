@@ -136,6 +136,33 @@ TEST(HelpPage, ContactUsShowsFourMessagesInOrderAndAboutTwo)
     EXPECT_EQ(messages.entries[1].text, "thanks for trying :] Lintavo Open [:");
 }
 
+TEST(HelpPage, ShowsTheWebsiteCaptionTheCirclesAndTheRing)
+{
+    PageBackstageHelp page;
+    page.resize(page.minimumSize());
+    auto *website = page.findChild<QLabel *>("Label4");
+    ASSERT_NE(website, nullptr);
+    EXPECT_EQ(website->text(), "Website:");
+    EXPECT_EQ(website->geometry(), QRect(7200 / 15, 6960 / 15, 1695 / 15, 375 / 15));
+    auto *address = page.findChild<QLabel *>("Label6");
+    ASSERT_NE(address, nullptr);
+    EXPECT_FALSE(address->text().isEmpty());
+
+    const QImage shot = page.grab().toImage();
+    auto at = [&](int xTwips, int yTwips) { return QColor(shot.pixel(xTwips / 15, yTwips / 15)); };
+    // The large circle, free of buttons and emblems here, in its light violet.
+    EXPECT_EQ(at(5000, 6000), oleToColor(0xFFC0CC));
+    // The small top circle is white; the emblem over its centre is element 7, hub filled blue.
+    EXPECT_EQ(at(9367, 1200), QColor(Qt::white));
+    const QColor hub = at(9360, 720);
+    EXPECT_GT(hub.blue(), 150);
+    EXPECT_LT(hub.red(), 60);
+    // An emblem of the ring (element 14) over the page's own background.
+    const QPoint e14(3480, 3480);
+    EXPECT_NE(at(e14.x() + 240, e14.y() + 240), oleToColor(0xFFFFC0));
+    EXPECT_NE(at(e14.x() + 240, e14.y() + 240), oleToColor(0xFFC0CC));
+}
+
 #include "project/datadocument.h"
 #include "project/form4.h"
 
