@@ -242,3 +242,41 @@ TEST_F(WorkspaceProjectHostTest, ADataDocumentThatCannotBeWrittenStopsTheSaveWit
     // The Save button keeps its state: the command stopped before the saved state.
     EXPECT_FALSE(a.calc.PushButton2->isEnabled());
 }
+
+TEST_F(WorkspaceProjectHostTest, StoredGeometryWinsOverWhatTheLayoutReactionsDerive)
+{
+    // Five rows, three columns of 60 x 57 mm labels, a top margin of 4 mm typed over the
+    // centred 6 mm, a horizontal gap of 2,5 mm; the stored geometry differs again.
+    QFile settings(projectFolder() + "/margins.bar");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("\"1\",\"100\",\"200\",\"300\",\"400\",\"False\",\"0\",\"5\",\"3\",\"57\",\"60\",\"4\",\"0\","
+                   "\"2,5\",\"1\",\"4,5\",\"2,5\",\"1\",\"7\",\"3\",\"5\",\"600\",\"570\"\r\n");
+    settings.close();
+    for (const auto &folder : ProjectFileSet::objectFolders()) {
+        QFile f(projectFolder() + "/" + folder + "/margins.bar");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    Parts b;
+    dialogs.answers << projectFolder() + "/margins.bar";
+    b.controller.commands().paneOpenProject();
+    ASSERT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+
+    // The edit shows the stored top margin, the geometry holds its own stored value.
+    EXPECT_EQ(b.layout.superior()->text(), "4");
+    EXPECT_EQ(b.geometry.topMargin, "4,5");
+    // The left-margin edit shows what the gap reaction computed: (2100 - 3 x 600 - 50) / 20.
+    EXPECT_EQ(b.layout.Izquierdo()->text(), "12,5");
+    EXPECT_EQ(b.geometry.leftMargin, "7");
+    EXPECT_EQ(b.geometry.horizontalGap, "2,5");
+    EXPECT_EQ(b.geometry.verticalGap, "1");
+    EXPECT_EQ(b.geometry.columnCount, "3");
+    EXPECT_EQ(b.geometry.rowCount, "5");
+    EXPECT_EQ(b.geometry.labelWidth, "600");
+    EXPECT_EQ(b.geometry.labelHeight, "570");
+    EXPECT_EQ(b.layout.vertical()->text(), "1");
+    // The canvas takes the label's size from the height and width reactions, not fields 1 to 4.
+    EXPECT_FLOAT_EQ(b.canvas.height, SheetGeometry::canvasSideTwips(57));
+    EXPECT_FLOAT_EQ(b.canvas.width, SheetGeometry::canvasSideTwips(60));
+    EXPECT_FALSE(b.picture2.Grid());
+}
