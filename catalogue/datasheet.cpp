@@ -12,7 +12,9 @@ QString defaultDataSheetSiteAddress()
                                    .toString()
                                    .trimmed();
     const QUrl url(configured, QUrl::StrictMode);
-    if (configured.isEmpty() || !url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+    // Only a site: scheme, host and path; a query or fragment would swallow the document's path.
+    if (configured.isEmpty() || !url.isValid() || url.host().isEmpty() || url.hasQuery() || url.hasFragment()
+        || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
         return fallback;
     return configured.endsWith(QLatin1Char('/')) ? configured : configured + QLatin1Char('/');
 }

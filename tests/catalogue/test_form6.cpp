@@ -312,3 +312,31 @@ TEST(SheetPreview, LabelsStandWhereTheSheetPutsThem)
     ASSERT_NE(form.Image2->pixmap().isNull(), true);
     EXPECT_EQ(form.Image2->property("sheetPreviewPicture").toString(), QStringLiteral("e01278"));
 }
+
+#include "support/temphome.h"
+
+#include <QSettings>
+
+using DataSheetSetting = TempHomeTest;
+
+TEST_F(DataSheetSetting, ASiteSettingIsUsedOnlyWhenItIsAPlainWebAddress)
+{
+    const QString fallback = defaultDataSheetSiteAddress();
+    struct Case { const char *setting; QString expected; };
+    const Case cases[] = {
+        {"https://labels.example/sheets", QStringLiteral("https://labels.example/sheets/")},
+        {"http://labels.example/", QStringLiteral("http://labels.example/")},
+        {"https://labels.example/?q=", fallback},
+        {"https://labels.example/#top", fallback},
+        {"file:///etc/", fallback},
+        {"javascript:alert(1)", fallback},
+        {"", fallback},
+    };
+    for (const Case &c : cases) {
+        {
+            QSettings settings(QStringLiteral("LintavoOpen"), QStringLiteral("LintavoOpen"));
+            settings.setValue(QStringLiteral("catalogue/dataSheetSiteAddress"), QString::fromLatin1(c.setting));
+        }
+        EXPECT_EQ(defaultDataSheetSiteAddress(), c.expected) << c.setting;
+    }
+}
