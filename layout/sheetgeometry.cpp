@@ -2,6 +2,8 @@
 
 #include "platform/numberformat.h"
 
+#include <cmath>
+
 std::optional<double> SheetGeometry::number(const QString &text)
 {
     return numfmt::parseUserNumber(text);
@@ -20,10 +22,17 @@ std::optional<SheetSide> deriveSheetSide(const QString &labelMillimetres, const 
     const auto sheet = SheetGeometry::number(sheetSide);
     if (!mm || !n || !sheet)
         return std::nullopt;
+    // A number so large that a figure derived from it overflows is no size at all: its
+    // text would be kept as "0" and the sheet would look empty.
+    const double tenths = *mm * 10;
+    if (!std::isfinite(tenths))
+        return std::nullopt;
     SheetSide side;
-    side.labelSize = SheetGeometry::text(*mm * 10);
+    side.labelSize = SheetGeometry::text(tenths);
     // Later steps read the texts back, exactly as they are kept.
     const double block = *n * *SheetGeometry::number(side.labelSize);
+    if (!std::isfinite(block) || !std::isfinite(*sheet - block))
+        return std::nullopt;
     side.blockSize = SheetGeometry::text(block);
     side.freeSize = SheetGeometry::text(*sheet - block);
     side.centredMargin = *SheetGeometry::number(side.freeSize) / 10 / 2;
@@ -40,6 +49,8 @@ std::optional<GapResult> deriveGap(const QString &gapMillimetres, const QString 
         return std::nullopt;
     GapResult r;
     r.freeAfterGaps = *f - (*c - 1) * (10 * *g);
+    if (!std::isfinite(r.freeAfterGaps))
+        return std::nullopt; // overflowed: kept as "0", it would read as a fitting margin
     r.centredMargin = r.freeAfterGaps / 10 / 2;
     return r;
 }

@@ -58,12 +58,14 @@ struct SheetSide {
 };
 
 // From the label side as the pane shows it (mm), the count as the geometry holds it and
-// the sheet side; no value when one of the texts is not a number.
+// the sheet side; no value when one of the texts is not a number or a derived figure
+// would overflow.
 std::optional<SheetSide> deriveSheetSide(const QString &labelMillimetres, const QString &count,
                                          const QString &sheetSide);
 
 // Free space after the gaps between `count` labels (tenths of mm) and the margin that
-// centres the block with its gaps (mm).
+// centres the block with its gaps (mm); no value when a text is not a number or the free
+// space would overflow.
 struct GapResult {
     double freeAfterGaps;
     double centredMargin;

@@ -331,6 +331,42 @@ TEST_F(LayoutPaneTest, TextsThatAreNotNumbersChangeNothing)
     EXPECT_EQ(canvas.height, h);
 }
 
+TEST_F(LayoutPaneTest, NumbersTooLargeForTheirFiguresChangeNothing)
+{
+    // 10^308 is still a number, but ten times it, or a gap of it between two labels, is not:
+    // the figures derived from it would overflow and be kept as "0".
+    start();
+    const SheetGeometry before = geometry;
+    const float h = canvas.height, w = canvas.width;
+    const QString huge = QStringLiteral("1") + QString(308, QLatin1Char('0'));
+
+    form.Alto()->setText(huge);
+    form.Ancho()->setText(huge);
+    form.horizontal()->setText(huge);
+    form.vertical()->setText(huge);
+    form.VerticalGapChanged();
+    for (auto [a, b] : {std::pair{&geometry.labelHeight, &before.labelHeight}, {&geometry.labelWidth, &before.labelWidth},
+                        {&geometry.blockHeight, &before.blockHeight}, {&geometry.blockWidth, &before.blockWidth},
+                        {&geometry.freeHeight, &before.freeHeight}, {&geometry.freeWidth, &before.freeWidth},
+                        {&geometry.topMargin, &before.topMargin}, {&geometry.leftMargin, &before.leftMargin},
+                        {&geometry.freeWidthAfterGaps, &before.freeWidthAfterGaps},
+                        {&geometry.freeHeightAfterGaps, &before.freeHeightAfterGaps}})
+        EXPECT_EQ(*a, *b);
+    EXPECT_EQ(form.superior()->text(), QStringLiteral("6"));
+    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.topMarginLimit(), 12);
+    EXPECT_EQ(canvas.height, h);
+    EXPECT_EQ(canvas.width, w);
+
+    // A column count so large that the gaps overflow: the left margin is not set to 0.
+    form.horizontal()->setText(QStringLiteral("0"));
+    form.columnas()->setText(huge);
+    form.horizontal()->setText(QStringLiteral("1"));
+    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("0"));
+    EXPECT_EQ(geometry.freeWidthAfterGaps, QStringLiteral("0"));
+    EXPECT_NE(geometry.horizontalGap, QStringLiteral("1"));
+}
+
 TEST_F(LayoutPaneTest, EmptyHeightChangesNothingOnBothRoutes)
 {
     start();
