@@ -230,8 +230,9 @@ void Form4::onLoadSheetButton()
 
 void Form4::onSheetChosen(int position)
 {
+    // Every load numbers its records: numbers left from another sheet would be wrong or missing.
     if (position >= 0 && position <= 2)
-        loadSheet(position, false);
+        loadSheet(position);
 }
 
 bool Form4::loadSheet(int sheetIndex, bool numberRecords)

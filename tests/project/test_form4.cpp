@@ -230,22 +230,20 @@ TEST_F(Form4LoadTest, ChoosingASheetLoadsItOnce)
     EXPECT_EQ(pane.dataGrid().cell(1, 1), "s2-a");
 }
 
-TEST_F(Form4LoadTest, OnlyTheLoadButtonNumbersTheRecords)
+TEST_F(Form4LoadTest, EveryLoadNumbersItsRecords)
 {
-    // From the selector into a grid of the header row alone: column 0 stays empty.
+    // From the selector, the load button, and the selector again onto a shorter sheet: column 0
+    // always holds 1 … R for the records shown, never numbers left from another sheet.
     pane.onSheetChosen(0);
     ASSERT_EQ(pane.dataGrid().rowCount(), 7);
     EXPECT_EQ(pane.dataGrid().cell(1, 1), "000123");
     for (int r = 1; r < 7; ++r)
-        EXPECT_EQ(pane.dataGrid().cell(r, 0), "") << r;
+        EXPECT_EQ(pane.dataGrid().cell(r, 0), QString::number(r)) << r;
 
-    // The load button numbers every record.
     pane.onLoadSheetButton();
     for (int r = 1; r < 7; ++r)
         EXPECT_EQ(pane.dataGrid().cell(r, 0), QString::number(r)) << r;
 
-    // A later load from the selector writes nothing into column 0: the rows that remain
-    // keep what the earlier load left there.
     pane.onSheetChosen(1);
     ASSERT_EQ(pane.dataGrid().rowCount(), 3);
     EXPECT_EQ(pane.dataGrid().cell(1, 1), "s2-a");
