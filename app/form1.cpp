@@ -547,7 +547,8 @@ void Form1::startUp()
     // 1. command-bar style
     LoadCommandBarStyle();
     // 2. tab caption; 3. panes and the start palette
-    m_canvas->setSize(5952.756f, 3231.496f);
+    m_canvas->setHeight(3231.496f); // 57 mm
+    m_canvas->setWidth(5952.756f);  // 105 mm
     m_canvas->setGrid(true);
     m_picture1->tabStrip()->setTabText(0, QStringLiteral("Lintavo Open"));
     createPanes();
