@@ -189,6 +189,8 @@ TEST_F(UserJourney, NewDesignSaveQuitOpenFillAndPrint)
                   int(first.rectTenthMm.height() * k));
     EXPECT_EQ(decode(page.copy(r), ZXing::BarcodeFormat::Code128), "LINTAVO-66");
     if (!qgetenv("LINTAVO_SHOTS").isEmpty())
+        w.printJob()->printWindow()->exportPdf(QString::fromLocal8Bit(qgetenv("LINTAVO_SHOTS")) + "/labels.pdf");
+    if (!qgetenv("LINTAVO_SHOTS").isEmpty())
         page.scaled(page.width() / 4, page.height() / 4, Qt::KeepAspectRatio, Qt::SmoothTransformation)
             .save(QString::fromLocal8Bit(qgetenv("LINTAVO_SHOTS")) + "/06-page2.png");
 }
