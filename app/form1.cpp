@@ -1,35 +1,34 @@
 #include "app/form1.h"
 
 #include "app/commandstates.h"
-#include "platform/accessibility.h"
-#include "platform/commandbars.h"
-#include "platform/gripcontrol.h"
-#include "project/form4.h"
-#include "catalogue/form6.h"
-#include "catalogue/form2layoutport.h"
 #include "catalogue/cataloguewiring.h"
-#include "layout/form2.h"
-#include "layout/stretchcanvas.h"
-#include "printing/form7.h"
-#include "printing/form9.h"
-#include "printing/printjob.h"
+#include "catalogue/form2layoutport.h"
+#include "catalogue/form6.h"
 #include "design/ampliador.h"
 #include "design/form3.h"
 #include "design/mainlabel.h"
 #include "design/stretch.h"
+#include "inspector/inspectorsetup.h"
+#include "inspector/propertypanel.h"
+#include "layout/form2.h"
+#include "layout/stretchcanvas.h"
+#include "platform/accessibility.h"
+#include "platform/commandbars.h"
 #include "platform/documentsfolders.h"
+#include "platform/editspin.h"
+#include "platform/gripcontrol.h"
 #include "platform/messageservice.h"
 #include "platform/olecolor.h"
+#include "platform/propertygrid.h"
+#include "printing/form7.h"
+#include "printing/form9.h"
+#include "printing/printjob.h"
+#include "project/datagrid.h"
+#include "project/form4.h"
+#include "project/workspaceprojecthost.h"
+#include "themes/backstagepages.h"
 #include "themes/colourpalette.h"
 #include "themes/form5.h"
-#include "themes/backstagepages.h"
-
-#include "platform/editspin.h"
-#include "platform/propertygrid.h"
-#include "inspector/inspectorsetup.h"
-#include "project/workspaceprojecthost.h"
-#include "inspector/propertypanel.h"
-#include "project/datagrid.h"
 
 #include <QAction>
 #include <QApplication>
@@ -543,12 +542,16 @@ void Form1::dockPanes()
 
 void Form1::startUp()
 {
+    // The order matters: panes exist before their start states are set, rows and columns
+    // are set before the label size whose reactions multiply by them, and the panes are
+    // docked last.
     installCanvasHooks();
-    // 1. command-bar style
     LoadCommandBarStyle();
-    // 2. tab caption; 3. panes and the start palette
-    m_canvas->setHeight(3231.496f); // 57 mm
-    m_canvas->setWidth(5952.756f);  // 105 mm
+
+    // The canvas at the default label, 105 x 57 mm, height first; the catalogue, layout,
+    // tool and project panes; the start palette.
+    m_canvas->setHeight(3231.496f);
+    m_canvas->setWidth(5952.756f);
     m_canvas->setGrid(true);
     m_picture1->tabStrip()->setTabText(0, QStringLiteral("Lintavo Open"));
     createPanes();
@@ -556,23 +559,22 @@ void Form1::startUp()
     if (m_ws.propertyPanel)
         m_ws.propertyPanel->grid()->setLoadOption(true);
     tema1();
-    // 4. the project pane's buttons
+
+    // Nothing but New and Open until a project is created or opened.
     setProjectPaneButtons(m_paneForms[1], false, false, false, false, false, false);
-    // 5. actions
     CreateCommandActions();
-    // 6. design surface off until a project is created or opened
     setDesignSurfaceEnabled(false);
-    // 7. documents folders
+
     ensureDocumentsFolders(messageService());
-    // 8–10. the default sheet through the layout pane's reactions
+
+    // The default sheet through the layout pane's own reactions, and its preview picture.
     if (m_ws.layoutPane)
         m_ws.layoutPane->writeStartSheet();
-    // 11. the default sheet's preview picture
     if (m_ws.cataloguePane)
         m_ws.cataloguePane->loadDefaultSheetPreviewPicture();
-    // 12. skin: the window's own look (a missing skin file is skipped)
+
+    // The window's own look (a missing skin file is skipped), then the command surface.
     applySkin(QStringLiteral(":/styles/windows8white.qss"));
-    // 13–17. key bindings, menus, icons, ribbon, status bar, theme, backstage again
     CreateKeyBindings();
     CreateContextMenus();
     LoadCommandIcons();
@@ -582,9 +584,11 @@ void Form1::startUp()
     ApplyCommandBarsTheme(12, QStringLiteral(":/styles/office2016-word.qss"));
     CreateBackstageView();
     SetBackstageStyle2013();
-    // 18. grip pictures: a small icon for the grips, nothing for the other two
+
+    // Grip pictures: a small icon for the grips, nothing for the other two.
     m_sizer1->setGripPictures(QPixmap(QStringLiteral(":/ico/n16.bmp")), QPixmap(), QPixmap());
-    // 19. docking panes, "Calc" in front
+
+    // Last the docking panes, "Calc" in front.
     dockPanes();
     installProjectCommands(*this);
     tagAccessibility(this);

@@ -79,11 +79,11 @@ void paletteApply(const ColourPalette &p, const PaletteTargets &t)
     const QColor accent = oleToColor(p.accentColour);
     const QColor title = oleToColor(p.titleTextColour);
 
-    // 1. The canvas: its background, then an empty picture so it redraws grid and corners.
+    // The canvas: its background, then an empty picture so it redraws grid and corners.
     if (t.setCanvasColour)
         t.setCanvasColour(oleToColor(p.canvasColour));
 
-    // 2. Pane colour.
+    // Pane colour.
     setBackColour(t.layoutPane, pane);
     setBackColour(t.toolPane, pane);
     if (QWidget *frame = child(t.toolPane, "Frame1")) {
@@ -104,7 +104,7 @@ void paletteApply(const ColourPalette &p, const PaletteTargets &t)
     if (!t.setPropertyGridColours)
         setBackColour(child(t.propertiesPane, "PropertyGrid1"), pane);
 
-    // 3. Accent colour.
+    // Accent colour.
     for (const char *name : {"PushButton2", "PushButton3", "PushButton4", "PushButton5", "PushButton6", "PushButton7"})
         setBackColour(child(t.projectPane, name), accent);
     if (t.setGridColours)
@@ -117,21 +117,21 @@ void paletteApply(const ColourPalette &p, const PaletteTargets &t)
     else
         setAccent(child(t.propertiesPane, "PropertyGrid1"), accent);
 
-    // 4. Caption texts, catalogue caption first.
+    // Caption texts, catalogue caption first.
     setForeColour(child(t.propertiesPane, "Label1"), title);
     setForeColour(child(t.projectPane, "Label1"), title);
 
-    // 5. Marker box behind the sheet loader button.
+    // Marker box behind the sheet loader button.
     setBackColour(child(t.projectPane, "Label2"), oleToColor(p.markerColour));
 
-    // 6. Search button.
+    // Search button.
     setBackColour(child(t.propertiesPane, "PushButton1"), oleToColor(p.searchButtonColour));
 
-    // 7. Catalogue list text, only when the palette carries one.
+    // Catalogue list text, only when the palette carries one.
     if (p.listTextColour)
         setForeColour(child(t.propertiesPane, "List1"), oleToColor(*p.listTextColour));
 
-    // 8. Grips.
+    // Grips.
     if (t.setGripColour)
         t.setGripColour(oleToColor(p.gripColour));
 }
