@@ -17,7 +17,7 @@
 namespace {
 float validSize(float twips)
 {
-    return std::isfinite(twips) && twips > 0 ? twips : 0.0f;
+    return std::isfinite(twips) && twips > 0 ? std::min(twips, Stretch::maxSideTwips) : 0.0f;
 }
 float validPosition(float twips)
 {

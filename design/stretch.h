@@ -45,10 +45,15 @@ public:
     void setLeft(float twips);
     void setTop(float twips);
     // Each size change runs the resize reaction at once (a value equal to the current one
-    // changes nothing). Negative sizes count as 0.
+    // changes nothing). Negative sizes count as 0; a side beyond maxSideTwips counts as
+    // maxSideTwips.
     void setWidth(float twips);
     void setHeight(float twips);
     void setSize(float widthTwips, float heightTwips);
+    // The longest side a canvas takes: a label of a metre (the most the layout pane accepts)
+    // with room to spare. The dot grid and the surface picture grow with the canvas's area,
+    // so a side read from a damaged file or typed by mistake must not reach kilometres.
+    static constexpr float maxSideTwips = 60000;
     // Inner size in twips: whole pixels times 15, less the border.
     float ScaleWidth() const;
     float ScaleHeight() const;

@@ -450,6 +450,8 @@ void Form2::LabelHeightChanged()
     const auto side = deriveSheetSide(alto, m_geometry.rowCount, m_geometry.sheetHeight);
     if (!side)
         return; // not a number (yet): nothing changes
+    if (labelSideTooLarge(alto, m_heightTooLargeTold))
+        return;
     m_geometry.labelHeight = side->labelSize;
     m_geometry.blockHeight = side->blockSize;
     m_geometry.freeHeight = side->freeSize;
@@ -469,6 +471,8 @@ void Form2::LabelWidthChanged()
         return;
     const auto side = deriveSheetSide(ancho, m_geometry.columnCount, m_geometry.sheetWidth);
     if (!side)
+        return;
+    if (labelSideTooLarge(ancho, m_widthTooLargeTold))
         return;
     m_geometry.labelWidth = side->labelSize;
     m_geometry.blockWidth = side->blockSize;
@@ -667,6 +671,27 @@ FlatEdit *Form2::enterSuccessor(FlatEdit *from) const
         if (cycle[i] == from)
             return const_cast<FlatEdit *>(cycle[(i + 1) % n]);
     return nullptr;
+}
+
+QString Form2::labelTooLargeText()
+{
+    return QStringLiteral("The label is too large: its height and its width can be at most %1 mm.")
+        .arg(maxLabelSideMillimetres);
+}
+
+bool Form2::labelSideTooLarge(const QString &millimetres, bool &told)
+{
+    const auto mm = SheetGeometry::number(millimetres);
+    if (mm && *mm <= maxLabelSideMillimetres) {
+        told = false;
+        return false;
+    }
+    // Each further digit typed would say it again: once is enough until the side fits.
+    if (!told) {
+        told = true;
+        messageService().info(labelTooLargeText());
+    }
+    return true;
 }
 
 QString Form2::periodRefusedText()

@@ -142,6 +142,8 @@ public:
     // Enter (13) moves the focus on; a period (46) is dropped with a message.
     void filterLayoutKey(FlatEdit *edit, int &keyAscii);
     static QString periodRefusedText();
+    // Shown once when a label side typed or read goes beyond maxLabelSideMillimetres.
+    static QString labelTooLargeText();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -152,6 +154,8 @@ private:
     void wire();
     // Writes an edit's text and raises its change even when the text stays the same.
     static void assignText(FlatEdit *edit, const QString &text);
+    // A label side beyond the limit: told once until the side is back within it.
+    bool labelSideTooLarge(const QString &millimetres, bool &told);
     void setCanvasHeight(float twips);
     void setCanvasWidth(float twips);
     void buildZoomControls();
@@ -164,6 +168,8 @@ private:
     std::unique_ptr<DesignZoom> m_zoom;
     std::unique_ptr<ObjectRescaler> m_rescaler;
     bool m_fits = true;
+    bool m_heightTooLargeTold = false;
+    bool m_widthTooLargeTold = false;
 
     QFrame *m_frame = nullptr;
     FlatEdit *m_filas = nullptr, *m_columnas = nullptr, *m_alto = nullptr, *m_ancho = nullptr,

@@ -16,6 +16,10 @@
 // closest to 56.6929133858158 (a little below the exact quotient).
 inline constexpr double twipsPerMillimetre = 56.6929133858158;
 
+// The longest label side the layout accepts, mm: far beyond any sheet, and small enough for
+// the design canvas to hold it.
+inline constexpr double maxLabelSideMillimetres = 1000;
+
 class SheetGeometry
 {
 public:

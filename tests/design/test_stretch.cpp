@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 // A canvas at the default label's size, shown (so that it records its reference size).
@@ -70,6 +71,21 @@ TEST(Stretch, DotGridAndCoordinatesPast32767Twips)
     shape->Top = 40000;
     label.notifyChanged(ObjectKind::Shape, 1);
     EXPECT_EQ(canvas.objectWidget(ObjectKind::Shape, 1)->y(), 2667);
+}
+
+TEST(Stretch, ASideFromADamagedFileStopsAtTheLongestSide)
+{
+    // 1e30 twips (a settings file can hold it) used to make a dot list of every 100 twips.
+    Stretch canvas;
+    canvas.setGrid(true);
+    canvas.setSize(1e30f, 1e30f);
+    EXPECT_EQ(canvas.Width(), Stretch::maxSideTwips);
+    EXPECT_EQ(canvas.Height(), Stretch::maxSideTwips);
+    EXPECT_EQ(canvas.height(), 4000);
+    EXPECT_EQ(canvas.drawnPoints().size(), 601 * 599); // x 0..60000, y 150..59950
+    canvas.setSize(std::numeric_limits<float>::infinity(), 1500);
+    EXPECT_EQ(canvas.Width(), 0.f);
+    EXPECT_EQ(canvas.Height(), 1500.f);
 }
 
 TEST(Stretch, GridToggleEmptiesThePictureAndCornerToggle)

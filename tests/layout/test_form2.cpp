@@ -367,6 +367,40 @@ TEST_F(LayoutPaneTest, NumbersTooLargeForTheirFiguresChangeNothing)
     EXPECT_NE(geometry.horizontalGap, QStringLiteral("1"));
 }
 
+TEST_F(LayoutPaneTest, ALabelSideBeyondAMetreIsRefusedWithOneMessage)
+{
+    // The canvas holds the label at its real size, with a dot every 100 twips: typed on,
+    // a side of 99999999999 mm used to take all the memory there is.
+    start();
+    messages.clear();
+    for (FlatEdit *edit : {form.Alto(), form.Ancho()}) {
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("99999999999"));
+        EXPECT_EQ(edit->text(), QStringLiteral("99999999999"));
+    }
+    ASSERT_EQ(messages.entries.size(), 2) << "once per edit, not once per digit";
+    EXPECT_EQ(messages.entries[0].title, QStringLiteral("Lintavo"));
+    EXPECT_EQ(messages.entries[0].text, Form2::labelTooLargeText());
+    EXPECT_TRUE(messages.entries[0].text.contains(QStringLiteral("1000 mm")));
+    // The sides stay at the last figure that fitted ("999", typed on the way).
+    EXPECT_EQ(geometry.labelHeight, QStringLiteral("9990"));
+    EXPECT_EQ(geometry.labelWidth, QStringLiteral("9990"));
+    EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(999));
+    EXPECT_EQ(canvas.width, SheetGeometry::canvasSideTwips(999));
+
+    // A metre is still a label; after a side that fits, a side too large is told again.
+    messages.clear();
+    form.Alto()->setText(QStringLiteral("1000"));
+    EXPECT_EQ(geometry.labelHeight, QStringLiteral("10000"));
+    EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(1000));
+    EXPECT_TRUE(messages.entries.isEmpty());
+    for (const char *tooLarge : {"1000,5", "1" "000000000000000000000000000000"})
+        form.Alto()->setText(QString::fromLatin1(tooLarge));
+    EXPECT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(geometry.labelHeight, QStringLiteral("10000"));
+    EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(1000));
+}
+
 TEST_F(LayoutPaneTest, EmptyHeightChangesNothingOnBothRoutes)
 {
     start();
