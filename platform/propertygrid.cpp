@@ -504,6 +504,9 @@ void PropertyGrid::applyColours()
     // Text must stay readable on the background whatever palette is applied.
     pal.setColor(QPalette::Text, background.lightness() < 110 ? QColor(Qt::white) : QColor(Qt::black));
     setPalette(pal);
+    // Under the window's style sheet the viewport keeps the palette it was first polished with,
+    // so a later palette would not reach the rows' background without this.
+    viewport()->setPalette(pal);
     for (const auto &category : m_categories) {
         category->m_item->setBackground(0, band);
         category->m_item->setBackground(1, band);

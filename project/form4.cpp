@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStandardPaths>
@@ -22,6 +23,24 @@
 #include <QTableView>
 
 namespace {
+
+// The grid lines of Grid1 in the colour the palette gives them. A style sheet rule cannot carry
+// it: setting a widget's sheet again brings back the palette it had when first polished, which
+// undid the colours of every palette after the first.
+class GridLineStyle : public QProxyStyle
+{
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_Table_GridLineColor && widget) {
+            const QColor lines = widget->property("gridLineColour").value<QColor>();
+            if (lines.isValid())
+                return int(lines.rgba());
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 // The pane is laid out in twips, as designed; 15 twips to the pixel.
 constexpr int px(int twips)
@@ -158,6 +177,9 @@ void Form4::build()
     Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_model = new DataGridModel(m_dataGrid, this);
     Grid1->setModel(m_model);
+    auto *gridStyle = new GridLineStyle;
+    gridStyle->setParent(Grid1);
+    Grid1->setStyle(gridStyle);
 
     Ampliador11Holder = new QWidget(this);
     Ampliador11Holder->setObjectName(QStringLiteral("Ampliador11Holder"));
@@ -193,6 +215,7 @@ void Form4::setGridColours(const GridColours &colours)
 
 void Form4::applyGridColours()
 {
+    Grid1->setProperty("gridLineColour", m_gridColours.lines);
     QPalette pal = Grid1->palette();
     pal.setColor(QPalette::Base, m_gridColours.background); // the area beyond the cells
     pal.setColor(QPalette::Window, m_gridColours.background);
@@ -202,8 +225,9 @@ void Form4::applyGridColours()
     Grid1->setPalette(pal);
     Grid1->horizontalHeader()->setPalette(pal);
     Grid1->verticalHeader()->setPalette(pal);
+    // Under the window's style sheet the viewport keeps the palette it was first polished with.
+    Grid1->viewport()->setPalette(pal);
     m_model->setCellBackground(m_gridColours.cells);
-    Grid1->setStyleSheet(QStringLiteral("QTableView { gridline-color: %1; }").arg(m_gridColours.lines.name()));
 }
 
 void Form4::setProjectPaneButtons(bool load, bool newProject, bool open, bool save, bool saveAs, bool openDocument)
