@@ -46,7 +46,12 @@ QIcon swatch(quint32 bgr)
     QPainter p(&pm);
     p.setPen(Qt::black);
     p.drawRect(0, 0, 11, 11);
-    return QIcon(pm);
+    p.end();
+    // The selected row shows the same colour: left to the style, the swatch would be tinted
+    // with the selection band and look like another colour than the one the row holds.
+    QIcon icon(pm);
+    icon.addPixmap(pm, QIcon::Selected);
+    return icon;
 }
 
 // The grid's own text form of a value.

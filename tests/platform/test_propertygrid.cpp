@@ -1,5 +1,6 @@
 #include "platform/propertygrid.h"
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QTest>
@@ -235,4 +236,24 @@ TEST(PropertyGrid, InlineEditorCommitsAfterItCloses)
     QTRY_COMPARE_WITH_TIMEOUT(n.log.size(), 2, 1000);
     EXPECT_EQ(top->value().toString(), "12,5");
     EXPECT_EQ(top->treeItem()->text(1), "12,5");
+}
+
+TEST(PropertyGrid, SelectedColourRowShowsItsOwnColour)
+{
+    PropertyGrid grid;
+    grid.resize(320, 120);
+    auto *cat = grid.addCategory(QStringLiteral("Shape Object"));
+    PropertyGridRow *colour = cat->addItem(PropertyRowColour, QStringLiteral("BorderColor"), quint32(0x0000FF)); // red
+    grid.show();
+    grid.setCurrentItem(colour->treeItem());
+    ASSERT_TRUE(colour->treeItem()->isSelected());
+    QApplication::processEvents();
+    const QRect cell = grid.visualItemRect(colour->treeItem());
+    const QImage image = grid.viewport()->grab().toImage();
+    // The swatch is the first thing in the value column; look for its fill on the row's middle line.
+    int red = 0;
+    for (int x = grid.columnViewportPosition(1); x < grid.columnViewportPosition(1) + 30; ++x)
+        if (image.pixelColor(x, cell.center().y()) == QColor(255, 0, 0))
+            ++red;
+    EXPECT_GE(red, 6) << "the swatch of the selected row keeps the row's colour";
 }
