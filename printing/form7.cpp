@@ -1,9 +1,11 @@
 #include "printing/form7.h"
 
+#include "platform/documentsfolders.h"
+#include "platform/filedialog.h"
 #include "platform/messageservice.h"
 
 #include <QCloseEvent>
-#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPageSize>
 #include <QPdfWriter>
@@ -47,11 +49,7 @@ Form7::Form7(QWidget *parent) : QWidget(parent, Qt::Window)
     col->addWidget(frame, 1);
     connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) { m_document.print(*printer); });
     connect(print, &QPushButton::clicked, this, &Form7::printWithDialog);
-    connect(pdf, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save as PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
-        if (!path.isEmpty() && !exportPdf(path))
-            messageService().info(QStringLiteral("The PDF file could not be written."));
-    });
+    connect(pdf, &QPushButton::clicked, this, &Form7::saveAsPdf);
 }
 
 Form7::~Form7()
@@ -69,6 +67,31 @@ void Form7::printWithDialog()
     QPrintDialog dialog(m_printer, this);
     if (dialog.exec() == QDialog::Accepted)
         m_document.print(*m_printer);
+}
+
+void Form7::saveAsPdf()
+{
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Save;
+    request.title = QStringLiteral("Save as PDF");
+    request.initialFolder = documentsRoot();
+    request.filter = QStringLiteral("PDF (*.pdf)|*.pdf");
+    request.defaultSuffix = QStringLiteral("pdf");
+    QString path = fileDialogService().run(request);
+    if (path.isEmpty())
+        return;
+    // A name typed without the extension (or with another one) still gives a PDF file that
+    // the desktop opens as one.
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    // The save dialogs leave the question to the program; an existing file is not replaced silently.
+    if (QFileInfo::exists(path)
+        && messageService().ask(QStringLiteral("The file \"%1\" already exists. Do you want to replace it?")
+                                    .arg(QFileInfo(path).fileName()),
+                                MsgButtons::YesNo) != MsgAnswer::Yes)
+        return;
+    if (!exportPdf(path))
+        messageService().info(QStringLiteral("The PDF file could not be written."));
 }
 
 bool Form7::exportPdf(const QString &path)

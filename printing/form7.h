@@ -25,6 +25,9 @@ public:
 
     // Prints through the system's print dialog.
     void printWithDialog();
+    // "Save as PDF...": asks for a file (".pdf" added when missing, Yes/No before replacing
+    // an existing file) and writes the pages there.
+    void saveAsPdf();
     // Writes the pages to a PDF file; false when it could not be written.
     bool exportPdf(const QString &path);
 

@@ -2,6 +2,7 @@
 #include "design/mainlabel.h"
 #include "design/stretch.h"
 #include "layout/sheetgeometry.h"
+#include "platform/filedialog.h"
 #include "platform/gripcontrol.h"
 #include "platform/olecolor.h"
 #include "printing/form7.h"
@@ -11,7 +12,9 @@
 #include "support/decode.h"
 #include "support/temphome.h"
 
+#include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QPainter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -217,4 +220,56 @@ TEST_F(PrintJobTest, TheNoticeAndThePrintWindowLookAsDesigned)
     EXPECT_EQ(window.windowTitle(), "Print Preview");
     EXPECT_TRUE(window.autoFillBackground());
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+TEST_F(PrintJobTest, SaveAsPdfGivesAPdfFileAndAsksBeforeReplacingOne)
+{
+    PrintFixture f;
+    f.records(10);
+    f.job.startPrintJob();
+    Form7 *window = f.job.printWindow();
+    ASSERT_NE(window, nullptr);
+    auto *button = window->findChild<QPushButton *>(QStringLiteral("PdfButton"));
+    ASSERT_NE(button, nullptr);
+    ScopedScriptedFileDialogs dialogs;
+    const QString typed = homePath() + "/labels"; // typed without the extension
+    const QString written = typed + ".pdf";
+    auto startsAsPdf = [&] {
+        QFile file(written);
+        return file.open(QIODevice::ReadOnly) && file.read(5) == "%PDF-";
+    };
+
+    // Cancelled: nothing is written.
+    button->click();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].mode, FileDialogRequest::Mode::Save);
+    EXPECT_EQ(dialogs.requests[0].title, "Save as PDF");
+    EXPECT_EQ(dialogs.requests[0].defaultSuffix, "pdf");
+    EXPECT_FALSE(QFile::exists(written));
+
+    dialogs.answers << typed;
+    messages.clear();
+    button->click();
+    EXPECT_TRUE(startsAsPdf()) << "the file carries the .pdf extension";
+    EXPECT_FALSE(QFile::exists(typed));
+    EXPECT_TRUE(messages.entries.isEmpty());
+
+    // An existing file: No keeps it, Yes replaces it.
+    {
+        QFile old(written);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("keep");
+    }
+    dialogs.answers << written;
+    messages.answers << MsgAnswer::No;
+    button->click();
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(messages.entries[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(messages.entries[0].text, "The file \"labels.pdf\" already exists. Do you want to replace it?");
+    EXPECT_FALSE(startsAsPdf());
+
+    dialogs.answers << written;
+    messages.answers << MsgAnswer::Yes;
+    button->click();
+    EXPECT_TRUE(startsAsPdf());
 }
