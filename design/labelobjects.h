@@ -125,6 +125,10 @@ struct LineObject {
 // "vertical"; any other text asks for none.
 std::optional<int> gripMaskForLineMode(const QString &lineGripMode);
 
+// The picture in a file, or a null image when the path is no regular file (a folder, a
+// device, a pipe that would wait for a writer forever) or holds no picture it can read.
+QImage readPictureFile(const QString &path);
+
 // Sets a picture object's picturePath and loads its picture from that file. A file that
 // cannot be read leaves the picture empty (the path is kept, as the user chose it);
 // nothing is thrown. Returns whether a picture was loaded.

@@ -31,19 +31,22 @@ std::optional<int> gripMaskForLineMode(const QString &lineGripMode)
     return std::nullopt;
 }
 
+QImage readPictureFile(const QString &path)
+{
+    // Only a regular file is opened: a named pipe blocks the open until someone writes
+    // into it, and a device never ends.
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return QImage();
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
 bool loadObjectPicture(ImageObject &object, const QString &path)
 {
     object.picturePath = path;
-    object.picture = QImage();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull())
-        return false;
-    object.picture = image;
-    return true;
+    object.picture = readPictureFile(path);
+    return !object.picture.isNull();
 }
 
 MainLabel::MainLabel(QObject *parent) : QObject(parent)

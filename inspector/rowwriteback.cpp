@@ -3,7 +3,6 @@
 #include "inspector/panelrows.h"
 #include "platform/numberformat.h"
 
-#include <QImageReader>
 #include <QRegularExpression>
 #include <cfloat>
 #include <cmath>
@@ -275,9 +274,7 @@ WriteResult applyImageRow(ImageObject &o, const RowEdit &e)
             r.changed = true;
             return r;
         }
-        QImageReader reader(e.filePath);
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
+        const QImage image = readPictureFile(e.filePath);
         if (image.isNull()) {
             // The picture and its path stay as they were.
             r.message = QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.").arg(e.filePath);

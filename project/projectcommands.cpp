@@ -7,7 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImageReader>
+#include "design/labelobjects.h"
 
 namespace {
 
@@ -225,9 +225,7 @@ QImage ProjectCommands::loadRecordPicture(const QString &picturePath)
         return {};
     if (!QDir::isAbsolutePath(picturePath) && !picturePath.contains(QLatin1String(":\\")))
         return {};
-    QImageReader reader(picturePath);
-    reader.setAutoTransform(true);
-    return reader.read(); // null when the file is missing or not a picture
+    return readPictureFile(picturePath); // null when the file is missing or not a picture
 }
 
 void ProjectCommands::applySettingsRecord(const SheetSettingsRecord &r)

@@ -7,16 +7,29 @@
 #include "design/form3.h"
 #include "design/mainlabel.h"
 #include "design/stretch.h"
+#include "inspector/propertypanel.h"
 #include "layout/form2.h"
 #include "layout/sheetgeometry.h"
 #include "platform/documentsfolders.h"
 #include "platform/editspin.h"
 #include "platform/filedialog.h"
+#include "platform/gripcontrol.h"
+#include "platform/propertygrid.h"
 #include "project/datadocument.h"
 #include "support/temphome.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
 #include <QTest>
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -30,6 +43,39 @@ struct QuietLauncher : DocumentLauncher {
         opened << path;
         return true;
     }
+};
+
+// A named pipe with a watcher that notices when someone sits blocked opening it for
+// reading (a writer's non-blocking open succeeds only then) and lets them go.
+class WatchedPipe
+{
+public:
+    explicit WatchedPipe(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        created = ::mkfifo(m_path.constData(), 0600) == 0;
+        m_thread = std::thread([this] {
+            while (!m_stop) {
+                const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+                if (fd >= 0) {
+                    readerWasBlocked = true;
+                    ::close(fd);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+    }
+    ~WatchedPipe()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    bool created = false;
+    std::atomic<bool> readerWasBlocked{false};
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
 };
 
 class Robustness : public TempHomeTest
@@ -107,4 +153,59 @@ TEST_F(Robustness, AHugeLabelTypedInTheLayoutPaneIsRefusedAndTheDesignStillSaves
     EXPECT_EQ(ws().geometry->labelWidth, QStringLiteral("600"));
     EXPECT_EQ(ws().mainLabel->textIndexList, QStringList{"1"});
     EXPECT_EQ(ws().mainLabel->barcodeIndexList, QStringList{"1"});
+}
+
+TEST_F(Robustness, APicturePathThatIsAPipeADeviceOrAFolderLeavesThePictureEmptyWithoutWaiting)
+{
+    // A named pipe as a picture once blocked the program for good: the open waits for a
+    // writer that never comes.
+    WatchedPipe pipe(homePath() + "/picture.png");
+    ASSERT_TRUE(pipe.created);
+    QDir().mkpath(homePath() + "/folder.png");
+    const QString picture = homePath() + "/readable.png";
+    QImage readable(8, 4, QImage::Format_RGB32);
+    readable.fill(Qt::darkGreen);
+    ASSERT_TRUE(readable.save(picture));
+    newProject("pictures");
+    ws().toolPane->optTools_Click(3);
+    w->dispatch(1003);
+    const QString imageFile = documentsRoot() + "/project/001/pictures.bar";
+    QFile file(imageFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray saved = file.readAll();
+    file.close();
+
+    for (const QString &path : {homePath() + "/picture.png", QStringLiteral("/dev/zero"), homePath() + "/folder.png"}) {
+        SCOPED_TRACE(path.toStdString());
+        // The picture path is the eighth field of the picture record.
+        QList<QByteArray> fields = saved.trimmed().split('"');
+        ASSERT_GE(fields.size(), 17);
+        fields[15] = path.toUtf8();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(fields.join('"') + "\r\n");
+        file.close();
+
+        dialogs.answers << projectPath("pictures");
+        w->dispatch(1002);
+        ASSERT_EQ(ws().mainLabel->imageIndexList, QStringList{"1"});
+        const ImageObject *image = ws().mainLabel->imageObject(1);
+        ASSERT_NE(image, nullptr);
+        EXPECT_TRUE(image->picture.isNull());
+        EXPECT_EQ(image->picturePath, path);
+
+        // The same path chosen for the Picture row of an object showing a picture: one
+        // message, the object keeps its picture.
+        ws().propertyPanel->imageMouseDown(1, 1, 0, 10, 10);
+        PropertyGridRow *row = ws().propertyPanel->grid()->findItem("Picture");
+        ASSERT_NE(row, nullptr);
+        ws().propertyPanel->grid()->commitPicture(row, picture);
+        ASSERT_EQ(image->picture.size(), QSize(8, 4));
+        messages.clear();
+        ws().propertyPanel->grid()->commitPicture(row, path);
+        EXPECT_EQ(messages.texts(),
+                  QStringList{QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.").arg(path)});
+        EXPECT_EQ(image->picture.size(), QSize(8, 4));
+        EXPECT_EQ(image->picturePath, picture);
+    }
+    EXPECT_FALSE(pipe.readerWasBlocked) << "the program opened the pipe and waited for a writer";
 }
