@@ -253,7 +253,10 @@ PanelSpec imagePanelRows(const ImageObject &o, int index, PanelRoad road)
     const PanelRow width = plain(QStringLiteral("Width"), o.Width, ImageWidth);
     // The frame row always offers the framed look first and shows it, framed or not.
     const PanelRow border = choice(QStringLiteral("BorderStyle"), QStringLiteral("1-Fixed Single"), ImageBorderStyle, imageBorderChoices());
-    const PanelRow picture = typed(PanelRowPicture, QStringLiteral("Picture"), QVariant::fromValue(QPixmap::fromImage(o.picture)), ImagePicture);
+    PanelRow picture = typed(PanelRowPicture, QStringLiteral("Picture"), QVariant::fromValue(QPixmap::fromImage(o.picture)), ImagePicture);
+    // The row names the picture's file on every build, as it does right after the file was chosen.
+    if (!o.picture.isNull())
+        picture.filePath = o.picturePath;
     const PanelRow stretch = typed(PanelRowBoolean, QStringLiteral("Stretch"), o.Stretch, ImageStretch);
     if (road == PanelRoad::Press) {
         // The press road has always titled the field row "Cacl Sheet Field"; it is the same row.

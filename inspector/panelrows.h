@@ -53,6 +53,7 @@ struct PanelRow {
     QStringList choices;          // a choice row when not empty
     bool choiceOption = true;     // the barcode's BackStyle row alone has it off
     std::optional<FontRowExtras> fontExtras;
+    QString filePath;             // picture rows: the file the object's picture came from
     bool isChoice() const { return !choices.isEmpty(); }
 };
 

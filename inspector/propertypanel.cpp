@@ -332,6 +332,8 @@ void PropertyPanel::buildPanel(ObjectRef ref, PanelRoad road)
         PropertyGridRow *row = category->addItem(r.type, r.title, r.value);
         if (r.id)
             row->setId(*r.id);
+        if (!r.filePath.isEmpty())
+            row->setFilePath(r.filePath);
         if (r.fontExtras) {
             row->setColor(r.fontExtras->colourBgr);
             row->setFontSize(r.fontExtras->size);

@@ -510,15 +510,22 @@ TEST_F(PanelTest, PictureChosenThroughTheDialogIsLoaded)
     EXPECT_TRUE(messages.entries.at(0).text.contains("not-a-picture.bmp"));
     EXPECT_EQ(shown("Picture"), "logo.bmp") << "the row names the picture the object still shows";
 
-    // A picture object opened with its picture, then given a file that does not read: the
-    // row goes on naming the object's own file, not "(None)".
+    // Pressed again, the row names the object's file as it did when the file was chosen; given
+    // a file that does not read, it goes on naming the object's own file, not "(None)".
     label.updateImage(1, [](ImageObject &o) { o.Left = 3000; });
     panel.imageMouseDown(1, 1, 0, 0, 0);
-    ASSERT_EQ(shown("Picture"), "(Picture)");
+    ASSERT_EQ(shown("Picture"), "logo.bmp");
     messages.clear();
     grid.editWithDialog(grid.findItem("Picture"));
     EXPECT_EQ(messages.entries.size(), 1);
     EXPECT_EQ(shown("Picture"), "logo.bmp");
+
+    // The rebuild after a grip move names it too; a picture object without a picture shows "(None)".
+    panel.refreshObjectPanel(w(ObjectKind::Picture, 1));
+    EXPECT_EQ(shown("Picture"), "logo.bmp");
+    imama(label);
+    panel.imageMouseDown(2, 1, 0, 0, 0);
+    EXPECT_EQ(shown("Picture"), "(None)");
     setPropertyGridDialogs(nullptr);
 }
 
