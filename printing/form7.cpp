@@ -38,6 +38,10 @@ Form7::Form7(QWidget *parent) : QWidget(parent, Qt::Window)
     bar->addWidget(print);
     bar->addWidget(pdf);
     bar->addStretch(1);
+    auto *closeButton = new QPushButton(QStringLiteral("Close"), this);
+    closeButton->setObjectName(QStringLiteral("CloseButton"));
+    bar->addWidget(closeButton);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     col->addLayout(bar);
     auto *frame = new QWidget(this);
     frame->setObjectName(QStringLiteral("frDisplay"));

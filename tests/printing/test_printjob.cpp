@@ -273,3 +273,15 @@ TEST_F(PrintJobTest, SaveAsPdfGivesAPdfFileAndAsksBeforeReplacingOne)
     button->click();
     EXPECT_TRUE(startsAsPdf());
 }
+
+TEST_F(PrintJobTest, ThePrintWindowsCloseButtonTakesTheLoadingNoticeWithIt)
+{
+    PrintFixture f;
+    f.records(10);
+    f.job.showLoadingNotice();
+    f.job.startPrintJob();
+    ASSERT_NE(f.job.printWindow(), nullptr);
+    EXPECT_TRUE(f.job.loadingNotice()->isVisible());
+    f.job.printWindow()->findChild<QPushButton *>("CloseButton")->click();
+    EXPECT_FALSE(f.job.loadingNotice()->isVisible());
+}
