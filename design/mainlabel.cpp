@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
+#include <QSet>
 
 QString objectKindPrefix(ObjectKind kind)
 {
@@ -121,11 +122,16 @@ int MainLabel::objectCount(ObjectKind kind) const
 
 void MainLabel::removeDuplicateEntries(ObjectKind kind)
 {
+    // Runs on every object the tool pane creates: a set keeps it linear in the list.
     QStringList &list = indexList(kind);
     QStringList kept;
+    QSet<QString> seen;
+    kept.reserve(list.size());
     for (const QString &entry : std::as_const(list))
-        if (!kept.contains(entry))
+        if (!seen.contains(entry)) {
+            seen.insert(entry);
             kept.append(entry);
+        }
     list = kept;
 }
 
@@ -373,9 +379,11 @@ void MainLabel::clearDesign()
         case ObjectKind::Shape: collect(shapeObjects); break;
         case ObjectKind::Line: collect(lineObjects); break;
         }
+        // The list goes first: each removal would otherwise search it whole, and a design of
+        // thousands of objects would take seconds to close.
+        indexList(kind).clear();
         for (int index : present)
             removeObject(kind, index);
-        indexList(kind).clear();
     }
     emit designCleared();
 }

@@ -1,0 +1,148 @@
+// The real main window with much to carry: many objects made with the tool pane, saved and
+// opened again, and thousands of records printed. Each should grow in step with its size.
+#include "app/form1.h"
+#include "app/workspace.h"
+#include "catalogue/form6.h"
+#include "design/form3.h"
+#include "design/mainlabel.h"
+#include "platform/documentsfolders.h"
+#include "platform/filedialog.h"
+#include "platform/messageservice.h"
+#include "printing/form7.h"
+#include "printing/printjob.h"
+#include "project/datadocument.h"
+#include "project/datadocumentods.h"
+#include "project/datagrid.h"
+#include "project/form4.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <memory>
+
+namespace {
+
+struct QuietLauncher : DocumentLauncher {
+    QuietLauncher() { setDocumentLauncher(this); }
+    ~QuietLauncher() override { setDocumentLauncher(nullptr); }
+    bool spreadsheetProgramAvailable() override { return true; }
+    bool openLocalFile(const QString &) override { return true; }
+};
+
+// A fresh home, the main window started and shown, and a new project "bench" made.
+struct BenchWindow {
+    QTemporaryDir home;
+    RecordingMessageService messages;
+    ScriptedFileDialogs dialogs;
+    QuietLauncher launcher;
+    std::unique_ptr<Form1> window;
+
+    BenchWindow()
+    {
+        qputenv("HOME", home.path().toLocal8Bit());
+        setMessageService(&messages);
+        setFileDialogService(&dialogs);
+        ensureDocumentsFolders(messages);
+        window = std::make_unique<Form1>();
+        window->startUp();
+        window->resize(1400, 900);
+        window->show();
+        dialogs.answers << projectFile();
+        window->dispatch(1001);
+        QApplication::processEvents();
+    }
+    ~BenchWindow()
+    {
+        window.reset();
+        setFileDialogService(nullptr);
+        setMessageService(nullptr);
+    }
+    QString projectFile() const { return documentsRoot() + QStringLiteral("/project/bench.bar"); }
+    Workspace &ws() { return window->workspace(); }
+};
+
+void BM_CreateTextObjects(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = std::make_unique<BenchWindow>();
+        state.ResumeTiming();
+        for (int i = 0; i < count; ++i)
+            w->ws().toolPane->optTools_Click(1);
+        QApplication::processEvents();
+        if (w->ws().mainLabel->textIndexList.size() != count)
+            state.SkipWithError("objects missing");
+        state.PauseTiming();
+        w.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_CreateTextObjects)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
+
+void BM_SaveAndOpenTextObjects(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    BenchWindow w;
+    for (int i = 0; i < count; ++i)
+        w.ws().toolPane->optTools_Click(1);
+    for (auto _ : state) {
+        w.window->dispatch(1003);
+        w.dialogs.answers << w.projectFile();
+        w.window->dispatch(1002);
+        QApplication::processEvents();
+        if (w.ws().mainLabel->textIndexList.size() != count)
+            state.SkipWithError("the design did not come back");
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_SaveAndOpenTextObjects)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Records printed on sheet "01283" (65 labels a sheet) with a barcode and two texts.
+void BM_PrintRecords(benchmark::State &state)
+{
+    const int records = int(state.range(0));
+    BenchWindow w;
+    for (int tool : {2, 1, 1})
+        w.ws().toolPane->optTools_Click(tool);
+    w.ws().mainLabel->updateBarcode(1, [](BarcodeObject &b) { b.barSymbology = 6; });
+    w.window->dispatch(1003);
+    const QString ods = dataDocumentPath(QStringLiteral("bench"));
+    QFile::remove(ods);
+    std::vector<QStringList> rows{{QStringLiteral("Barcode(1)"), QStringLiteral("Text(1)"), QStringLiteral("Text(2)")}};
+    for (int r = 1; r <= records; ++r)
+        rows.push_back({QStringLiteral("LINTAVO-%1").arg(r), QStringLiteral("Shop"), QStringLiteral("%1,00 EUR").arg(r)});
+    writeOds(ods, {OdsSheet{QStringLiteral("Sheet1"), rows}, OdsSheet{QStringLiteral("Sheet2"), {}},
+                   OdsSheet{QStringLiteral("Sheet3"), {}}});
+    w.ws().projectPane->loadSheet(0);
+    w.ws().cataloguePane->catalogueRowChosen(QStringLiteral("01283"));
+    QApplication::processEvents();
+    for (auto _ : state) {
+        w.window->dispatch(1008);
+        Form7 *printWindow = w.window->printJob()->printWindow();
+        if (!printWindow || printWindow->document().pages().size() != (records + 64) / 65)
+            state.SkipWithError("the pages were not composed");
+        state.PauseTiming();
+        if (printWindow)
+            printWindow->close(); // the next print composes a new document
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(records);
+}
+BENCHMARK(BM_PrintRecords)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
