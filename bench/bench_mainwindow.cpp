@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <memory>
@@ -100,14 +101,25 @@ void BM_SaveAndOpenTextObjects(benchmark::State &state)
 }
 BENCHMARK(BM_SaveAndOpenTextObjects)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// Records printed on sheet "01283" (65 labels a sheet) with a barcode and two texts.
+// Records printed on sheet "01283" (65 labels a sheet) with a barcode and two texts, and
+// with a picture of side range(1) pixels when that is not 0.
 void BM_PrintRecords(benchmark::State &state)
 {
     const int records = int(state.range(0));
+    const int pictureSide = int(state.range(1));
     BenchWindow w;
     for (int tool : {2, 1, 1})
         w.ws().toolPane->optTools_Click(tool);
     w.ws().mainLabel->updateBarcode(1, [](BarcodeObject &b) { b.barSymbology = 6; });
+    if (pictureSide > 0) {
+        w.ws().toolPane->optTools_Click(3);
+        QImage photo(pictureSide, pictureSide, QImage::Format_RGB32);
+        for (int y = 0; y < pictureSide; ++y)
+            for (int x = 0; x < pictureSide; ++x)
+                photo.setPixel(x, y, qRgb(x * 7, y * 13, x ^ y));
+        w.ws().mainLabel->imageObjects.at(1).picture = photo;
+        w.ws().mainLabel->notifyChanged(ObjectKind::Picture, 1);
+    }
     w.window->dispatch(1003);
     const QString ods = dataDocumentPath(QStringLiteral("bench"));
     QFile::remove(ods);
@@ -130,9 +142,11 @@ void BM_PrintRecords(benchmark::State &state)
         QApplication::processEvents();
         state.ResumeTiming();
     }
-    state.SetComplexityN(records);
 }
-BENCHMARK(BM_PrintRecords)->Arg(1000)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Complexity();
+BENCHMARK(BM_PrintRecords)
+    ->ArgsProduct({{1000, 2500, 5000, 10000}, {0, 1000}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 } // namespace
 

@@ -122,6 +122,21 @@ void paintLineObject(QPainter &painter, const QPointF &from, const QPointF &to, 
     painter.restore();
 }
 
+namespace {
+std::function<void(const CapturedImage &)> *g_imageCapture = nullptr;
+} // namespace
+
+ScopedImageCapture::ScopedImageCapture(std::function<void(const CapturedImage &)> sink)
+    : m_sink(std::move(sink)), m_previous(g_imageCapture)
+{
+    g_imageCapture = &m_sink;
+}
+
+ScopedImageCapture::~ScopedImageCapture()
+{
+    g_imageCapture = m_previous;
+}
+
 void paintImageObject(QPainter &painter, const QSizeF &size, const ImageObject &image)
 {
     const QRectF box(QPointF(0, 0), size);
@@ -129,12 +144,16 @@ void paintImageObject(QPainter &painter, const QSizeF &size, const ImageObject &
     painter.setClipRect(box, Qt::IntersectClip);
     if (!image.picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        if (image.Stretch) {
-            painter.drawImage(box, image.picture);
+        // Unstretched: the picture at its own size (96 dpi), from the top left corner.
+        const QRectF target = image.Stretch
+            ? box
+            : QRectF(QPointF(0, 0), image.picture.size() / image.picture.devicePixelRatioF());
+        if (g_imageCapture) {
+            const QTransform toDevice = painter.deviceTransform();
+            const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : box;
+            (*g_imageCapture)(CapturedImage{image.picture, toDevice.mapRect(target), toDevice.mapRect(clip)});
         } else {
-            // Unstretched: the picture at its own size (96 dpi), from the top left corner.
-            const QSizeF natural = image.picture.size() / image.picture.devicePixelRatioF();
-            painter.drawImage(QRectF(QPointF(0, 0), natural), image.picture);
+            painter.drawImage(target, image.picture);
         }
     }
     if (image.BorderStyle == 1) {

@@ -6,8 +6,11 @@
 #include "design/labelobjects.h"
 
 #include <QColor>
+#include <QImage>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
+#include <functional>
 
 class QPainter;
 
@@ -22,6 +25,27 @@ void paintShapeObject(QPainter &painter, const QSizeF &size, const ShapeObject &
 // A line from `from` to `to`, both in the painter's pixels.
 void paintLineObject(QPainter &painter, const QPointF &from, const QPointF &to, const LineObject &line);
 void paintImageObject(QPainter &painter, const QSizeF &size, const ImageObject &image);
+
+// While one is installed, a picture object hands its pixels here instead of drawing them:
+// the image, where it goes and the part of the device it may cover, in the painter's device
+// coordinates. Printing keeps the image once for every label this way.
+struct CapturedImage {
+    QImage image;
+    QRectF target;
+    QRectF clip;
+};
+class ScopedImageCapture
+{
+public:
+    explicit ScopedImageCapture(std::function<void(const CapturedImage &)> sink);
+    ~ScopedImageCapture();
+    ScopedImageCapture(const ScopedImageCapture &) = delete;
+    ScopedImageCapture &operator=(const ScopedImageCapture &) = delete;
+
+private:
+    std::function<void(const CapturedImage &)> m_sink;
+    std::function<void(const CapturedImage &)> *m_previous;
+};
 void paintBarcodeObject(QPainter &painter, const QSizeF &size, const BarcodeObject &barcode);
 
 struct BarcodeSettings;

@@ -395,6 +395,39 @@ QPicture Stretch::renderToPicture()
     return picture;
 }
 
+QList<LabelLayer> Stretch::renderToLayers()
+{
+    QList<LabelLayer> layers(1);
+    QPainter painter(&layers.last().vectors);
+    // The surface, then the objects bottom to top, as QWidget::render would draw them.
+    render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    const ScopedImageCapture capture([&layers](const CapturedImage &c) {
+        LabelLayer &layer = layers.last();
+        layer.image = c.image;
+        layer.imageRect = c.target;
+        layer.clipRect = c.clip;
+    });
+    const QObjectList objects = children();
+    for (QObject *object : objects) {
+        auto *child = qobject_cast<QWidget *>(object);
+        if (!child || child->isWindow() || !child->isVisibleTo(this))
+            continue;
+        if (qobject_cast<ImageObjectWidget *>(child)) {
+            // Its pixels go under a new layer of vectors that holds its frame and what lies above.
+            painter.end();
+            layers.append(LabelLayer{});
+            painter.begin(&layers.last().vectors);
+        }
+        // As a child of a rendered canvas: its background only where it fills it itself.
+        child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren);
+    }
+    painter.end();
+    const QRect bounds(QPoint(0, 0), QSize(twipsToPixels(m_width), twipsToPixels(m_height)));
+    for (LabelLayer &layer : layers)
+        layer.vectors.setBoundingRect(bounds);
+    return layers;
+}
+
 // --- mouse ---
 
 void Stretch::mousePressEvent(QMouseEvent *event)

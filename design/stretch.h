@@ -8,6 +8,7 @@
 // Printing and PDF go through renderLabel(), which draws the canvas with all its objects
 // through the very paint code the screen uses, as vectors.
 #include "design/labelobjects.h"
+#include "platform/printpreview.h"
 
 #include <QImage>
 #include <QPicture>
@@ -103,6 +104,9 @@ public:
     void renderLabel(QPainter &painter);
     // The same into a picture (vectors), for the print composition.
     QPicture renderToPicture();
+    // The same in layers: the vectors, broken where a picture object lies, whose pixels stay
+    // the object's own shared image. What printing keeps for each label.
+    QList<LabelLayer> renderToLayers();
 
     // The widget that shows an object (nullptr when none).
     QWidget *objectWidget(ObjectKind kind, int index) const;

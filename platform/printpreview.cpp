@@ -15,7 +15,7 @@ void PreviewDocument::drawFrame(int left, int top, int right, int bottom)
 {
     if (m_pages.isEmpty())
         m_pages.append(Page{});
-    Item item{Item::Frame, QRect(QPoint(left, top), QPoint(right, bottom)), QPicture(), QRectF()};
+    Item item{Item::Frame, QRect(QPoint(left, top), QPoint(right, bottom)), {}, QRectF()};
     m_pages.last().append(item);
 }
 
@@ -23,9 +23,17 @@ void PreviewDocument::drawPicture(int x, int y, int widthTenthMm, int heightTent
 {
     if (m_pages.isEmpty())
         m_pages.append(Page{});
-    QPicture copy;
-    copy.setData(picture.data(), picture.size()); // deep copy: the caller reuses its picture
-    m_pages.last().append(Item{Item::Picture, QRect(x, y, widthTenthMm, heightTenthMm), copy, source});
+    LabelLayer layer;
+    layer.vectors.setData(picture.data(), picture.size()); // deep copy: the caller reuses its picture
+    m_pages.last().append(Item{Item::Picture, QRect(x, y, widthTenthMm, heightTenthMm), {layer}, source});
+}
+
+void PreviewDocument::drawLayers(int x, int y, int widthTenthMm, int heightTenthMm, const QList<LabelLayer> &layers,
+                                 const QRectF &source)
+{
+    if (m_pages.isEmpty())
+        m_pages.append(Page{});
+    m_pages.last().append(Item{Item::Picture, QRect(x, y, widthTenthMm, heightTenthMm), layers, source});
 }
 
 void PreviewDocument::newPage()
@@ -66,10 +74,21 @@ void PreviewDocument::paintPage(QPainter &painter, int index, double dotsPerTent
         // drawPicture scales by the device's resolution over the picture's own; undo that
         // so our scale above is the only one.
         const double deviceDpi = painter.device() ? painter.device()->logicalDpiX() : 96.0;
-        const double pictureDpi = item.picture.logicalDpiX();
-        if (deviceDpi > 0 && pictureDpi > 0)
-            painter.scale(pictureDpi / deviceDpi, pictureDpi / deviceDpi);
-        painter.drawPicture(0, 0, item.picture);
+        for (const LabelLayer &layer : item.layers) {
+            if (!layer.image.isNull()) {
+                painter.save();
+                painter.setClipRect(layer.clipRect & item.sourceRect, Qt::IntersectClip);
+                painter.setRenderHint(QPainter::SmoothPixmapTransform);
+                painter.drawImage(layer.imageRect, layer.image);
+                painter.restore();
+            }
+            painter.save();
+            const double pictureDpi = layer.vectors.logicalDpiX();
+            if (deviceDpi > 0 && pictureDpi > 0)
+                painter.scale(pictureDpi / deviceDpi, pictureDpi / deviceDpi);
+            painter.drawPicture(0, 0, layer.vectors);
+            painter.restore();
+        }
         painter.restore();
     }
 }

@@ -2,6 +2,7 @@
 // Our print-preview component: a document of pages on A4, built by placing frames and
 // label pictures at positions in tenths of a millimetre. The pages are kept as vector
 // pictures, so the preview, a printer and a PDF all get the same sharp drawing.
+#include <QImage>
 #include <QList>
 #include <QPicture>
 #include <QRect>
@@ -9,6 +10,16 @@
 
 class QPainter;
 class QPagedPaintDevice;
+
+// One layer of a label's drawing: a picture's pixels, when there are any, then vectors over
+// them. Pixels stay a shared image instead of being recorded into the vectors, so that ten
+// thousand labels showing one picture hold it once, not ten thousand times.
+struct LabelLayer {
+    QImage image;       // may be null
+    QRectF imageRect;   // where the image goes, in the label's logical units
+    QRectF clipRect;    // the part of the label the image may cover
+    QPicture vectors;   // drawn after the image
+};
 
 class PreviewDocument
 {
@@ -19,7 +30,7 @@ public:
     struct Item {
         enum Kind { Frame, Picture } kind;
         QRect rectTenthMm;   // a frame's rectangle; a picture's top-left (and its size)
-        QPicture picture;    // for pictures: the label's drawing, in its own logical units
+        QList<LabelLayer> layers; // for pictures: the label's drawing, in its own logical units
         QRectF sourceRect;   // the part of the picture to draw (its bounding box in logical units)
     };
     using Page = QList<Item>;
@@ -30,6 +41,8 @@ public:
     // Places a picture with its top-left corner at (x, y) and the given size; the picture's
     // content is copied now, so the caller may reuse its own picture right away.
     void drawPicture(int x, int y, int widthTenthMm, int heightTenthMm, const QPicture &picture, const QRectF &source);
+    // The same for a drawing in layers (taken over as it is: images stay shared).
+    void drawLayers(int x, int y, int widthTenthMm, int heightTenthMm, const QList<LabelLayer> &layers, const QRectF &source);
     void newPage();
     void endDocument();
 

@@ -79,6 +79,15 @@ void fillRecord(MainLabel &label, const PrintRecords &records, int row)
 void composePrintDocument(PreviewDocument &doc, const PrintLayout &l, int sheets, MainLabel &label,
                           const PrintRecords &records, const std::function<QRectF(QPicture &)> &capture)
 {
+    composePrintDocument(doc, l, sheets, label, records, [&capture](QList<LabelLayer> &layers) {
+        layers = {LabelLayer{}};
+        return capture ? capture(layers.first().vectors) : QRectF();
+    });
+}
+
+void composePrintDocument(PreviewDocument &doc, const PrintLayout &l, int sheets, MainLabel &label,
+                          const PrintRecords &records, const std::function<QRectF(QList<LabelLayer> &)> &capture)
+{
     doc.beginDocument(QStringLiteral("Lintavo"));
     const int width = rounded(l.labelWidth);
     const int height = rounded(l.labelHeight);
@@ -91,9 +100,9 @@ void composePrintDocument(PreviewDocument &doc, const PrintLayout &l, int sheets
             const std::int32_t x = labelX(l, c);
             for (int r = 1; r <= l.rowCount; ++r) {
                 fillRecord(label, records, recordForLabel(labelNumber++, records.rowCount));
-                QPicture picture;
-                const QRectF source = capture ? capture(picture) : QRectF();
-                doc.drawPicture(x, labelY(l, r), width, height, picture, source);
+                QList<LabelLayer> layers;
+                const QRectF source = capture ? capture(layers) : QRectF();
+                doc.drawLayers(x, labelY(l, r), width, height, layers, source);
             }
         }
         if (s < sheets)

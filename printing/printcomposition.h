@@ -1,6 +1,7 @@
 #pragma once
 // Turning the design and the records into pages: how many sheets, where each label goes
 // and which record fills it.
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -9,6 +10,7 @@
 
 class MainLabel;
 class PreviewDocument;
+struct LabelLayer;
 class QPicture;
 class QRectF;
 
@@ -55,3 +57,6 @@ int recordForLabel(int labelNumber, int recordRows);
 // picture and gives the picture's rectangle (in its logical units).
 void composePrintDocument(PreviewDocument &document, const PrintLayout &layout, int sheets, MainLabel &label,
                           const PrintRecords &records, const std::function<QRectF(QPicture &)> &capture);
+// The same with the canvas drawn in layers (pictures' pixels kept as shared images).
+void composePrintDocument(PreviewDocument &document, const PrintLayout &layout, int sheets, MainLabel &label,
+                          const PrintRecords &records, const std::function<QRectF(QList<LabelLayer> &)> &capture);

@@ -157,9 +157,9 @@ void PrintJob::compose(Form7 &window, int sheets)
     records.rowCount = grid.rowCount();
     records.cell = [&grid](int row, int column) { return grid.cell(row, column); };
     composePrintDocument(window.document(), printLayoutFrom(*m_ws.geometry), sheets, label, records,
-                         [&canvas](QPicture &picture) {
-                             picture = canvas.renderToPicture();
-                             return QRectF(picture.boundingRect());
+                         [&canvas](QList<LabelLayer> &layers) {
+                             layers = canvas.renderToLayers();
+                             return QRectF(layers.first().vectors.boundingRect());
                          });
 
     for (const auto &[index, caption] : captions)

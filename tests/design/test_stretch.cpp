@@ -390,3 +390,76 @@ TEST(Stretch, GripsMoveObjectsThroughTheLabel)
     EXPECT_FALSE(line->gripHitTestTwips(1500, 1200)) << "a corner of its box, off the line";
     EXPECT_EQ(sizer1.hitTestControl(line, 1950, 975), 1);
 }
+
+TEST(Stretch, LayersDrawTheLabelAsTheSinglePictureDoesAndShareThePicturesPixels)
+{
+    // Printing keeps each label in layers so that a picture's pixels are held once for all
+    // labels (recorded into each label's vectors, ten thousand labels with a photo took more
+    // memory than the machine had). The drawing must stay exactly what it was.
+    Stretch canvas;
+    canvas.setSize(3000, 1500); // 200 x 100 pixels
+    canvas.setBackColor(0x00FFFFFF);
+    MainLabel label;
+    canvas.setMainLabel(&label);
+    QImage photo(40, 20, QImage::Format_RGB32);
+    for (int y = 0; y < photo.height(); ++y)
+        for (int x = 0; x < photo.width(); ++x)
+            photo.setPixel(x, y, qRgb(x * 6, y * 12, 128));
+
+    ShapeObject *under = label.createShape(1); // red, under the first picture
+    under->Left = 300; under->Top = 150; under->Width = 1200; under->Height = 900;
+    under->FillStyle = 0; under->FillColor = 0x000000FF;
+    label.notifyChanged(ObjectKind::Shape, 1);
+    ImageObject *stretched = label.createImage(1); // reaches past the right edge
+    stretched->Left = 2400; stretched->Top = 300; stretched->Width = 1200; stretched->Height = 600;
+    stretched->picture = photo; stretched->Stretch = true; stretched->BorderStyle = 1;
+    label.notifyChanged(ObjectKind::Picture, 1);
+    ImageObject *natural = label.createImage(2); // at its own size, over the red shape
+    natural->Left = 600; natural->Top = 300; natural->Width = 450; natural->Height = 450;
+    natural->picture = photo; natural->Stretch = false;
+    label.notifyChanged(ObjectKind::Picture, 2);
+    ShapeObject *over = label.createShape(2); // blue, over the second picture
+    over->Left = 750; over->Top = 450; over->Width = 150; over->Height = 150;
+    over->FillStyle = 0; over->FillColor = 0x00FF0000;
+    label.notifyChanged(ObjectKind::Shape, 2);
+    TextObject *text = label.createText(1); // turned, over everything
+    text->Left = 1500; text->Top = 0; text->Width = 600; text->Height = 1400;
+    text->Caption = "Lintavo"; text->Direction = 0; text->font.size = 14;
+    label.notifyChanged(ObjectKind::Text, 1);
+    BarcodeObject *barcode = label.createBarcode(1);
+    barcode->Left = 150; barcode->Top = 1050; barcode->Width = 1500; barcode->Height = 450;
+    barcode->barSymbology = 6; barcode->barMessage = "L-1";
+    label.notifyChanged(ObjectKind::Barcode, 1);
+
+    const QList<LabelLayer> layers = canvas.renderToLayers();
+    ASSERT_EQ(layers.size(), 3);
+    EXPECT_TRUE(layers[0].image.isNull());
+    for (int i : {1, 2}) {
+        ASSERT_FALSE(layers[i].image.isNull());
+        EXPECT_EQ(layers[i].image.cacheKey(), photo.cacheKey()) << "the picture's own pixels, not a copy";
+    }
+
+    PreviewDocument single, layered;
+    const QPicture picture = canvas.renderToPicture();
+    single.drawPicture(100, 100, 1000, 500, picture, QRectF(picture.boundingRect()));
+    layered.drawLayers(100, 100, 1000, 500, layers, QRectF(picture.boundingRect()));
+    auto paint = [](const PreviewDocument &doc) {
+        QImage page(1300, 800, QImage::Format_RGB32);
+        page.fill(Qt::gray);
+        QPainter painter(&page);
+        doc.paintPage(painter, 0, 1.0);
+        return page;
+    };
+    const QImage expected = paint(single), actual = paint(layered);
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x)
+            if (expected.pixel(x, y) != actual.pixel(x, y))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+    // The order holds: blue over the natural-size picture over red; nothing past the edge.
+    EXPECT_EQ(QColor(actual.pixel(100 + 5 * 55, 100 + 5 * 35)), QColor(Qt::blue));
+    EXPECT_EQ(QColor(actual.pixel(100 + 5 * 21, 100 + 5 * 11)), QColor(Qt::red));
+    EXPECT_NE(QColor(actual.pixel(100 + 5 * 45, 100 + 5 * 25)), QColor(Qt::red));
+    EXPECT_EQ(QColor(actual.pixel(1150, 300)), QColor(Qt::gray));
+}
