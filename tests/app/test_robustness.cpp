@@ -14,8 +14,13 @@
 #include "platform/editspin.h"
 #include "platform/filedialog.h"
 #include "platform/gripcontrol.h"
+#include "platform/printpreview.h"
 #include "platform/propertygrid.h"
+#include "printing/form7.h"
+#include "printing/printjob.h"
 #include "project/datadocument.h"
+#include "project/datadocumentods.h"
+#include "project/form4.h"
 #include "support/temphome.h"
 
 #include <QApplication>
@@ -208,4 +213,76 @@ TEST_F(Robustness, APicturePathThatIsAPipeADeviceOrAFolderLeavesThePictureEmptyW
         EXPECT_EQ(image->picturePath, picture);
     }
     EXPECT_FALSE(pipe.readerWasBlocked) << "the program opened the pipe and waited for a writer";
+}
+
+TEST_F(Robustness, PrintingManyRecordsWithAPictureKeepsThePicturesPixelsOnce)
+{
+    // Each label once carried its own copy of the picture: 4 MB a label for a 1000-pixel
+    // photo, so a few thousand records took all the memory there is.
+    newProject("photo");
+    for (int tool : {2, 1, 3})
+        ws().toolPane->optTools_Click(tool);
+    QImage photo(300, 300, QImage::Format_RGB32);
+    photo.fill(Qt::darkCyan);
+    ws().mainLabel->imageObjects.at(1).picture = photo;
+    ws().mainLabel->notifyChanged(ObjectKind::Picture, 1);
+    w->dispatch(1003);
+    const QString ods = dataDocumentPath(QStringLiteral("photo"));
+    ASSERT_TRUE(QFile::remove(ods));
+    std::vector<QStringList> rows{{"Barcode(1)", "Text(1)"}};
+    for (int r = 1; r <= 130; ++r)
+        rows.push_back({QStringLiteral("L-%1").arg(r), QStringLiteral("Shop")});
+    ASSERT_EQ(writeOds(ods, {OdsSheet{"Sheet1", rows}, OdsSheet{"Sheet2", {}}, OdsSheet{"Sheet3", {}}}), OdsWriteStatus::Written);
+    ASSERT_TRUE(ws().projectPane->loadSheet(0));
+    ws().cataloguePane->catalogueRowChosen("01283");
+    QApplication::processEvents();
+    messages.clear();
+
+    w->dispatch(1008);
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join(" | ").toStdString();
+    ASSERT_NE(w->printJob()->printWindow(), nullptr);
+    const PreviewDocument &doc = w->printJob()->printWindow()->document();
+    ASSERT_EQ(doc.pages().size(), 2);
+    int labels = 0;
+    for (const PreviewDocument::Page &page : doc.pages())
+        for (const PreviewDocument::Item &item : page) {
+            if (item.kind != PreviewDocument::Item::Picture)
+                continue;
+            ++labels;
+            int pictures = 0;
+            for (const LabelLayer &layer : item.layers)
+                if (!layer.image.isNull()) {
+                    ++pictures;
+                    EXPECT_EQ(layer.image.cacheKey(), photo.cacheKey());
+                }
+            EXPECT_EQ(pictures, 1);
+        }
+    EXPECT_EQ(labels, 130);
+}
+
+TEST_F(Robustness, AProjectWhoseStoredCanvasSizeIsHugeOpensWithItsLabelSize)
+{
+    // The stored canvas size is set first (once it took all memory), then the label size
+    // from the layout edits gives the canvas its size again.
+    newProject("canvas");
+    ws().toolPane->optTools_Click(1);
+    w->dispatch(1003);
+    const float height = ws().canvas->Height(), width = ws().canvas->Width();
+    QFile file(projectPath("canvas"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> fields = file.readAll().trimmed().split('"');
+    file.close();
+    ASSERT_GE(fields.size(), 6);
+    fields[3] = QByteArray(32, '9'); // canvas height and width, twips
+    fields[5] = QByteArray(32, '9');
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(fields.join('"') + "\r\n");
+    file.close();
+
+    dialogs.answers << projectPath("canvas");
+    w->dispatch(1002);
+    QApplication::processEvents();
+    EXPECT_EQ(ws().canvas->Height(), height);
+    EXPECT_EQ(ws().canvas->Width(), width);
+    EXPECT_EQ(ws().mainLabel->textIndexList, QStringList{"1"});
 }
