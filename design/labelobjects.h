@@ -22,6 +22,10 @@ inline constexpr std::array<ObjectKind, 5> allObjectKinds{ObjectKind::Text, Obje
 // Index of an object within its kind: 1 to 32767; 0 is the kind's hidden template.
 using ObjectIndex = qint16;
 inline constexpr int maxObjectIndex = 32767;
+// The most objects one label holds, all kinds together. Each is a widget on the canvas, and
+// the window system paints overlapping sibling widgets by recursing once per sibling: near
+// 30000 of them overflow the stack and end the program.
+inline constexpr int maxObjectsOnLabel = 10000;
 
 using OleColour = quint32;
 inline constexpr OleColour systemWindowColour = 0x80000005u;     // window background

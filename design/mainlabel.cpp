@@ -120,6 +120,12 @@ int MainLabel::objectCount(ObjectKind kind) const
     return int(indicesInOrder(kind).size());
 }
 
+int MainLabel::totalObjectCount() const
+{
+    const auto count = [](const auto &map) { return int(map.size()) - int(map.count(0)); };
+    return count(textObjects) + count(barcodeObjects) + count(imageObjects) + count(shapeObjects) + count(lineObjects);
+}
+
 void MainLabel::removeDuplicateEntries(ObjectKind kind)
 {
     // Runs on every object the tool pane creates: a set keeps it linear in the list.

@@ -78,6 +78,8 @@ public:
     QList<int> indicesInOrder(ObjectKind kind) const;
     // Number of objects of a kind (template not counted).
     int objectCount(ObjectKind kind) const;
+    // Objects of every kind, listed or not (templates not counted).
+    int totalObjectCount() const;
     // Removes later duplicates of equal entries (exact text); the first stays.
     void removeDuplicateEntries(ObjectKind kind);
 

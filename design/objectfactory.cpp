@@ -2,12 +2,22 @@
 
 #include "design/mainlabel.h"
 #include "platform/gripcontrol.h"
+#include "platform/messageservice.h"
+
+QString labelFullText()
+{
+    return QStringLiteral("The label already holds %1 objects, the most one label can hold.").arg(maxObjectsOnLabel);
+}
 
 namespace {
 // The steps shared by every creator; `startValues` sets the kind's own values.
 template<class Create, class Start>
 int createWith(MainLabel &label, ObjectKind kind, Create create, Start startValues)
 {
+    if (label.totalObjectCount() >= maxObjectsOnLabel) {
+        messageService().info(labelFullText());
+        return 0;
+    }
     const int index = pickNewObjectIndex(label, kind);
     if (index == 0)
         return 0;

@@ -1,5 +1,7 @@
 #include "project/projectfileset.h"
 
+#include "design/labelobjects.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -24,6 +26,11 @@ QString ProjectFileError::openMessage() const
             .arg(file)
             .arg(line)
             .arg(reason);
+    case Kind::TooManyObjects:
+        return QStringLiteral("The project could not be opened: it holds %1 objects, more than the %2 one label can "
+                              "hold. Nothing was changed.")
+            .arg(reason)
+            .arg(maxObjectsOnLabel);
     default:
         return QStringLiteral("The project could not be opened: %1").arg(reason);
     }
@@ -158,6 +165,16 @@ bool ProjectFileSet::read(ProjectContent &content, ProjectFileError *error) cons
         return false;
     if (!readRecordFile(lineFilePath(), c.lines, true, error))
         return false;
+    const std::size_t objects = c.texts.size() + c.barcodes.size() + c.images.size() + c.shapes.size() + c.lines.size();
+    if (objects > std::size_t(maxObjectsOnLabel)) {
+        if (error) {
+            error->kind = ProjectFileError::Kind::TooManyObjects;
+            error->path = m_settingsPath;
+            error->line = 0;
+            error->reason = QString::number(objects);
+        }
+        return false;
+    }
     QByteArray fieldBytes;
     if (!readBytes(fieldListFilePath(), fieldBytes, error))
         return false;

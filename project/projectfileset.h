@@ -26,7 +26,7 @@ struct ProjectContent {
 
 // Where and why a project's files could not be read or written.
 struct ProjectFileError {
-    enum class Kind { None, Missing, Damaged, NotWritten };
+    enum class Kind { None, Missing, Damaged, NotWritten, TooManyObjects };
     Kind kind = Kind::None;
     QString path; // the file concerned
     int line = 0; // 1-based line of a damaged record, 0 when not about one line

@@ -5,6 +5,7 @@
 #include "app/workspace.h"
 #include "catalogue/form6.h"
 #include "design/form3.h"
+#include "design/objectfactory.h"
 #include "design/mainlabel.h"
 #include "design/stretch.h"
 #include "inspector/propertypanel.h"
@@ -285,4 +286,50 @@ TEST_F(Robustness, AProjectWhoseStoredCanvasSizeIsHugeOpensWithItsLabelSize)
     EXPECT_EQ(ws().canvas->Height(), height);
     EXPECT_EQ(ws().canvas->Width(), width);
     EXPECT_EQ(ws().mainLabel->textIndexList, QStringList{"1"});
+}
+
+TEST_F(Robustness, ALabelHoldsAtMostTenThousandObjectsMadeOrOpened)
+{
+    // With about 30000 objects on the canvas, painting it overflowed the stack: a project of
+    // 32767 texts (the most its file allows) ended the program as soon as it was shown.
+    newProject("crowded");
+    ws().toolPane->optTools_Click(2);
+    for (int i = 1; i < maxObjectsOnLabel; ++i)
+        ws().mainLabel->createText(i);
+    ASSERT_EQ(ws().mainLabel->totalObjectCount(), maxObjectsOnLabel);
+    messages.clear();
+    for (int tool : {1, 2, 3, 4, 5})
+        ws().toolPane->optTools_Click(tool);
+    EXPECT_EQ(ws().mainLabel->totalObjectCount(), maxObjectsOnLabel);
+    EXPECT_EQ(messages.texts(), QStringList(5, labelFullText()));
+    // Removing one makes room for one.
+    ws().mainLabel->removeObject(ObjectKind::Text, 1);
+    ws().toolPane->optTools_Click(5);
+    EXPECT_EQ(ws().mainLabel->lineIndexList, QStringList{"1"});
+
+    // A text file of 32767 records is refused whole: the design stays as it is.
+    newProject("small");
+    ws().toolPane->optTools_Click(1);
+    w->dispatch(1003);
+    QFile file(documentsRoot() + "/project/005/small.bar");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray record = file.readAll().trimmed();
+    file.close();
+    const QByteArray afterIndex = record.mid(record.indexOf(',', record.indexOf(',') + 1));
+    QByteArray many;
+    for (int i = 1; i <= maxObjectIndex; ++i)
+        many += "\"1\",\"" + QByteArray::number(i) + "\"" + afterIndex + "\r\n";
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(many);
+    file.close();
+    ws().toolPane->optTools_Click(4);
+    messages.clear();
+    dialogs.answers << projectPath("small");
+    w->dispatch(1002);
+    QApplication::processEvents();
+    ASSERT_FALSE(messages.entries.isEmpty());
+    EXPECT_EQ(messages.entries.last().text, QStringLiteral("The project could not be opened: it holds 32767 objects, more "
+                                                       "than the 10000 one label can hold. Nothing was changed."));
+    EXPECT_EQ(ws().mainLabel->textIndexList, QStringList{"1"});
+    EXPECT_EQ(ws().mainLabel->shapeIndexList, QStringList{"1"});
 }
