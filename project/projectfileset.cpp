@@ -21,6 +21,9 @@ QString ProjectFileError::openMessage() const
                               "Nothing was changed.")
             .arg(file);
     case Kind::Damaged:
+        if (line == 0)
+            return QStringLiteral("The project could not be opened: the file \"%1\" is damaged (%2). Nothing was changed.")
+                .arg(file, reason);
         return QStringLiteral("The project could not be opened: the file \"%1\" is damaged in line %2 (%3). "
                               "Nothing was changed.")
             .arg(file)
@@ -102,6 +105,19 @@ static bool readBytes(const QString &path, QByteArray &bytes, ProjectFileError *
             error->path = path;
             error->line = 0;
             error->reason = file.errorString();
+        }
+        return false;
+    }
+    // No file of a project comes near this: one of ten thousand objects takes a line of a
+    // few hundred bytes. A larger one is damaged, and reading it whole would cost gigabytes.
+    constexpr qint64 maxProjectFileBytes = 16 * 1024 * 1024;
+    if (file.size() > maxProjectFileBytes) {
+        if (error) {
+            error->kind = ProjectFileError::Kind::Damaged;
+            error->path = path;
+            error->line = 0;
+            error->reason = QStringLiteral("it is larger than %1 MB, more than any project file holds")
+                                .arg(maxProjectFileBytes / (1024 * 1024));
         }
         return false;
     }

@@ -333,3 +333,26 @@ TEST_F(Robustness, ALabelHoldsAtMostTenThousandObjectsMadeOrOpened)
     EXPECT_EQ(ws().mainLabel->textIndexList, QStringList{"1"});
     EXPECT_EQ(ws().mainLabel->shapeIndexList, QStringList{"1"});
 }
+
+TEST_F(Robustness, AProjectFileOfFiftyMegabytesIsRefusedWithoutReadingItWhole)
+{
+    // 50 MB of line ends made a list of 52 million empty lines: 1.5 GB for one file.
+    newProject("fifty");
+    ws().toolPane->optTools_Click(1);
+    w->dispatch(1003);
+    QFile file(documentsRoot() + "/project/005/fifty.bar");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(QByteArray(50 * 1024 * 1024, '\n')), 50 * 1024 * 1024);
+    file.close();
+    ws().toolPane->optTools_Click(4);
+    messages.clear();
+    dialogs.answers << projectPath("fifty");
+    w->dispatch(1002);
+    ASSERT_FALSE(messages.entries.isEmpty());
+    EXPECT_EQ(messages.entries.last().text,
+              QStringLiteral("The project could not be opened: the file \"%1\" is damaged (it is larger than 16 MB, more "
+                             "than any project file holds). Nothing was changed.")
+                  .arg(QDir::toNativeSeparators(file.fileName())));
+    EXPECT_EQ(ws().mainLabel->textIndexList, QStringList{"1"});
+    EXPECT_EQ(ws().mainLabel->shapeIndexList, QStringList{"1"});
+}
