@@ -10,14 +10,21 @@
 
 namespace {
 
+// A pasted page of text is quoted by its start only: the message must fit on the screen.
+QString quoted(const QString &text)
+{
+    constexpr qsizetype shownCharacters = 40;
+    return text.size() <= shownCharacters ? text : text.left(shownCharacters) + QChar(0x2026);
+}
+
 QString notNumberMessage(const QString &text, const QString &field)
 {
-    return QStringLiteral("\"%1\" is not a number. %2 keeps its value.").arg(text, field);
+    return QStringLiteral("\"%1\" is not a number. %2 keeps its value.").arg(quoted(text), field);
 }
 
 QString outOfRangeMessage(const QString &text, const QString &field)
 {
-    return QStringLiteral("%1 is out of range for %2. %2 keeps its value.").arg(text, field);
+    return QStringLiteral("%1 is out of range for %2. %2 keeps its value.").arg(quoted(text), field);
 }
 
 bool isBareNumber(const QString &text)

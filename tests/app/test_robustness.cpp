@@ -356,3 +356,20 @@ TEST_F(Robustness, AProjectFileOfFiftyMegabytesIsRefusedWithoutReadingItWhole)
     EXPECT_EQ(ws().mainLabel->textIndexList, QStringList{"1"});
     EXPECT_EQ(ws().mainLabel->shapeIndexList, QStringList{"1"});
 }
+
+TEST_F(Robustness, AValueOfAHundredThousandCharactersIsQuotedByItsStartInTheMessage)
+{
+    // The whole pasted text in the box made it taller than any screen, its OK button out of reach.
+    newProject("pasted");
+    ws().toolPane->optTools_Click(1);
+    ws().propertyPanel->textMouseDown(1, 1, 0, 0, 0);
+    PropertyGridRow *row = ws().propertyPanel->grid()->findItem("Top");
+    ASSERT_NE(row, nullptr);
+    const float top = ws().mainLabel->textObject(1)->Top;
+    messages.clear();
+    ws().propertyPanel->grid()->commitText(row, QString(40, QLatin1Char('7')) + QString(100000, QLatin1Char('x')));
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(messages.entries[0].text,
+              QStringLiteral("\"%1\u2026\" is not a number. Top keeps its value.").arg(QString(40, QLatin1Char('7'))));
+    EXPECT_EQ(ws().mainLabel->textObject(1)->Top, top);
+}
