@@ -282,6 +282,10 @@ WriteResult applyImageRow(ImageObject &o, const RowEdit &e)
             return r;
         }
         const QImage image = readPictureFile(e.filePath);
+        // The object already names this unreadable file: the row shows what it showed, so the
+        // grid raises its second notification too, and the first one has told the user.
+        if (image.isNull() && e.notification == GridNotification::Edited && e.filePath == o.picturePath)
+            return r;
         if (image.isNull()) {
             // The picture and its path stay as they were.
             r.message = QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.").arg(e.filePath);

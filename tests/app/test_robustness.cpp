@@ -204,12 +204,17 @@ TEST_F(Robustness, APicturePathThatIsAPipeADeviceOrAFolderLeavesThePictureEmptyW
         ws().propertyPanel->imageMouseDown(1, 1, 0, 10, 10);
         PropertyGridRow *row = ws().propertyPanel->grid()->findItem("Picture");
         ASSERT_NE(row, nullptr);
+        const QString cannotRead =
+            QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.").arg(path);
+        // Chosen again for the object that names it already: told once, not twice.
+        messages.clear();
+        ws().propertyPanel->grid()->commitPicture(row, path);
+        EXPECT_EQ(messages.texts(), QStringList{cannotRead});
         ws().propertyPanel->grid()->commitPicture(row, picture);
         ASSERT_EQ(image->picture.size(), QSize(8, 4));
         messages.clear();
         ws().propertyPanel->grid()->commitPicture(row, path);
-        EXPECT_EQ(messages.texts(),
-                  QStringList{QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.").arg(path)});
+        EXPECT_EQ(messages.texts(), QStringList{cannotRead});
         EXPECT_EQ(image->picture.size(), QSize(8, 4));
         EXPECT_EQ(image->picturePath, picture);
     }
