@@ -5,7 +5,7 @@
 //
 // Units: positions and sizes in twips of the canvas (single precision), border widths in
 // pixels, barcode lengths in mils, colours as OLE colours 0x00BBGGRR (a value with the top
-// bit set names a system colour, see oleColourToQColor).
+// bit set names a system colour, see oleToColor).
 #include <QImage>
 #include <QString>
 #include <QtGlobal>

@@ -107,7 +107,7 @@ void LabelVert::paintCaption(QPainter &painter, const QSizeF &size, const QStrin
     const LabelVertPlacement p = placement(direction, alignment, size.width(), size.height(), cx, cy);
     painter.translate(p.x, p.y);
     painter.rotate(-p.angleTenths / 10.0);
-    painter.setPen(oleColourToQColor(colour));
+    painter.setPen(oleToColor(colour));
     painter.drawText(QPointF(0, metrics.ascent()), caption);
     painter.restore();
 }

@@ -6,35 +6,6 @@
 #include <QPainterPath>
 #include <algorithm>
 
-QColor oleColourToQColor(OleColour colour)
-{
-    if (colour & 0x80000000u) {
-        switch (colour & 0xFFu) {
-        case 0x05: return QColor(255, 255, 255);  // window
-        case 0x08: return QColor(0, 0, 0);        // window text
-        case 0x0F: return QColor(240, 240, 240);  // button face
-        case 0x12: return QColor(0, 0, 0);        // button text
-        case 0x10: return QColor(160, 160, 160);  // button shadow
-        case 0x14: return QColor(255, 255, 255);  // button highlight
-        case 0x0D: return QColor(0, 120, 215);    // highlight
-        case 0x0E: return QColor(255, 255, 255);  // highlight text
-        case 0x11: return QColor(109, 109, 109);  // grey text
-        case 0x00: return QColor(200, 200, 200);  // scroll bar
-        case 0x01: return QColor(0, 0, 0);        // desktop
-        case 0x0C: return QColor(171, 171, 171);  // application workspace
-        case 0x18: return QColor(255, 255, 225);  // tooltip background
-        case 0x17: return QColor(0, 0, 0);        // tooltip text
-        default: return QColor(240, 240, 240);
-        }
-    }
-    return QColor(int(colour & 0xFF), int((colour >> 8) & 0xFF), int((colour >> 16) & 0xFF));
-}
-
-OleColour oleColourFromQColor(const QColor &colour)
-{
-    return OleColour(colour.red()) | (OleColour(colour.green()) << 8) | (OleColour(colour.blue()) << 16);
-}
-
 namespace {
 Qt::PenStyle penStyleFor(int borderStyle, int width)
 {
@@ -95,12 +66,12 @@ void paintShapeObject(QPainter &painter, const QSizeF &size, const ShapeObject &
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, s.Shape >= 2);
     if (s.BackStyle == 1)
-        painter.fillPath(path, oleColourToQColor(s.BackColor));
+        painter.fillPath(path, oleToColor(s.BackColor));
     const Qt::BrushStyle fill = hatchFor(s.FillStyle);
     if (fill != Qt::NoBrush)
-        painter.fillPath(path, QBrush(oleColourToQColor(s.FillColor), fill));
+        painter.fillPath(path, QBrush(oleToColor(s.FillColor), fill));
     if (penStyle != Qt::NoPen) {
-        QPen pen(oleColourToQColor(s.BorderColor), width, penStyle);
+        QPen pen(oleToColor(s.BorderColor), width, penStyle);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.strokePath(path, pen);
     }
@@ -115,7 +86,7 @@ void paintLineObject(QPainter &painter, const QPointF &from, const QPointF &to, 
         return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, from.x() != to.x() && from.y() != to.y());
-    QPen pen(oleColourToQColor(l.BorderColor), width, style);
+    QPen pen(oleToColor(l.BorderColor), width, style);
     pen.setCapStyle(width > 1 ? Qt::RoundCap : Qt::FlatCap);
     painter.setPen(pen);
     painter.drawLine(from, to);

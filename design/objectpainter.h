@@ -4,6 +4,7 @@
 // Every function draws into a rectangle at the painter's origin whose size is given in
 // pixels of the canvas (15 twips each).
 #include "design/labelobjects.h"
+#include "platform/olecolor.h"
 
 #include <QColor>
 #include <QImage>
@@ -16,10 +17,6 @@ class QPainter;
 
 inline constexpr double twipsPerPixel = 15.0;
 
-// An OLE colour 0x00BBGGRR as a QColor; a system colour (top bit set) as the desktop's
-// light scheme gives it (window white, window text black, button face light grey ...).
-QColor oleColourToQColor(OleColour colour);
-OleColour oleColourFromQColor(const QColor &colour);
 
 void paintShapeObject(QPainter &painter, const QSizeF &size, const ShapeObject &shape);
 // A line from `from` to `to`, both in the painter's pixels.

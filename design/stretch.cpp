@@ -305,7 +305,7 @@ void Stretch::paintSurface(QPainter &painter) const
     const int border = m_borderStyle == 1 ? 1 : 0;
     painter.save();
     painter.translate(border, border);
-    painter.fillRect(QRect(QPoint(0, 0), inner), oleColourToQColor(m_backColor));
+    painter.fillRect(QRect(QPoint(0, 0), inner), oleToColor(m_backColor));
     if (!m_picture.isNull())
         painter.drawImage(QPoint(0, 0), m_picture);
     if (!m_points.isEmpty()) {
@@ -328,7 +328,7 @@ QImage Stretch::surfaceImage() const
     if (inner.isEmpty())
         return QImage();
     QImage image(inner, QImage::Format_RGB32);
-    image.fill(oleColourToQColor(m_backColor));
+    image.fill(oleToColor(m_backColor));
     QPainter painter(&image);
     if (!m_picture.isNull())
         painter.drawImage(QPoint(0, 0), m_picture);

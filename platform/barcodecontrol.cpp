@@ -1,4 +1,5 @@
 #include "platform/barcodecontrol.h"
+#include "platform/olecolor.h"
 #include "platform/paintclip.h"
 
 #include <QCache>
@@ -21,40 +22,6 @@
 
 // ---------------------------------------------------------------------------------------------
 // Colours
-
-QColor oleColorToQColor(quint32 oleColor)
-{
-    if (oleColor & 0x80000000u) {
-        // A system colour: its index in the low byte, as the older Windows program kept them.
-        const QPalette pal = qobject_cast<QGuiApplication *>(QCoreApplication::instance())
-                                 ? QGuiApplication::palette()
-                                 : QPalette();
-        switch (oleColor & 0xFFu) {
-        case 1: case 12: return pal.color(QPalette::Window).darker(130); // desktop, workspace
-        case 4: case 15: return pal.color(QPalette::Button);             // menu, button face
-        case 5: return pal.color(QPalette::Base);                         // window
-        case 6: case 10: case 11: return pal.color(QPalette::Dark);       // frames and borders
-        case 7: case 8: case 9: return pal.color(QPalette::Text);         // menu, window, caption text
-        case 13: return pal.color(QPalette::Highlight);
-        case 14: return pal.color(QPalette::HighlightedText);
-        case 16: return pal.color(QPalette::Mid);                         // button shadow
-        case 17: return pal.color(QPalette::Disabled, QPalette::Text);    // grey text
-        case 18: case 19: return pal.color(QPalette::ButtonText);
-        case 20: case 22: return pal.color(QPalette::Light);              // button highlight, 3D light
-        case 21: return pal.color(QPalette::Shadow);
-        case 23: return pal.color(QPalette::ToolTipText);
-        case 24: return pal.color(QPalette::ToolTipBase);
-        default: return pal.color(QPalette::WindowText);
-        }
-    }
-    return QColor(int(oleColor & 0xFFu), int((oleColor >> 8) & 0xFFu), int((oleColor >> 16) & 0xFFu));
-}
-
-qint32 qColorToOleColor(const QColor &color)
-{
-    const QColor rgb = color.toRgb();
-    return qint32(quint32(rgb.red()) | (quint32(rgb.green()) << 8) | (quint32(rgb.blue()) << 16));
-}
 
 QFont BarcodeSettings::defaultMessageFont()
 {
@@ -614,8 +581,8 @@ void paintEncoded(QPainter &p, const QRectF &rect, const BarcodeSettings &s, con
 {
     if (!sizesDrawable(rect, s) || !(unitsPerInch > 0))
         return;
-    const QColor fore = oleColorToQColor(quint32(s.barColor));
-    const QColor back = oleColorToQColor(quint32(s.backColor));
+    const QColor fore = oleToColor(quint32(s.barColor));
+    const QColor back = oleToColor(quint32(s.backColor));
     p.save();
     if (s.backStyle == 1)
         p.fillRect(rect, back);

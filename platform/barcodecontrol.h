@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/olecolor.h"
 // The barcode control: one widget per barcode object of the label, drawing its symbol with
 // libzint's vector output. Nothing else in the program talks to zint.
 //
@@ -30,11 +31,6 @@ enum BarcodeSymbol {
     BarDataMatrix = 24, BarQRCode = 25, BarAztecMesas = 26, BarMicroPDF417 = 27, BarCodeOne = 28,
     BarDotCodeA = 29
 };
-
-// Converts a colour kept as 0x00BBGGRR (top bit set: a system colour, its low byte the index of
-// the system colour) to a QColor, and back (always a plain 0x00BBGGRR value).
-QColor oleColorToQColor(quint32 oleColor);
-qint32 qColorToOleColor(const QColor &color);
 
 // What the control has to show: everything that decides the drawing, as plain values.
 struct BarcodeSettings {

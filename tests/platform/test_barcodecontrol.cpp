@@ -206,11 +206,11 @@ TEST(BarcodeControl, ReadableTextUnderLinearSymbolsOnly)
 
 TEST(BarcodeControl, BackgroundBorderAndColours)
 {
-    EXPECT_EQ(oleColorToQColor(0x000000FF), QColor(255, 0, 0));
-    EXPECT_EQ(oleColorToQColor(0x00FF0000), QColor(0, 0, 255));
-    EXPECT_EQ(oleColorToQColor(0x0000C000), QColor(0, 192, 0));
-    EXPECT_EQ(qColorToOleColor(QColor(0x12, 0x34, 0x56)), 0x00563412);
-    EXPECT_TRUE(oleColorToQColor(0x80000005u).isValid()); // a system colour
+    EXPECT_EQ(oleToColor(0x000000FF), QColor(255, 0, 0));
+    EXPECT_EQ(oleToColor(0x00FF0000), QColor(0, 0, 255));
+    EXPECT_EQ(oleToColor(0x0000C000), QColor(0, 192, 0));
+    EXPECT_EQ(colorToOle(QColor(0x12, 0x34, 0x56)), 0x00563412);
+    EXPECT_TRUE(oleToColor(0x80000005u).isValid()); // a system colour
 
     BarcodeSettings s;
     s.message = QStringLiteral("12345");
