@@ -20,6 +20,7 @@
 #include "platform/messageservice.h"
 #include "platform/olecolor.h"
 #include "platform/propertygrid.h"
+#include "platform/units.h"
 #include "printing/form7.h"
 #include "printing/form9.h"
 #include "printing/printjob.h"
@@ -44,7 +45,6 @@
 static PaletteTargets paletteTargetsOf(Form1 *w, QWidget *const forms[5]);
 
 namespace {
-constexpr double kTwipsPerPixel = 15.0;
 constexpr int kTabStripHeightTwips = 375;
 }
 
@@ -62,7 +62,7 @@ CanvasArea::CanvasArea(QWidget *parent) : QFrame(parent)
 
     m_picture4 = new QWidget(this);
     m_picture4->setObjectName(QStringLiteral("Picture4"));
-    m_picture4->setGeometry(0, 0, width(), int(kTabStripHeightTwips / kTwipsPerPixel));
+    m_picture4->setGeometry(0, 0, width(), int(kTabStripHeightTwips / twipsPerPixel));
     m_tabStrip = new QTabBar(m_picture4);
     m_tabStrip->setObjectName(QStringLiteral("TabStrip1"));
     m_tabStrip->setDrawBase(false);
@@ -88,20 +88,20 @@ void CanvasArea::centreCanvas()
     const QRect inner = contentsRect();
     // Computed in twips as single precision, like every canvas position.
     if (auto *stretch = qobject_cast<Stretch *>(m_canvas.data())) {
-        stretch->setTop((float(inner.height() * kTwipsPerPixel) - stretch->Height()) / 2.0f);
-        stretch->setLeft((float(inner.width() * kTwipsPerPixel) - stretch->Width()) / 2.0f);
+        stretch->setTop((float(inner.height() * twipsPerPixel) - stretch->Height()) / 2.0f);
+        stretch->setLeft((float(inner.width() * twipsPerPixel) - stretch->Width()) / 2.0f);
         return;
     }
-    const float top = (float(inner.height() * kTwipsPerPixel) - float(m_canvas->height() * kTwipsPerPixel)) / 2.0f;
-    const float left = (float(inner.width() * kTwipsPerPixel) - float(m_canvas->width() * kTwipsPerPixel)) / 2.0f;
-    m_canvas->move(inner.left() + qRound(left / kTwipsPerPixel), inner.top() + qRound(top / kTwipsPerPixel));
+    const float top = (float(inner.height() * twipsPerPixel) - float(m_canvas->height() * twipsPerPixel)) / 2.0f;
+    const float left = (float(inner.width() * twipsPerPixel) - float(m_canvas->width() * twipsPerPixel)) / 2.0f;
+    m_canvas->move(inner.left() + qRound(left / twipsPerPixel), inner.top() + qRound(top / twipsPerPixel));
 }
 
 void CanvasArea::resizeEvent(QResizeEvent *event)
 {
     QFrame::resizeEvent(event);
     centreCanvas();
-    m_picture4->setGeometry(0, 0, width(), int(kTabStripHeightTwips / kTwipsPerPixel));
+    m_picture4->setGeometry(0, 0, width(), int(kTabStripHeightTwips / twipsPerPixel));
     m_tabStrip->setGeometry(0, 0, width(), m_picture4->height());
     emit resized();
 }
@@ -454,8 +454,8 @@ void Form1::canvasResized()
 {
     if (!m_canvas || isMinimized())
         return;
-    m_scroll.setCanvasScrollRanges(m_canvas->Height(), m_canvas->Width(), m_picture1->height() * kTwipsPerPixel,
-                                   m_picture1->width() * kTwipsPerPixel);
+    m_scroll.setCanvasScrollRanges(m_canvas->Height(), m_canvas->Width(), m_picture1->height() * twipsPerPixel,
+                                   m_picture1->width() * twipsPerPixel);
 }
 
 void Form1::installCanvasHooks()

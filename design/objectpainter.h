@@ -5,6 +5,7 @@
 // pixels of the canvas (15 twips each).
 #include "design/labelobjects.h"
 #include "platform/olecolor.h"
+#include "platform/units.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,7 +16,6 @@
 
 class QPainter;
 
-inline constexpr double twipsPerPixel = 15.0;
 
 
 void paintShapeObject(QPainter &painter, const QSizeF &size, const ShapeObject &shape);

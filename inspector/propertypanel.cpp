@@ -1,4 +1,5 @@
 #include "inspector/propertypanel.h"
+#include "platform/units.h"
 
 #include "design/stretch.h"
 #include "platform/gripcontrol.h"
@@ -10,7 +11,6 @@
 
 namespace {
 constexpr int kLeftButton = 1;
-constexpr double kTwipsPerPixel = 15.0;
 
 // Runs a handler so that nothing it throws leaves the event handler.
 template<class F>
@@ -112,10 +112,10 @@ void PropertyPanel::writeGeometry(QWidget *control, const QRect &rect)
             if (const auto box = m_label.objectRectTwips(ref->kind, ref->index)) {
                 // Move the object's own rectangle by what the grips moved each edge, so a
                 // widget drawn with a margin (a line) keeps its ends where the user put them.
-                const QRectF moved = box->adjusted((rect.left() - old.left()) * kTwipsPerPixel,
-                                                   (rect.top() - old.top()) * kTwipsPerPixel,
-                                                   (rect.right() - old.right()) * kTwipsPerPixel,
-                                                   (rect.bottom() - old.bottom()) * kTwipsPerPixel);
+                const QRectF moved = box->adjusted((rect.left() - old.left()) * twipsPerPixel,
+                                                   (rect.top() - old.top()) * twipsPerPixel,
+                                                   (rect.right() - old.right()) * twipsPerPixel,
+                                                   (rect.bottom() - old.bottom()) * twipsPerPixel);
                 m_label.setObjectRectTwips(ref->kind, ref->index, moved);
             }
         }

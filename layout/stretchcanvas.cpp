@@ -1,10 +1,7 @@
 #include "layout/stretchcanvas.h"
+#include "platform/units.h"
 
 #include "design/stretch.h"
-
-namespace {
-constexpr float twipsPerPixel = 15.0f;
-}
 
 StretchLayoutCanvas::StretchLayoutCanvas(Stretch *canvas, QWidget *container)
     : m_canvas(canvas), m_container(container)
