@@ -4,24 +4,24 @@
 
 #include <QWidget>
 
-const CommandStateRow &butonRow(int n)
+const CommandStateRow &commandStateRow(int n)
 {
     static const CommandStateRow rows[4] = {
-        // buton1, after New
+        // applyStatesAfterNew, after New
         {true, {true, true, true, false, false, true, true}},
-        // buton2, after Open
+        // applyStatesAfterOpen, after Open
         {true, {true, true, false, true, true, true, true}},
-        // buton3, after Save: Save As keeps its state
+        // applyStatesAfterSave, after Save: Save As keeps its state
         {std::nullopt, {true, true, false, std::nullopt, true, true, true}},
-        // buton4, after Save As
+        // applyStatesAfterSaveAs, after Save As
         {std::nullopt, {true, true, false, false, true, true, true}},
     };
     return rows[qBound(1, n, 4) - 1];
 }
 
-void applyButon(int n, CommandActionTable &actions, const std::function<void(bool)> &setDesignPending)
+void applyCommandStateRow(int n, CommandActionTable &actions, const std::function<void(bool)> &setDesignPending)
 {
-    const CommandStateRow &row = butonRow(n);
+    const CommandStateRow &row = commandStateRow(n);
     if (row.designPendingShown && setDesignPending)
         setDesignPending(*row.designPendingShown);
     for (int i = 0; i < 7; ++i)

@@ -13,13 +13,13 @@ struct CommandStateRow {
 };
 
 // Row n (1 … 4) of the state table.
-const CommandStateRow &butonRow(int n);
+const CommandStateRow &commandStateRow(int n);
 
 // The seven command numbers in the table's column order.
 inline constexpr int kStateColumns[7] = {1001, 1002, 1003, 1004, 1008, 1009, 1010};
 
 // Writes row n into the actions; `setDesignPending` shows the marker where the row says so.
-void applyButon(int n, CommandActionTable &actions, const std::function<void(bool)> &setDesignPending);
+void applyCommandStateRow(int n, CommandActionTable &actions, const std::function<void(bool)> &setDesignPending);
 
 // The six project pane buttons, in the order load sheet, New, Open, Save, Save As and
 // open the data document ("PushButton1", "2", "3", "4", "6", "5" of the "Calc" pane).

@@ -1,4 +1,4 @@
-#include "app/form1.h"
+#include "app/mainwindow.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -7,7 +7,7 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("LintavoOpen"));
-    Form1 window;
+    MainWindow window;
     window.startUp();
     // Without a window manager "maximised" means nothing: take the whole screen anyway.
     if (auto *screen = QGuiApplication::primaryScreen())

@@ -1,8 +1,8 @@
 // Loading a full sheet of 10000 records (6 fields) from the data document into the grid.
 #include "platform/documentsfolders.h"
 #include "platform/messageservice.h"
-#include "project/datadocument.h"
-#include "project/datagrid.h"
+#include "storage/datadocument.h"
+#include "storage/datagrid.h"
 
 #include <QCoreApplication>
 #include <QDir>

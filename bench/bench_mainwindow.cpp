@@ -1,19 +1,20 @@
 // The real main window with much to carry: many objects made with the tool pane, saved and
 // opened again, and thousands of records printed. Each should grow in step with its size.
-#include "app/form1.h"
+#include "platform/documentlauncher.h"
+#include "app/mainwindow.h"
 #include "app/workspace.h"
-#include "catalogue/form6.h"
-#include "design/form3.h"
+#include "catalogue/cataloguepane.h"
+#include "design/toolpane.h"
 #include "design/mainlabel.h"
 #include "platform/documentsfolders.h"
 #include "platform/filedialog.h"
 #include "platform/messageservice.h"
-#include "printing/form7.h"
+#include "printing/printwindow.h"
 #include "printing/printjob.h"
-#include "project/datadocument.h"
-#include "project/datadocumentods.h"
-#include "project/datagrid.h"
-#include "project/form4.h"
+#include "storage/datadocument.h"
+#include "storage/datadocumentods.h"
+#include "storage/datagrid.h"
+#include "project/datapane.h"
 
 #include <QApplication>
 #include <QFile>
@@ -37,7 +38,7 @@ struct BenchWindow {
     RecordingMessageService messages;
     ScriptedFileDialogs dialogs;
     QuietLauncher launcher;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
 
     BenchWindow()
     {
@@ -45,7 +46,7 @@ struct BenchWindow {
         setMessageService(&messages);
         setFileDialogService(&dialogs);
         ensureDocumentsFolders(messages);
-        window = std::make_unique<Form1>();
+        window = std::make_unique<MainWindow>();
         window->startUp();
         window->resize(1400, 900);
         window->show();
@@ -71,7 +72,7 @@ void BM_CreateTextObjects(benchmark::State &state)
         auto w = std::make_unique<BenchWindow>();
         state.ResumeTiming();
         for (int i = 0; i < count; ++i)
-            w->ws().toolPane->optTools_Click(1);
+            w->ws().toolPane->runTool(1);
         QApplication::processEvents();
         if (w->ws().mainLabel->textIndexList.size() != count)
             state.SkipWithError("objects missing");
@@ -88,7 +89,7 @@ void BM_SaveAndOpenTextObjects(benchmark::State &state)
     const int count = int(state.range(0));
     BenchWindow w;
     for (int i = 0; i < count; ++i)
-        w.ws().toolPane->optTools_Click(1);
+        w.ws().toolPane->runTool(1);
     for (auto _ : state) {
         w.window->dispatch(1003);
         w.dialogs.answers << w.projectFile();
@@ -109,10 +110,10 @@ void BM_PrintRecords(benchmark::State &state)
     const int pictureSide = int(state.range(1));
     BenchWindow w;
     for (int tool : {2, 1, 1})
-        w.ws().toolPane->optTools_Click(tool);
+        w.ws().toolPane->runTool(tool);
     w.ws().mainLabel->updateBarcode(1, [](BarcodeObject &b) { b.barSymbology = 6; });
     if (pictureSide > 0) {
-        w.ws().toolPane->optTools_Click(3);
+        w.ws().toolPane->runTool(3);
         QImage photo(pictureSide, pictureSide, QImage::Format_RGB32);
         for (int y = 0; y < pictureSide; ++y)
             for (int x = 0; x < pictureSide; ++x)
@@ -133,7 +134,7 @@ void BM_PrintRecords(benchmark::State &state)
     QApplication::processEvents();
     for (auto _ : state) {
         w.window->dispatch(1008);
-        Form7 *printWindow = w.window->printJob()->printWindow();
+        PrintWindow *printWindow = w.window->printJob()->printWindow();
         if (!printWindow || printWindow->document().pages().size() != (records + 64) / 65)
             state.SkipWithError("the pages were not composed");
         state.PauseTiming();

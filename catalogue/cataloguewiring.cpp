@@ -1,17 +1,17 @@
 #include "catalogue/cataloguewiring.h"
 
-#include "catalogue/form2layoutport.h"
-#include "catalogue/form6.h"
+#include "catalogue/layoutpaneport.h"
+#include "catalogue/cataloguepane.h"
 #include "design/labelobjects.h"
-#include "design/stretch.h"
+#include "design/designcanvas.h"
 #include "layout/objectrescaler.h"
 
 #include <QLineEdit>
 #include <QPointer>
 
-void connectCatalogueRescaler(Form6 &pane, Form2LayoutPort &port, ObjectRescaler &rescaler)
+void connectCatalogueRescaler(CataloguePane &pane, LayoutPanePort &port, ObjectRescaler &rescaler)
 {
-    QPointer<Form6> form(&pane);
+    QPointer<CataloguePane> form(&pane);
     rescaler.setAppliedScaleSource([form] {
         AppliedSheetScale scale;
         if (form) {
@@ -36,9 +36,9 @@ void connectCatalogueRescaler(Form6 &pane, Form2LayoutPort &port, ObjectRescaler
     };
 }
 
-void connectCatalogueCanvas(Form2LayoutPort &port, Stretch &canvas)
+void connectCatalogueCanvas(LayoutPanePort &port, DesignCanvas &canvas)
 {
-    QPointer<Stretch> c(&canvas);
+    QPointer<DesignCanvas> c(&canvas);
     port.canvasGridGetter = [c] { return c ? c->Grid() : false; };
     port.canvasGridSetter = [c](bool on) {
         if (c)

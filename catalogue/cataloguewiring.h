@@ -3,12 +3,12 @@
 // rescaler's two passes run where the appliers call them, it reads the applied scale from
 // the pane's hidden boxes, and after each pass the pane's scratch lists show the index
 // lists the pass walked.
-class Form6;
-class Form2LayoutPort;
+class CataloguePane;
+class LayoutPanePort;
 class ObjectRescaler;
-class Stretch;
+class DesignCanvas;
 
-void connectCatalogueRescaler(Form6 &pane, Form2LayoutPort &port, ObjectRescaler &rescaler);
+void connectCatalogueRescaler(CataloguePane &pane, LayoutPanePort &port, ObjectRescaler &rescaler);
 
 // The canvas's grid, corner size and background picture as the appliers redraw them.
-void connectCatalogueCanvas(Form2LayoutPort &port, Stretch &canvas);
+void connectCatalogueCanvas(LayoutPanePort &port, DesignCanvas &canvas);

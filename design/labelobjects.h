@@ -85,7 +85,7 @@ struct BarcodeObject {
 struct ImageObject {
     float Left = 0, Top = 0, Width = 735, Height = 495;
     qint16 BorderStyle = 1; // 0 none, 1 thin single frame
-    bool Stretch = true;
+    bool stretchToFit = true;
     QImage picture; // loaded from picturePath; null when none or unreadable
     // The tag text: the template's scale tag until a picture is chosen, then the path.
     QString picturePath = QStringLiteral(";OrigLeft=0;OrigTop=0;OrigWidth=735;OrigHeight=495;");
@@ -94,7 +94,7 @@ struct ImageObject {
     bool operator==(const ImageObject &o) const
     {
         return Left == o.Left && Top == o.Top && Width == o.Width && Height == o.Height
-               && BorderStyle == o.BorderStyle && Stretch == o.Stretch && picture == o.picture
+               && BorderStyle == o.BorderStyle && stretchToFit == o.stretchToFit && picture == o.picture
                && picturePath == o.picturePath && calcSheetField == o.calcSheetField && Visible == o.Visible;
     }
 };

@@ -21,7 +21,7 @@
 #include <map>
 #include <optional>
 
-class Stretch;
+class DesignCanvas;
 
 // One object of the design: its kind and index.
 struct ObjectRef {
@@ -44,7 +44,7 @@ public:
     explicit MainLabel(QObject *parent = nullptr);
 
     // The design canvas "picture2"; set by whoever builds the canvas. Not owned.
-    Stretch *canvas = nullptr;
+    DesignCanvas *canvas = nullptr;
 
     // Element 0 of each collection is the kind's template; the objects have 1 to 32767.
     std::map<ObjectIndex, TextObject> textObjects;

@@ -28,22 +28,22 @@ int createWith(MainLabel &label, ObjectKind kind, Create create, Start startValu
     label.notifyChanged(kind, index);
     return index;
 }
-void setGripMask(MainLabel &label, GripControl *sizer1, int mask)
+void setGripMask(MainLabel &label, GripControl *grips, int mask)
 {
     label.gripOptions.gripMask = mask;
-    if (sizer1)
-        sizer1->setGripMask(mask);
+    if (grips)
+        grips->setGripMask(mask);
 }
 
-void setGripBoolOption(MainLabel &label, GripControl *sizer1, bool on)
+void setGripBoolOption(MainLabel &label, GripControl *grips, bool on)
 {
     label.gripOptions.gripBoolOption = on;
-    if (sizer1)
-        sizer1->setGripBoolOption(on);
+    if (grips)
+        grips->setGripBoolOption(on);
 }
 } // namespace
 
-int textma(MainLabel &label, GripControl *)
+int createTextObject(MainLabel &label, GripControl *)
 {
     const int index = createWith(label, ObjectKind::Text, &MainLabel::createText, [](TextObject &o, int i) {
         o.Left = 0;
@@ -57,7 +57,7 @@ int textma(MainLabel &label, GripControl *)
     return index;
 }
 
-int BarCode1(MainLabel &label, GripControl *sizer1)
+int createBarcodeObject(MainLabel &label, GripControl *grips)
 {
     const int index = createWith(label, ObjectKind::Barcode, &MainLabel::createBarcode, [](BarcodeObject &o, int i) {
         o.Left = 0;
@@ -65,14 +65,14 @@ int BarCode1(MainLabel &label, GripControl *sizer1)
         o.calcSheetField = objectName(ObjectKind::Barcode, i);
     });
     if (index) {
-        setGripMask(label, sizer1, 0);
+        setGripMask(label, grips, 0);
         label.selectObject(ObjectKind::Barcode, index);
         label.removeDuplicateEntries(ObjectKind::Barcode);
     }
     return index;
 }
 
-int imama(MainLabel &label, GripControl *sizer1)
+int createPictureObject(MainLabel &label, GripControl *grips)
 {
     const int index = createWith(label, ObjectKind::Picture, &MainLabel::createImage, [](ImageObject &o, int i) {
         o.Left = 50;
@@ -80,14 +80,14 @@ int imama(MainLabel &label, GripControl *sizer1)
         o.calcSheetField = objectName(ObjectKind::Picture, i);
     });
     if (index) {
-        setGripMask(label, sizer1, 0);
+        setGripMask(label, grips, 0);
         label.selectObject(ObjectKind::Picture, index);
         label.removeDuplicateEntries(ObjectKind::Picture);
     }
     return index;
 }
 
-int shapema(MainLabel &label, GripControl *sizer1)
+int createShapeObject(MainLabel &label, GripControl *grips)
 {
     const int index = createWith(label, ObjectKind::Shape, &MainLabel::createShape, [](ShapeObject &o, int) {
         o.Left = 0;
@@ -95,14 +95,14 @@ int shapema(MainLabel &label, GripControl *sizer1)
         o.Shape = 0;
     });
     if (index) {
-        setGripMask(label, sizer1, 0);
+        setGripMask(label, grips, 0);
         label.selectObject(ObjectKind::Shape, index);
         label.removeDuplicateEntries(ObjectKind::Shape);
     }
     return index;
 }
 
-int linematrix(MainLabel &label, GripControl *sizer1)
+int createLineObject(MainLabel &label, GripControl *grips)
 {
     const int index = createWith(label, ObjectKind::Line, &MainLabel::createLine, [](LineObject &o, int) {
         o.X1 = 0;
@@ -113,8 +113,8 @@ int linematrix(MainLabel &label, GripControl *sizer1)
         o.lineGripMode = QStringLiteral("normal");
     });
     if (index) {
-        setGripBoolOption(label, sizer1, true);
-        setGripMask(label, sizer1, 0);
+        setGripBoolOption(label, grips, true);
+        setGripMask(label, grips, 0);
         label.selectObject(ObjectKind::Line, index);
         label.removeDuplicateEntries(ObjectKind::Line);
     }

@@ -6,7 +6,7 @@
 // or the label already holds maxObjectsOnLabel objects (then nothing was created and
 // nothing changed; a full label says so in one "Lintavo" message).
 //
-// The grip options go to the grip control `sizer1` when one is given, and are also kept
+// The grip options go to the grip control `grips` when one is given, and are also kept
 // in label.gripOptions.
 #include <QString>
 
@@ -16,8 +16,8 @@ class MainLabel;
 // What a creator says when the label already holds the most objects it can.
 QString labelFullText();
 
-int textma(MainLabel &label, GripControl *sizer1 = nullptr);
-int BarCode1(MainLabel &label, GripControl *sizer1 = nullptr);
-int imama(MainLabel &label, GripControl *sizer1 = nullptr);
-int shapema(MainLabel &label, GripControl *sizer1 = nullptr);
-int linematrix(MainLabel &label, GripControl *sizer1 = nullptr);
+int createTextObject(MainLabel &label, GripControl *grips = nullptr);
+int createBarcodeObject(MainLabel &label, GripControl *grips = nullptr);
+int createPictureObject(MainLabel &label, GripControl *grips = nullptr);
+int createShapeObject(MainLabel &label, GripControl *grips = nullptr);
+int createLineObject(MainLabel &label, GripControl *grips = nullptr);

@@ -116,7 +116,7 @@ void paintImageObject(QPainter &painter, const QSizeF &size, const ImageObject &
     if (!image.picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         // Unstretched: the picture at its own size (96 dpi), from the top left corner.
-        const QRectF target = image.Stretch
+        const QRectF target = image.stretchToFit
             ? box
             : QRectF(QPointF(0, 0), image.picture.size() / image.picture.devicePixelRatioF());
         if (g_imageCapture) {

@@ -1,7 +1,7 @@
 #include "design/objectwidgets.h"
 #include "platform/paintclip.h"
 
-#include "design/labelvert.h"
+#include "design/textobjectwidget.h"
 #include "design/objectpainter.h"
 #include "platform/numberformat.h"
 

@@ -257,7 +257,7 @@ PanelSpec imagePanelRows(const ImageObject &o, int index, PanelRoad road)
     // The row names the picture's file on every build, as it does right after the file was chosen.
     if (!o.picture.isNull())
         picture.filePath = o.picturePath;
-    const PanelRow stretch = typed(PanelRowBoolean, QStringLiteral("Stretch"), o.Stretch, ImageStretch);
+    const PanelRow stretch = typed(PanelRowBoolean, QStringLiteral("Stretch"), o.stretchToFit, ImageStretchToFit);
     if (road == PanelRoad::Press) {
         // The press road has always titled the field row "Cacl Sheet Field"; it is the same row.
         const PanelRow field = plain(QStringLiteral("Cacl Sheet Field"), o.calcSheetField, ImageCalcSheetField);

@@ -26,7 +26,7 @@ inline constexpr int BarTop = 700, BarLeft = 701, BarHeightTwips = 702, BarWidth
                      BarBorder = 711, BarBackStyle = 727, BarCalcSheetField = 728, BarOrientation = 729;
 // picture
 inline constexpr int ImageBorderStyle = 801, ImageTop = 802, ImageLeft = 803, ImageHeight = 804, ImageWidth = 805,
-                     ImageCalcSheetField = 808, ImagePicture = 809, ImageStretch = 810;
+                     ImageCalcSheetField = 808, ImagePicture = 809, ImageStretchToFit = 810;
 // shape
 inline constexpr int ShapeBackColor = 1100, ShapeBackStyle = 1101, ShapeBorderColor = 1102, ShapeBorderStyle = 1103,
                      ShapeFillStyle = 1104, ShapeBorderWidth = 1105, ShapeFillColor = 1106, ShapeTop = 1107,

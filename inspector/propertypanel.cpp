@@ -1,7 +1,7 @@
 #include "inspector/propertypanel.h"
 #include "platform/units.h"
 
-#include "design/stretch.h"
+#include "design/designcanvas.h"
 #include "platform/gripcontrol.h"
 #include "platform/messageservice.h"
 #include "platform/propertygrid.h"
@@ -44,20 +44,20 @@ PropertyPanel::PropertyPanel(MainLabel &label, PropertyGrid *grid, GripControl *
     }
 }
 
-void PropertyPanel::connectCanvas(Stretch *canvas)
+void PropertyPanel::connectCanvas(DesignCanvas *canvas)
 {
     if (!canvas)
         return;
-    QPointer<Stretch> guard(canvas);
+    QPointer<DesignCanvas> guard(canvas);
     m_widgetFor = [guard](ObjectKind kind, int index) -> QWidget * {
         return guard ? guard->objectWidget(kind, index) : nullptr;
     };
-    connect(canvas, &Stretch::MouseDown, this, &PropertyPanel::canvasMouseDown);
-    connect(canvas, &Stretch::Click, this, &PropertyPanel::canvasClick);
-    connect(canvas, &Stretch::textClick, this, &PropertyPanel::textClick);
-    connect(canvas, &Stretch::textMouseDown, this, &PropertyPanel::textMouseDown);
-    connect(canvas, &Stretch::imageMouseDown, this, &PropertyPanel::imageMouseDown);
-    connect(canvas, &Stretch::barcodeDblClick, this, &PropertyPanel::barcodeDblClick);
+    connect(canvas, &DesignCanvas::MouseDown, this, &PropertyPanel::canvasMouseDown);
+    connect(canvas, &DesignCanvas::Click, this, &PropertyPanel::canvasClick);
+    connect(canvas, &DesignCanvas::textClick, this, &PropertyPanel::textClick);
+    connect(canvas, &DesignCanvas::textMouseDown, this, &PropertyPanel::textMouseDown);
+    connect(canvas, &DesignCanvas::imageMouseDown, this, &PropertyPanel::imageMouseDown);
+    connect(canvas, &DesignCanvas::barcodeDblClick, this, &PropertyPanel::barcodeDblClick);
     // The canvas knows how its widgets stand for their objects (a line's margin).
     canvas->attachGripControl(m_grips);
 }

@@ -24,7 +24,7 @@ class GripControl;
 class PropertyGrid;
 class PropertyGridRow;
 class QWidget;
-class Stretch;
+class DesignCanvas;
 
 class PropertyPanel : public QObject
 {
@@ -41,7 +41,7 @@ public:
 
     // Follows the design canvas: its objects' widgets, its mouse events and those of its
     // objects, and the grips moving objects through the label.
-    void connectCanvas(Stretch *canvas);
+    void connectCanvas(DesignCanvas *canvas);
 
     MainLabel &label() const { return m_label; }
     PropertyGrid *grid() const { return m_grid; }

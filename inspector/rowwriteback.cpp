@@ -305,7 +305,7 @@ WriteResult applyImageRow(ImageObject &o, const RowEdit &e)
     case ImageHeight: setSingle(o.Height, e, QStringLiteral("Height"), r, SizeRule::NotNegative); break;
     case ImageWidth: setSingle(o.Width, e, QStringLiteral("Width"), r, SizeRule::NotNegative); break;
     case ImageCalcSheetField: setText(o.calcSheetField, e, r); break;
-    case ImageStretch: setBool(o.Stretch, e, r); break;
+    case ImageStretchToFit: setBool(o.stretchToFit, e, r); break;
     default: break;
     }
     return r;

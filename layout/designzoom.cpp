@@ -78,20 +78,20 @@ bool DesignZoom::zoom(bool in)
         m_canvas->refreshScrollRanges(); // rezice
     }
     if (in)
-        recoloca(f);
+        multiplyLoadedObjects(f);
     else
-        recoloca1(f);
+        divideLoadedObjects(f);
     m_inEnabled = !in;
     m_outEnabled = in;
     return true;
 }
 
-void DesignZoom::recoloca(double f)
+void DesignZoom::multiplyLoadedObjects(double f)
 {
     scaleObjects(f, true);
 }
 
-void DesignZoom::recoloca1(double f)
+void DesignZoom::divideLoadedObjects(double f)
 {
     scaleObjects(f, false);
 }

@@ -41,8 +41,8 @@ public:
 
     // Multiply or divide the loaded objects' positions and sizes (and barcodes' narrow bar)
     // by f; indices 1 to each kind's lastLoadedIndex, missing ones passed over.
-    void recoloca(double f);
-    void recoloca1(double f);
+    void multiplyLoadedObjects(double f);
+    void divideLoadedObjects(double f);
 
 private:
     bool zoom(bool in);

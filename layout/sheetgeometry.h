@@ -8,7 +8,7 @@
 // tenths of a millimetre; margins and gaps in millimetres.
 //
 // The two margin limits are settings of the margin spinners of the layout pane, and the
-// applied sheet's count, reference and size are captions of that pane (Form2).
+// applied sheet's count, reference and size are captions of that pane (LayoutPane).
 #include <QString>
 #include <optional>
 

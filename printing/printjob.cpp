@@ -1,14 +1,13 @@
 #include "printing/printjob.h"
 
-#include "app/workspace.h"
 #include "design/mainlabel.h"
-#include "design/stretch.h"
+#include "design/designcanvas.h"
 #include "layout/sheetgeometry.h"
 #include "platform/gripcontrol.h"
 #include "platform/printpreview.h"
-#include "printing/form7.h"
-#include "printing/form9.h"
-#include "project/datagrid.h"
+#include "printing/printwindow.h"
+#include "printing/loadingnotice.h"
+#include "storage/datagrid.h"
 
 #include <QGuiApplication>
 #include <QPicture>
@@ -39,7 +38,7 @@ PrintLayout printLayoutFrom(const SheetGeometry &g)
     return l;
 }
 
-void limpiar(Stretch &canvas)
+void resetCanvasAfterPrint(DesignCanvas &canvas)
 {
     canvas.setPicture(QImage());
     canvas.setBackColor(0xE0E0E0);
@@ -47,8 +46,7 @@ void limpiar(Stretch &canvas)
     canvas.setPicture(QImage());
 }
 
-PrintJob::PrintJob(Workspace &workspace, QWidget *windowParent, QObject *parent)
-    : QObject(parent), m_ws(workspace), m_windowParent(windowParent)
+PrintJob::PrintJob(QWidget *windowParent, QObject *parent) : QObject(parent), m_windowParent(windowParent)
 {
 }
 
@@ -58,12 +56,12 @@ PrintJob::~PrintJob()
     delete m_notice;
 }
 
-Form7 *PrintJob::printWindow() const
+PrintWindow *PrintJob::printWindow() const
 {
     return m_window;
 }
 
-Form9 *PrintJob::loadingNotice() const
+LoadingNotice *PrintJob::loadingNotice() const
 {
     return m_notice;
 }
@@ -71,7 +69,7 @@ Form9 *PrintJob::loadingNotice() const
 void PrintJob::showLoadingNotice()
 {
     if (!m_notice)
-        m_notice = new Form9(m_windowParent);
+        m_notice = new LoadingNotice(m_windowParent);
     if (QScreen *screen = QGuiApplication::primaryScreen())
         m_notice->setGeometry(screen->availableGeometry());
     m_notice->showMaximized();
@@ -85,19 +83,19 @@ void PrintJob::closeLoadingNotice()
 
 void PrintJob::startPrintJob()
 {
-    Stretch *canvas = m_ws.canvas;
-    if (!canvas || !m_ws.geometry || !m_ws.dataGrid || !m_ws.mainLabel) {
+    DesignCanvas *canvas = sources.canvas;
+    if (!canvas || !sources.geometry || !sources.dataGrid || !sources.mainLabel) {
         closeLoadingNotice();
         return;
     }
     // Each label is captured on a white ground, without grips.
     canvas->setBackColor(0xFFFFFF);
     canvas->setPicture(QImage());
-    if (m_ws.sizer1)
-        m_ws.sizer1->releaseControls();
+    if (sources.grips)
+        sources.grips->releaseControls();
 
-    const int dataRows = m_ws.dataGrid->rowCount();
-    const PrintLayout layout = printLayoutFrom(*m_ws.geometry);
+    const int dataRows = sources.dataGrid->rowCount();
+    const PrintLayout layout = printLayoutFrom(*sources.geometry);
     // The labels that one page really holds: the composition lays whole rows and columns, so a
     // fractional count in the layout must not make the sheets hold more records than they print.
     const double labelsPerSheet = double(layout.rowCount) * double(layout.columnCount);
@@ -113,7 +111,7 @@ void PrintJob::startPrintJob()
     sheetsToPrint = QString::number(*sheets);
 
     if (!m_window) {
-        m_window = new Form7(m_windowParent);
+        m_window = new PrintWindow(m_windowParent);
         m_window->onClosed = [this] {
             closeLoadingNotice();
             // The next print composes a new document.
@@ -132,17 +130,17 @@ void PrintJob::startPrintJob()
         m_window->activateWindow();
     }
 
-    limpiar(*canvas);
+    resetCanvasAfterPrint(*canvas);
     if (applyStartPalette)
         applyStartPalette();
     canvas->setGrid(true);
 }
 
-void PrintJob::compose(Form7 &window, int sheets)
+void PrintJob::compose(PrintWindow &window, int sheets)
 {
-    MainLabel &label = *m_ws.mainLabel;
-    Stretch &canvas = *m_ws.canvas;
-    const DataGrid &grid = *m_ws.dataGrid;
+    MainLabel &label = *sources.mainLabel;
+    DesignCanvas &canvas = *sources.canvas;
+    const DataGrid &grid = *sources.dataGrid;
 
     // Printing fills the design with each record in turn; the design's own texts come back
     // afterwards, so that printing never changes what a later save stores.
@@ -156,7 +154,7 @@ void PrintJob::compose(Form7 &window, int sheets)
     PrintRecords records;
     records.rowCount = grid.rowCount();
     records.cell = [&grid](int row, int column) { return grid.cell(row, column); };
-    composePrintDocument(window.document(), printLayoutFrom(*m_ws.geometry), sheets, label, records,
+    composePrintDocument(window.document(), printLayoutFrom(*sources.geometry), sheets, label, records,
                          [&canvas](QList<LabelLayer> &layers) {
                              layers = canvas.renderToLayers();
                              return QRectF(layers.first().vectors.boundingRect());

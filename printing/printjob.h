@@ -7,24 +7,38 @@
 #include <QPointer>
 #include <functional>
 
-class Form7;
-class Form9;
+class DataGrid;
+class DesignCanvas;
+class GripControl;
+class LoadingNotice;
+class MainLabel;
+class PrintWindow;
 class SheetGeometry;
-class Stretch;
 class QWidget;
-struct Workspace;
+
+// What a print reads and, for the time of the print, changes. None is owned; a print
+// with one of them missing does nothing.
+struct PrintSources {
+    MainLabel *mainLabel = nullptr;
+    DesignCanvas *canvas = nullptr;
+    GripControl *grips = nullptr;
+    const SheetGeometry *geometry = nullptr;
+    const DataGrid *dataGrid = nullptr;
+};
 
 // The sheet geometry as numbers; a text that is not a number counts as 0.
 PrintLayout printLayoutFrom(const SheetGeometry &geometry);
 
 // The canvas after a print: empty picture, light grey, corner size 20.
-void limpiar(Stretch &canvas);
+void resetCanvasAfterPrint(DesignCanvas &canvas);
 
 class PrintJob : public QObject
 {
     Q_OBJECT
 public:
-    PrintJob(Workspace &workspace, QWidget *windowParent, QObject *parent = nullptr);
+    explicit PrintJob(QWidget *windowParent, QObject *parent = nullptr);
+
+    PrintSources sources;
     ~PrintJob() override;
 
     // Number of sheets of the last request, as text ("0" until the first).
@@ -39,14 +53,13 @@ public:
     // Starts printing once the print checks passed.
     void startPrintJob();
 
-    Form7 *printWindow() const;
-    Form9 *loadingNotice() const;
+    PrintWindow *printWindow() const;
+    LoadingNotice *loadingNotice() const;
 
 private:
-    void compose(Form7 &window, int sheets);
+    void compose(PrintWindow &window, int sheets);
 
-    Workspace &m_ws;
     QWidget *m_windowParent;
-    QPointer<Form7> m_window;
-    QPointer<Form9> m_notice;
+    QPointer<PrintWindow> m_window;
+    QPointer<LoadingNotice> m_notice;
 };

@@ -1,6 +1,6 @@
 #include "project/datagridmodel.h"
 
-#include "project/datagrid.h"
+#include "storage/datagrid.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "platform/documentsfolders.h"
 #include "platform/filedialog.h"
 #include "platform/messageservice.h"
-#include "project/projectsession.h"
+#include "storage/projectsession.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -142,7 +142,7 @@ bool ProjectCommands::askReplace(const QString &projectFileName)
 
 // ---- saving ----------------------------------------------------------------------------
 
-CommandOutcome ProjectCommands::Command11(const QString &projectFileName)
+CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName)
 {
     if (projectFileName.isEmpty()) {
         messageService().info(QStringLiteral("The project could not be saved: it has no name yet. Use Save As."));
@@ -235,7 +235,7 @@ void ProjectCommands::applySettingsRecord(const SheetSettingsRecord &r)
     m_host.setCanvasTop(r.canvasTop);
     m_host.setCanvasLeft(r.canvasLeft);
     m_host.setCanvasGrid(r.grid);
-    m_host.canvasRadio1(r.radio);
+    m_host.setCanvasCorners(r.radio);
     // Rows and columns first, so that the height and width reactions use the stored counts.
     m_host.setLayoutEditText(SettingsEdit::Filas, r.filas);
     m_host.setLayoutEditText(SettingsEdit::Columnas, r.columnas);
@@ -258,7 +258,7 @@ void ProjectCommands::applySettingsRecord(const SheetSettingsRecord &r)
             m_host.setGeometryText(field, *text);
 }
 
-CommandOutcome ProjectCommands::Command22(const ProjectContent &content)
+CommandOutcome ProjectCommands::applyProjectContent(const ProjectContent &content)
 {
     m_host.setProjectLoadedFlag(QStringLiteral("1"));
     m_session.baseFolder = defaultBaseFolder();
@@ -302,7 +302,7 @@ CommandOutcome ProjectCommands::Command22(const ProjectContent &content)
     return CommandOutcome::Completed;
 }
 
-CommandOutcome ProjectCommands::Command55(const std::function<void()> &resetDesign)
+CommandOutcome ProjectCommands::openProjectFiles(const std::function<void()> &resetDesign)
 {
     m_session.baseFolder = defaultBaseFolder();
 
@@ -338,12 +338,12 @@ CommandOutcome ProjectCommands::Command55(const std::function<void()> &resetDesi
     for (const auto &record : content.settings)
         applySettingsRecord(record);
     m_host.setDesignSurfaceEnabled(true);
-    return Command22(content);
+    return applyProjectContent(content);
 }
 
 // ---- new -------------------------------------------------------------------------------
 
-CommandOutcome ProjectCommands::np_Click()
+CommandOutcome ProjectCommands::createNewProjectFiles()
 {
     m_host.setDesignSurfaceEnabled(true);
     ensureFoldersAnnouncing(kProjectFolderCreated, QStringLiteral("lintavo"));
@@ -403,9 +403,9 @@ void ProjectCommands::newCommand(CommandForm form)
     clearSelection();
     m_host.setDesignSurfaceEnabled(true);
     removeAllObjects();
-    const CommandOutcome outcome = np_Click();
+    const CommandOutcome outcome = createNewProjectFiles();
     if (form == CommandForm::Ribbon && outcome != CommandOutcome::Failed)
-        m_host.buton1();
+        m_host.applyStatesAfterNew();
 }
 
 void ProjectCommands::RibbonNewProject() { newCommand(CommandForm::Ribbon); }
@@ -419,7 +419,7 @@ void ProjectCommands::openCommand(CommandForm form)
         return;
     const bool hadText = m_host.textObjectCount() > 0;
     closeNotice(false, nullptr);
-    const CommandOutcome outcome = Command55([&] {
+    const CommandOutcome outcome = openProjectFiles([&] {
         if (form == CommandForm::Pane) {
             m_host.showDesignPendingMarker();
         } else if (hadText) {
@@ -435,7 +435,7 @@ void ProjectCommands::openCommand(CommandForm form)
         clearSelection();
     });
     if (form == CommandForm::Ribbon && outcome == CommandOutcome::Completed) {
-        m_host.buton2();
+        m_host.applyStatesAfterOpen();
         m_host.setPaneButton(PaneButton::LoadSheet, true);
         m_host.setPaneButton(PaneButton::OpenDocument, true);
         m_host.setPaneButton(PaneButton::SaveAs, true);
@@ -459,13 +459,13 @@ void ProjectCommands::saveCommand(CommandForm form)
     m_session.baseFolder = defaultBaseFolder();
     m_session.settingsFolder = m_session.baseFolder + QStringLiteral("project/");
     ensureDocumentsFolders(messageService());
-    if (Command11(m_session.projectFileName) != CommandOutcome::Completed)
+    if (saveProjectFiles(m_session.projectFileName) != CommandOutcome::Completed)
         return;
     if (form == CommandForm::Pane) {
         setPaneButtons(true, true, true, false, true, true);
     } else {
         setPaneButtons(true, false, false, false, true, true);
-        m_host.buton3();
+        m_host.applyStatesAfterSave();
         m_host.showCalcPane();
     }
 }
@@ -519,7 +519,7 @@ void ProjectCommands::saveAsCommand(CommandForm form)
         paneButtons();
         return;
     }
-    if (Command11(fileName) != CommandOutcome::Completed)
+    if (saveProjectFiles(fileName) != CommandOutcome::Completed)
         return;
     // A settings file chosen outside the project folder is made there too (empty): the
     // project itself always lies in the project folder.
@@ -532,7 +532,7 @@ void ProjectCommands::saveAsCommand(CommandForm form)
     }
     paneButtons();
     if (form == CommandForm::Ribbon)
-        m_host.buton4();
+        m_host.applyStatesAfterSaveAs();
 }
 
 void ProjectCommands::RibbonSaveProjectAs() { saveAsCommand(CommandForm::Ribbon); }

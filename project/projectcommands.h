@@ -2,10 +2,10 @@
 // The project commands New, Open, Save and Save As, each in its ribbon form (run by the
 // main window for commands 1001 to 1004) and its pane form (the buttons of the "Calc"
 // pane). Every entry point starts with the default-sheet guard; the ribbon forms end by
-// calling the main window's buton1 to buton4.
+// calling the main window's applyStatesAfterNew to applyStatesAfterSaveAs.
 //
 // A failing step stops its command with one "Lintavo" message; nothing after it runs.
-#include "project/projectfileset.h"
+#include "storage/projectfileset.h"
 #include "project/projecthost.h"
 
 #include <QString>
@@ -51,16 +51,16 @@ public:
     // settings folder, object files under its base folder), rebuilds the field list and
     // the grid header, has the data document created and confirms. On success the session
     // takes the name. A failure shows its message and changes neither the files nor the session.
-    CommandOutcome Command11(const QString &projectFileName);
+    CommandOutcome saveProjectFiles(const QString &projectFileName);
     // Asks for a settings file, reads and checks the whole set, then runs `resetDesign`
     // and applies the settings records and the objects. A cancel or a damaged set changes nothing.
-    CommandOutcome Command55(const std::function<void()> &resetDesign);
+    CommandOutcome openProjectFiles(const std::function<void()> &resetDesign);
     // Applies the records of a read set: settings record by record, then the objects.
     void applySettingsRecord(const SheetSettingsRecord &record);
-    CommandOutcome Command22(const ProjectContent &content);
+    CommandOutcome applyProjectContent(const ProjectContent &content);
     // Asks for a new project's name and creates its seven files empty. Without a new name
     // (dialog cancelled, replacing declined) the session keeps no file name.
-    CommandOutcome np_Click();
+    CommandOutcome createNewProjectFiles();
 
     // The picture of a picture record: loaded when the path is absolute (or carries a
     // drive), else none; an unreadable file gives none too.

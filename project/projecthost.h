@@ -5,7 +5,7 @@
 //
 // The commands keep the order of every step themselves and call these primitives one at
 // a time; `WorkspaceProjectHost` implements them on the real panes, tests on a model.
-#include "project/projectrecords.h"
+#include "storage/projectrecords.h"
 
 #include <QImage>
 #include <QString>
@@ -73,7 +73,7 @@ public:
     virtual void setCanvasTop(float twips) = 0;
     virtual void setCanvasLeft(float twips) = 0;
     virtual void setCanvasGrid(bool on) = 0;
-    virtual void canvasRadio1(int radius) = 0; // corners of this radius; the canvas's radio is kept
+    virtual void setCanvasCorners(int radius) = 0; // corners of this radius; the canvas's radio is kept
 
     // Layout pane and sheet geometry. Setting an edit's text runs its reaction at once.
     virtual QString layoutEditText(SettingsEdit edit) const = 0;
@@ -91,10 +91,10 @@ public:
     virtual void setProjectTabCaption(const QString &caption) = 0;
     virtual void showCalcPane() = 0;
     // The main window's ribbon states after New, Open, Save and Save As.
-    virtual void buton1() = 0;
-    virtual void buton2() = 0;
-    virtual void buton3() = 0;
-    virtual void buton4() = 0;
+    virtual void applyStatesAfterNew() = 0;
+    virtual void applyStatesAfterOpen() = 0;
+    virtual void applyStatesAfterSave() = 0;
+    virtual void applyStatesAfterSaveAs() = 0;
 
     // Project data pane.
     virtual void setPaneButton(PaneButton button, bool enabled) = 0;

@@ -20,7 +20,7 @@ struct ColourPalette {
     bool keepsPropertiesPaneBack = false;
 };
 
-// The five palettes of the main window, tema1 (start, green) … tema5 (pink); n is 1 … 5.
+// The five palettes of the main window, 1 (start, green) … 5 (pink); n is 1 … 5.
 const ColourPalette &mainWindowPalette(int n);
 
 // What a palette writes into. Panes are found by their controls' names, so any of them may be

@@ -1,7 +1,7 @@
 #include "themes/helpdocuments.h"
 
 #include "platform/messageservice.h"
-#include "project/datadocument.h"
+#include "platform/documentlauncher.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 // Every palette, chosen on the Label Color page or applied by the main window, must reach the
 // property panel and the data grid as the user sees them, not only their palette objects.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/workspace.h"
 #include "inspector/propertypanel.h"
 #include "platform/gripcontrol.h"
 #include "platform/olecolor.h"
 #include "platform/propertygrid.h"
-#include "project/form4.h"
+#include "project/datapane.h"
 #include "support/temphome.h"
 
 #include <QApplication>
@@ -42,7 +42,7 @@ using PalettePanes = TempHomeTest;
 
 TEST_F(PalettePanes, EveryLabelColorButtonRecoloursPropertyPanelAndDataGrid)
 {
-    Form1 w;
+    MainWindow w;
     w.startUp();
     w.resize(1400, 900);
     w.show();
@@ -71,7 +71,7 @@ TEST_F(PalettePanes, EveryLabelColorButtonRecoloursPropertyPanelAndDataGrid)
 
 TEST_F(PalettePanes, MainWindowPalettesReachThePanelAndGridAfterTheStartPalette)
 {
-    Form1 w;
+    MainWindow w;
     w.startUp();
     w.resize(1400, 900);
     w.show();

@@ -62,12 +62,12 @@ TEST(CommandDispatcher, EachNumberReachesItsCommandOnly)
     h.toggleCanvasGrid = [&] { calls << "grid"; };
     h.toggleCanvasCorners = [&] { calls << "corners"; };
     h.exitProgram = [&] { calls << "exit"; };
-    h.applyPalette = [&](int n) { calls << QStringLiteral("tema%1").arg(n); };
+    h.applyPalette = [&](int n) { calls << QStringLiteral("palette%1").arg(n); };
     RecordingMessageService messages;
 
     const std::pair<int, QStringList> table[] = {
         {1001, {"new"}}, {1002, {"open"}}, {1003, {"save"}}, {1004, {"saveas"}}, {1008, {"notice", "print"}},
-        {1009, {"grid"}}, {1010, {"corners"}}, {299, {"exit"}}, {300, {"tema1"}}, {304, {"tema5"}},
+        {1009, {"grid"}}, {1010, {"corners"}}, {299, {"exit"}}, {300, {"palette1"}}, {304, {"palette5"}},
         {1000, {}}, {1, {}}, {2, {}}, {3, {}}, {4, {}}, {5, {}}, {6, {}}, {524, {}}, {305, {}}, {0, {}},
     };
     for (const auto &[id, expected] : table) {

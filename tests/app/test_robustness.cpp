@@ -1,15 +1,16 @@
 // Bad input through the real main window: figures typed where they make no sense, damaged
 // files, commands in an unexpected order. The program tells the user, loses nothing and
 // goes on.
-#include "app/form1.h"
+#include "platform/documentlauncher.h"
+#include "app/mainwindow.h"
 #include "app/workspace.h"
-#include "catalogue/form6.h"
-#include "design/form3.h"
+#include "catalogue/cataloguepane.h"
+#include "design/toolpane.h"
 #include "design/objectfactory.h"
 #include "design/mainlabel.h"
-#include "design/stretch.h"
+#include "design/designcanvas.h"
 #include "inspector/propertypanel.h"
-#include "layout/form2.h"
+#include "layout/layoutpane.h"
 #include "layout/sheetgeometry.h"
 #include "platform/documentsfolders.h"
 #include "platform/editspin.h"
@@ -17,11 +18,11 @@
 #include "platform/gripcontrol.h"
 #include "platform/printpreview.h"
 #include "platform/propertygrid.h"
-#include "printing/form7.h"
+#include "printing/printwindow.h"
 #include "printing/printjob.h"
-#include "project/datadocument.h"
-#include "project/datadocumentods.h"
-#include "project/form4.h"
+#include "storage/datadocument.h"
+#include "storage/datadocumentods.h"
+#include "project/datapane.h"
 #include "support/temphome.h"
 
 #include <QApplication>
@@ -89,13 +90,13 @@ class Robustness : public TempHomeTest
 protected:
     QuietLauncher launcher;
     ScopedScriptedFileDialogs dialogs;
-    std::unique_ptr<Form1> w;
+    std::unique_ptr<MainWindow> w;
 
     void SetUp() override
     {
         TempHomeTest::SetUp();
         ensureDocumentsFolders(messages);
-        w = std::make_unique<Form1>();
+        w = std::make_unique<MainWindow>();
         w->startUp();
         w->resize(1400, 900);
         w->show();
@@ -135,15 +136,15 @@ TEST_F(Robustness, AHugeLabelTypedInTheLayoutPaneIsRefusedAndTheDesignStillSaves
     // and the system ended the program.
     newProject("huge");
     for (int tool : {1, 2, 4, 5})
-        ws().toolPane->optTools_Click(tool);
+        ws().toolPane->runTool(tool);
     const float height = ws().canvas->Height(), width = ws().canvas->Width();
     typeInto(ws().layoutPane->Alto(), QStringLiteral("99999999999"));
     typeInto(ws().layoutPane->Ancho(), QStringLiteral("99999999999"));
     ASSERT_EQ(messages.entries.size(), 2) << messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(messages.entries[1].text, Form2::labelTooLargeText());
+    EXPECT_EQ(messages.entries[1].text, LayoutPane::labelTooLargeText());
     EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("9990"));
-    EXPECT_LE(ws().canvas->Height(), Stretch::maxSideTwips);
-    EXPECT_LE(ws().canvas->Width(), Stretch::maxSideTwips);
+    EXPECT_LE(ws().canvas->Height(), DesignCanvas::maxSideTwips);
+    EXPECT_LE(ws().canvas->Width(), DesignCanvas::maxSideTwips);
     EXPECT_NE(ws().canvas->Height(), height);
     EXPECT_NE(ws().canvas->Width(), width);
 
@@ -173,7 +174,7 @@ TEST_F(Robustness, APicturePathThatIsAPipeADeviceOrAFolderLeavesThePictureEmptyW
     readable.fill(Qt::darkGreen);
     ASSERT_TRUE(readable.save(picture));
     newProject("pictures");
-    ws().toolPane->optTools_Click(3);
+    ws().toolPane->runTool(3);
     w->dispatch(1003);
     const QString imageFile = documentsRoot() + "/project/001/pictures.bar";
     QFile file(imageFile);
@@ -227,7 +228,7 @@ TEST_F(Robustness, PrintingManyRecordsWithAPictureKeepsThePicturesPixelsOnce)
     // photo, so a few thousand records took all the memory there is.
     newProject("photo");
     for (int tool : {2, 1, 3})
-        ws().toolPane->optTools_Click(tool);
+        ws().toolPane->runTool(tool);
     QImage photo(300, 300, QImage::Format_RGB32);
     photo.fill(Qt::darkCyan);
     ws().mainLabel->imageObjects.at(1).picture = photo;
@@ -271,7 +272,7 @@ TEST_F(Robustness, AProjectWhoseStoredCanvasSizeIsHugeOpensWithItsLabelSize)
     // The stored canvas size is set first (once it took all memory), then the label size
     // from the layout edits gives the canvas its size again.
     newProject("canvas");
-    ws().toolPane->optTools_Click(1);
+    ws().toolPane->runTool(1);
     w->dispatch(1003);
     const float height = ws().canvas->Height(), width = ws().canvas->Width();
     QFile file(projectPath("canvas"));
@@ -298,23 +299,23 @@ TEST_F(Robustness, ALabelHoldsAtMostTenThousandObjectsMadeOrOpened)
     // With about 30000 objects on the canvas, painting it overflowed the stack: a project of
     // 32767 texts (the most its file allows) ended the program as soon as it was shown.
     newProject("crowded");
-    ws().toolPane->optTools_Click(2);
+    ws().toolPane->runTool(2);
     for (int i = 1; i < maxObjectsOnLabel; ++i)
         ws().mainLabel->createText(i);
     ASSERT_EQ(ws().mainLabel->totalObjectCount(), maxObjectsOnLabel);
     messages.clear();
     for (int tool : {1, 2, 3, 4, 5})
-        ws().toolPane->optTools_Click(tool);
+        ws().toolPane->runTool(tool);
     EXPECT_EQ(ws().mainLabel->totalObjectCount(), maxObjectsOnLabel);
     EXPECT_EQ(messages.texts(), QStringList(5, labelFullText()));
     // Removing one makes room for one.
     ws().mainLabel->removeObject(ObjectKind::Text, 1);
-    ws().toolPane->optTools_Click(5);
+    ws().toolPane->runTool(5);
     EXPECT_EQ(ws().mainLabel->lineIndexList, QStringList{"1"});
 
     // A text file of 32767 records is refused whole: the design stays as it is.
     newProject("small");
-    ws().toolPane->optTools_Click(1);
+    ws().toolPane->runTool(1);
     w->dispatch(1003);
     QFile file(documentsRoot() + "/project/005/small.bar");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -327,7 +328,7 @@ TEST_F(Robustness, ALabelHoldsAtMostTenThousandObjectsMadeOrOpened)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(many);
     file.close();
-    ws().toolPane->optTools_Click(4);
+    ws().toolPane->runTool(4);
     messages.clear();
     dialogs.answers << projectPath("small");
     w->dispatch(1002);
@@ -343,13 +344,13 @@ TEST_F(Robustness, AProjectFileOfFiftyMegabytesIsRefusedWithoutReadingItWhole)
 {
     // 50 MB of line ends made a list of 52 million empty lines: 1.5 GB for one file.
     newProject("fifty");
-    ws().toolPane->optTools_Click(1);
+    ws().toolPane->runTool(1);
     w->dispatch(1003);
     QFile file(documentsRoot() + "/project/005/fifty.bar");
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(QByteArray(50 * 1024 * 1024, '\n')), 50 * 1024 * 1024);
     file.close();
-    ws().toolPane->optTools_Click(4);
+    ws().toolPane->runTool(4);
     messages.clear();
     dialogs.answers << projectPath("fifty");
     w->dispatch(1002);
@@ -366,7 +367,7 @@ TEST_F(Robustness, AValueOfAHundredThousandCharactersIsQuotedByItsStartInTheMess
 {
     // The whole pasted text in the box made it taller than any screen, its OK button out of reach.
     newProject("pasted");
-    ws().toolPane->optTools_Click(1);
+    ws().toolPane->runTool(1);
     ws().propertyPanel->textMouseDown(1, 1, 0, 0, 0);
     PropertyGridRow *row = ws().propertyPanel->grid()->findItem("Top");
     ASSERT_NE(row, nullptr);

@@ -1,23 +1,24 @@
 // A new user's whole road through the real main window: New, design, Save, quit, start,
 // Open, records typed into the spreadsheet, a sheet chosen from the catalogue, Print.
 // Screenshots go to $LINTAVO_SHOTS when it is set.
-#include "app/form1.h"
+#include "platform/documentlauncher.h"
+#include "app/mainwindow.h"
 #include "app/workspace.h"
-#include "catalogue/form6.h"
-#include "design/form3.h"
+#include "catalogue/cataloguepane.h"
+#include "design/toolpane.h"
 #include "design/mainlabel.h"
-#include "design/stretch.h"
-#include "layout/form2.h"
+#include "design/designcanvas.h"
+#include "layout/layoutpane.h"
 #include "layout/sheetgeometry.h"
 #include "platform/commandbars.h"
 #include "platform/documentsfolders.h"
 #include "platform/editspin.h"
 #include "platform/filedialog.h"
-#include "printing/form7.h"
+#include "printing/printwindow.h"
 #include "printing/printjob.h"
-#include "project/datadocument.h"
-#include "project/datadocumentods.h"
-#include "project/form4.h"
+#include "storage/datadocument.h"
+#include "storage/datadocumentods.h"
+#include "project/datapane.h"
 #include "support/decode.h"
 #include "support/temphome.h"
 
@@ -80,7 +81,7 @@ TEST_F(UserJourney, NewDesignSaveQuitOpenFillAndPrint)
 
     std::optional<Snapshot> saved;
     {
-        Form1 w;
+        MainWindow w;
         w.startUp();
         w.resize(1400, 900);
         w.show();
@@ -94,7 +95,7 @@ TEST_F(UserJourney, NewDesignSaveQuitOpenFillAndPrint)
 
         Workspace &ws = w.workspace();
         for (int tool : {1, 2, 4, 5, 1})
-            ws.toolPane->optTools_Click(tool);
+            ws.toolPane->runTool(tool);
         MainLabel &label = *ws.mainLabel;
         ASSERT_EQ(label.textIndexList, (QStringList{"1", "2"}));
         ASSERT_EQ(label.barcodeIndexList, QStringList{"1"});
@@ -121,7 +122,7 @@ TEST_F(UserJourney, NewDesignSaveQuitOpenFillAndPrint)
     }
 
     // A new start of the program, then Open: the design is back exactly.
-    Form1 w;
+    MainWindow w;
     w.startUp();
     w.resize(1400, 900);
     w.show();

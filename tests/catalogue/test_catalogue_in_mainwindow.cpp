@@ -3,14 +3,14 @@
 // label size and scales the design, "01278" brings both back, and the layout pane's
 // edits resize and recentre the canvas as they are typed into.
 // Screenshots go to $LINTAVO_SHOTS when it is set.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/workspace.h"
-#include "catalogue/form6.h"
-#include "design/form3.h"
+#include "catalogue/cataloguepane.h"
+#include "design/toolpane.h"
 #include "design/mainlabel.h"
-#include "design/stretch.h"
+#include "design/designcanvas.h"
 #include "layout/designzoom.h"
-#include "layout/form2.h"
+#include "layout/layoutpane.h"
 #include "layout/sheetgeometry.h"
 #include "platform/documentsfolders.h"
 #include "platform/editspin.h"
@@ -46,17 +46,17 @@ class MainWindowCatalogue : public TempHomeTest
 {
 protected:
     ScopedScriptedFileDialogs dialogs;
-    std::unique_ptr<Form1> window;
+    std::unique_ptr<MainWindow> window;
     Workspace *ws = nullptr;
-    Form6 *props = nullptr;
-    Form2 *layout = nullptr;
-    Stretch *canvas = nullptr;
+    CataloguePane *props = nullptr;
+    LayoutPane *layout = nullptr;
+    DesignCanvas *canvas = nullptr;
 
     void SetUp() override
     {
         TempHomeTest::SetUp();
         ensureDocumentsFolders(messages);
-        window = std::make_unique<Form1>();
+        window = std::make_unique<MainWindow>();
         window->startUp();
         window->resize(1400, 900);
         window->show();
@@ -133,7 +133,7 @@ protected:
 TEST_F(MainWindowCatalogue, DoubleClickingARowChoosesItOnce)
 {
     MainLabel &label = *ws->mainLabel;
-    ws->toolPane->optTools_Click(4); // a shape
+    ws->toolPane->runTool(4); // a shape
     ASSERT_NE(label.shapeObject(1), nullptr);
     label.updateShape(1, [](ShapeObject &s) { s.Left = 2100; s.Top = 900; s.Width = 1500; s.Height = 600; });
 
@@ -162,7 +162,7 @@ TEST_F(MainWindowCatalogue, DoubleClickingARowChoosesItOnce)
 TEST_F(MainWindowCatalogue, PickingASheetSizesTheCanvasScalesTheDesignAndTheDefaultBringsThemBack)
 {
     MainLabel &label = *ws->mainLabel;
-    ws->toolPane->optTools_Click(4);
+    ws->toolPane->runTool(4);
     ASSERT_NE(label.shapeObject(1), nullptr);
     label.updateShape(1, [](ShapeObject &s) { s.Left = 2100; s.Top = 900; s.Width = 1500; s.Height = 600; });
     const ShapeObject before = *label.shapeObject(1);
@@ -298,7 +298,7 @@ TEST_F(MainWindowCatalogue, AfterNewTheMarkerIsBackBehindThePanelAndPrintingWait
     EXPECT_TRUE(window->designPendingShown());
     EXPECT_FALSE(layout->Frame1()->isVisible());
     QTest::mouseClick(layout->designPendingMarker(), Qt::LeftButton);
-    EXPECT_EQ(messages.texts(), QStringList{Form2::designPendingText()});
+    EXPECT_EQ(messages.texts(), QStringList{LayoutPane::designPendingText()});
     messages.clear();
 
     clickRow(QStringLiteral("01283"));

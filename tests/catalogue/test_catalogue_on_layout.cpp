@@ -1,9 +1,9 @@
 // The catalogue driving the real layout pane: each write runs the pane's own reactions.
-#include "catalogue/form2layoutport.h"
+#include "catalogue/layoutpaneport.h"
 #include "pixelcanvas.h"
-#include "catalogue/form6.h"
+#include "catalogue/cataloguepane.h"
 #include "catalogue/sheetcatalogue.h"
-#include "layout/form2.h"
+#include "layout/layoutpane.h"
 #include "layout/layoutcanvas.h"
 #include "layout/sheetgeometry.h"
 #include "platform/editspin.h"
@@ -19,10 +19,10 @@ namespace {
 
 struct Rig {
     SheetGeometry geometry;
-    Form2 layout{geometry};
+    LayoutPane layout{geometry};
     PixelCanvas canvas;
-    Form6 catalogue;
-    Form2LayoutPort port{layout};
+    CataloguePane catalogue;
+    LayoutPanePort port{layout};
     bool grid = true;
     int radio = 20;
     QStringList passes; // the rescaler's passes with the factors each one read

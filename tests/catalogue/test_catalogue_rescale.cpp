@@ -1,12 +1,12 @@
 // Apply a sheet, then the default sheet again: the design comes back through the real
 // object rescaler.
 #include "catalogue/cataloguewiring.h"
-#include "catalogue/form2layoutport.h"
-#include "catalogue/form6.h"
+#include "catalogue/layoutpaneport.h"
+#include "catalogue/cataloguepane.h"
 #include "catalogue/sheetcatalogue.h"
 #include "design/mainlabel.h"
-#include "design/stretch.h"
-#include "layout/form2.h"
+#include "design/designcanvas.h"
+#include "layout/layoutpane.h"
 #include "layout/objectrescaler.h"
 #include "layout/sheetgeometry.h"
 #include "pixelcanvas.h"
@@ -20,12 +20,12 @@ namespace {
 
 struct DesignRig {
     SheetGeometry geometry;
-    Form2 layout{geometry};
+    LayoutPane layout{geometry};
     PixelCanvas canvas;
     MainLabel label;
     ObjectRescaler rescaler;
-    Form6 catalogue;
-    Form2LayoutPort port{layout};
+    CataloguePane catalogue;
+    LayoutPanePort port{layout};
 
     DesignRig()
     {
@@ -138,7 +138,7 @@ TEST(CatalogueRescale, AFactorOfZeroLeavesThatAxisAlone)
 TEST(CatalogueRescale, TheCanvasKeepsItsGridAndCornersAsTheUserLeftThem)
 {
     DesignRig r;
-    Stretch stretch;
+    DesignCanvas stretch;
     connectCatalogueCanvas(r.port, stretch);
     stretch.setGrid(false);
     stretch.setRadio(0);

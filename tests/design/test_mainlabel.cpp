@@ -52,7 +52,7 @@ TEST(MainLabel, TemplatesHoldTheirStartSettings)
     EXPECT_EQ(i.Width, 735);
     EXPECT_EQ(i.Height, 495);
     EXPECT_EQ(i.BorderStyle, 1);
-    EXPECT_TRUE(i.Stretch);
+    EXPECT_TRUE(i.stretchToFit);
     EXPECT_TRUE(i.picture.isNull());
     EXPECT_EQ(i.picturePath, ";OrigLeft=0;OrigTop=0;OrigWidth=735;OrigHeight=495;");
 

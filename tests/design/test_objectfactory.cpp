@@ -37,12 +37,12 @@ TEST(PickNewObjectIndex, RuleTable)
 TEST(ObjectFactory, DeletionSequencesFollowTheRule)
 {
     MainLabel label;
-    EXPECT_EQ(textma(label), 1);
-    EXPECT_EQ(textma(label), 2);
+    EXPECT_EQ(createTextObject(label), 1);
+    EXPECT_EQ(createTextObject(label), 2);
     label.removeObject(ObjectKind::Text, 1);
-    EXPECT_EQ(textma(label), 1);
+    EXPECT_EQ(createTextObject(label), 1);
     EXPECT_EQ(label.textIndexList, (QStringList{"2", "1"}));
-    EXPECT_EQ(textma(label), 3);
+    EXPECT_EQ(createTextObject(label), 3);
     EXPECT_EQ(label.textIndexList, (QStringList{"2", "1", "3"}));
     ASSERT_TRUE(label.currentObject().has_value());
     EXPECT_EQ(*label.currentObject(), (ObjectRef{ObjectKind::Text, 3}));
@@ -57,7 +57,7 @@ TEST(ObjectFactory, StartValuesOfEachKind)
     label.lineTemplate().BorderWidth = 5;
     label.gripOptions.gripMask = 12;
 
-    ASSERT_EQ(textma(label), 1);
+    ASSERT_EQ(createTextObject(label), 1);
     const TextObject *t = label.textObject(1);
     EXPECT_EQ(t->Left, 0);
     EXPECT_EQ(t->Top, 0);
@@ -68,7 +68,7 @@ TEST(ObjectFactory, StartValuesOfEachKind)
     EXPECT_TRUE(t->Visible);
     EXPECT_EQ(label.gripOptions.gripMask, 12) << "the text creator sets no grip option";
 
-    ASSERT_EQ(BarCode1(label), 1);
+    ASSERT_EQ(createBarcodeObject(label), 1);
     const BarcodeObject *b = label.barcodeObject(1);
     EXPECT_EQ(b->Left, 0);
     EXPECT_EQ(b->Width, 1875);
@@ -76,7 +76,7 @@ TEST(ObjectFactory, StartValuesOfEachKind)
     EXPECT_EQ(b->calcSheetField, "Barcode(1)");
     EXPECT_EQ(label.gripOptions.gripMask, 0);
 
-    ASSERT_EQ(imama(label), 1);
+    ASSERT_EQ(createPictureObject(label), 1);
     const ImageObject *i = label.imageObject(1);
     EXPECT_EQ(i->Left, 50);
     EXPECT_EQ(i->Top, 0);
@@ -87,12 +87,12 @@ TEST(ObjectFactory, StartValuesOfEachKind)
     EXPECT_EQ(i->calcSheetField, "Image(1)");
     EXPECT_EQ(i->picturePath, label.imageTemplate().picturePath);
 
-    ASSERT_EQ(shapema(label), 1);
+    ASSERT_EQ(createShapeObject(label), 1);
     EXPECT_EQ(label.shapeObject(1)->Shape, 0);
     EXPECT_EQ(label.shapeObject(1)->Width, 855);
 
     label.gripOptions = {};
-    ASSERT_EQ(linematrix(label), 1);
+    ASSERT_EQ(createLineObject(label), 1);
     const LineObject *l = label.lineObject(1);
     EXPECT_EQ(l->X1, 0);
     EXPECT_EQ(l->Y1, 0);

@@ -2,9 +2,9 @@
 #include "design/mainlabel.h"
 #include "design/objectfactory.h"
 #include "app/workspace.h"
-#include "catalogue/form6.h"
-#include "design/stretch.h"
-#include "inspector/inspectorsetup.h"
+#include "catalogue/cataloguepane.h"
+#include "design/designcanvas.h"
+#include "app/propertypanelsetup.h"
 #include "inspector/propertypanel.h"
 #include "platform/gripcontrol.h"
 #include "platform/propertygrid.h"
@@ -19,7 +19,7 @@ class CanvasPickingTest : public TempHomeTest
 protected:
     QWidget window;
     MainLabel label;
-    Stretch *canvas = nullptr;
+    DesignCanvas *canvas = nullptr;
     PropertyGrid grid;
     GripControl grips;
     std::unique_ptr<PropertyPanel> panel;
@@ -28,7 +28,7 @@ protected:
     {
         TempHomeTest::SetUp();
         window.resize(700, 400);
-        canvas = new Stretch(&window);
+        canvas = new DesignCanvas(&window);
         canvas->setSize(5953, 3231);
         canvas->setMainLabel(&label);
         label.canvas = canvas;
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(CanvasPickingTest, PressOnATextObjectPicksAndDragsItInOneGesture)
 {
-    textma(label, &grips);
+    createTextObject(label, &grips);
     label.updateText(1, [](TextObject &o) { o.Left = 300; o.Top = 300; });
     QWidget *text = canvas->objectWidget(ObjectKind::Text, 1);
     ASSERT_NE(text, nullptr);
@@ -68,8 +68,8 @@ TEST_F(CanvasPickingTest, PressOnATextObjectPicksAndDragsItInOneGesture)
 
 TEST_F(CanvasPickingTest, CanvasPressPicksShapeAndLineAndAClickOnEmptyGroundDropsTheGrips)
 {
-    shapema(label, &grips);
-    linematrix(label, &grips);
+    createShapeObject(label, &grips);
+    createLineObject(label, &grips);
     label.updateLine(1, [](LineObject &o) { o.X1 = 3000; o.Y1 = 1500; o.X2 = 4500; o.Y2 = 1500; o.lineGripMode = "horizontal"; });
 
     QTest::mouseClick(canvas, Qt::LeftButton, {}, pixelOf(400, 300));
@@ -88,7 +88,7 @@ TEST_F(CanvasPickingTest, CanvasPressPicksShapeAndLineAndAClickOnEmptyGroundDrop
 
 TEST_F(CanvasPickingTest, EditingARowRepaintsAndDeleteKeyRemovesTheObject)
 {
-    shapema(label, &grips);
+    createShapeObject(label, &grips);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, pixelOf(400, 300));
     grid.commitText(grid.findItem("Left"), QStringLiteral("1500"));
     EXPECT_EQ(label.shapeObject(1)->Left, 1500.f);
@@ -108,13 +108,13 @@ TEST(InspectorSetup, PutsTheGridIntoTheFrameAndFollowsTheCanvas)
     MainLabel label;
     GripControl grips;
     Workspace ws;
-    Stretch *canvas = new Stretch(&window);
+    DesignCanvas *canvas = new DesignCanvas(&window);
     canvas->setSize(5953, 3231);
     canvas->setMainLabel(&label);
-    Form6 pane;
+    CataloguePane pane;
     ws.mainLabel = &label;
     ws.canvas = canvas;
-    ws.sizer1 = &grips;
+    ws.grips = &grips;
     ws.cataloguePane = &pane;
     Workspace partial;
     EXPECT_EQ(installPropertyPanel(partial, &window), nullptr);
@@ -128,7 +128,7 @@ TEST(InspectorSetup, PutsTheGridIntoTheFrameAndFollowsTheCanvas)
 
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    shapema(label, &grips);
+    createShapeObject(label, &grips);
     QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(20, 15));
     EXPECT_EQ(grid->findItem(QStringLiteral("Name"))->text(), "Shape(1)");
 }

@@ -1,11 +1,11 @@
 // A user's editing road in the real main window, with mouse and key events: New, tool
 // buttons, a press that picks and drags an object, a grip resize, rows edited through the
 // panel's own editors and dialogs, and the Delete key on whatever has the focus.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "app/workspace.h"
-#include "design/form3.h"
+#include "design/toolpane.h"
 #include "design/mainlabel.h"
-#include "design/stretch.h"
+#include "design/designcanvas.h"
 #include "inspector/propertypanel.h"
 #include "platform/documentsfolders.h"
 #include "platform/filedialog.h"
@@ -53,7 +53,7 @@ public:
 class MainWindowEditing : public TempHomeTest
 {
 protected:
-    std::unique_ptr<Form1> w;
+    std::unique_ptr<MainWindow> w;
     ScopedScriptedFileDialogs dialogs;
     FakeGridDialogs gridDialogs;
 
@@ -62,7 +62,7 @@ protected:
         TempHomeTest::SetUp();
         ensureDocumentsFolders(messages);
         setPropertyGridDialogs(&gridDialogs);
-        w = std::make_unique<Form1>();
+        w = std::make_unique<MainWindow>();
         w->startUp();
         w->resize(1400, 900);
         w->show();
@@ -82,8 +82,8 @@ protected:
 
     Workspace &ws() { return w->workspace(); }
     MainLabel &label() { return *ws().mainLabel; }
-    Stretch *canvas() { return ws().canvas; }
-    GripControl *grips() { return ws().sizer1; }
+    DesignCanvas *canvas() { return ws().canvas; }
+    GripControl *grips() { return ws().grips; }
     PropertyGrid *grid() { return ws().propertyPanel->grid(); }
     void clickTool(int index) { QTest::mouseClick(ws().toolPane->toolButton(index), Qt::LeftButton); }
     QString category() { return grid()->categories().empty() ? QString() : grid()->categories().front()->title(); }

@@ -114,9 +114,9 @@ protected:
 
 TEST_F(PanelTest, RoadsOfSelection)
 {
-    make(2, textma);
-    make(3, imama);
-    make(4, BarCode1);
+    make(2, createTextObject);
+    make(3, createPictureObject);
+    make(4, createBarcodeObject);
     label.updateImage(3, [](ImageObject &o) { o.Left = 3000; o.Top = 3000; });
     label.updateBarcode(4, [](BarcodeObject &o) { o.Left = 6000; o.Top = 0; });
 
@@ -145,9 +145,9 @@ TEST_F(PanelTest, RoadsOfSelection)
 
 TEST_F(PanelTest, HitTestTriesBarcodesThenShapesThenLinesInListOrder)
 {
-    make(2, shapema);  // both at 0,0: they overlap
-    linematrix(label); // from 0,0 to 360,200
-    BarCode1(label);
+    make(2, createShapeObject);  // both at 0,0: they overlap
+    createLineObject(label); // from 0,0 to 360,200
+    createBarcodeObject(label);
     label.updateBarcode(1, [](BarcodeObject &o) { o.Left = 3000; o.Top = 3000; });
     label.updateShape(2, [](ShapeObject &o) { o.Left = 3000; o.Top = 3000; });
     label.shapeIndexList = QStringList{"1", "2"};
@@ -177,7 +177,7 @@ TEST_F(PanelTest, HitTestTriesBarcodesThenShapesThenLinesInListOrder)
 
 TEST_F(PanelTest, LineGripModeSetsTheMaskBeforeAttaching)
 {
-    linematrix(label);
+    createLineObject(label);
     struct Case { const char *mode; int expected; };
     const Case cases[] = {{"vertical", 12}, {"horizontal", 3}, {"normal", 0}, {";OrigX1=0;", 0}};
     label.gripOptions.gripMask = 7;
@@ -194,11 +194,11 @@ TEST_F(PanelTest, LineGripModeSetsTheMaskBeforeAttaching)
 
 TEST_F(PanelTest, PanelsOfEachKindTitlesIdsAndValues)
 {
-    textma(label);
-    BarCode1(label);
-    imama(label);
-    shapema(label);
-    linematrix(label);
+    createTextObject(label);
+    createBarcodeObject(label);
+    createPictureObject(label);
+    createShapeObject(label);
+    createLineObject(label);
     label.updateShape(1, [](ShapeObject &o) { o.BorderStyle = 6; o.FillStyle = 1; o.BackStyle = 0; o.Left = 3000; });
     label.updateBarcode(1, [](BarcodeObject &o) { o.barSymbology = 1; o.barBorder = 3; o.Left = 6000; });
 
@@ -244,7 +244,7 @@ TEST_F(PanelTest, PanelsOfEachKindTitlesIdsAndValues)
 
 TEST_F(PanelTest, ChoiceListsOfTheBarcodePanel)
 {
-    BarCode1(label);
+    createBarcodeObject(label);
     struct Case { int symbology; const char *press; const char *refresh; };
     const Case cases[] = {{4, "ExtBar39", "ExtBar39"}, {1, "Codabar", "Codabar"}, {5, "Bar93", "Bar93"},
                           {28, "", "BarCODEONE"}, {29, "", "BarDOTCODEA"}, {30, "", ""}, {-1, "", ""}};
@@ -274,8 +274,8 @@ TEST_F(PanelTest, ChoiceListsOfTheBarcodePanel)
 
 TEST_F(PanelTest, EditsGoToTheObjectThePanelWasBuiltFor)
 {
-    make(2, textma);
-    make(3, BarCode1);
+    make(2, createTextObject);
+    make(3, createBarcodeObject);
     panel.textMouseDown(2, 1, 0, 0, 0);
     panel.barcodeDblClick(3); // barcode 3 current, the text rows stay
 
@@ -290,7 +290,7 @@ TEST_F(PanelTest, EditsGoToTheObjectThePanelWasBuiltFor)
     EXPECT_EQ(label.barcodeObject(3)->barMessageFont.name, "Arial");
 
     // A new shape made by the tool palette does not take the edits of the rows on show.
-    shapema(label);
+    createShapeObject(label);
     edit("Left", "45");
     EXPECT_EQ(label.textObject(2)->Left, 45.f);
     EXPECT_EQ(label.shapeObject(1)->Left, 0.f);
@@ -304,11 +304,11 @@ TEST_F(PanelTest, EditsGoToTheObjectThePanelWasBuiltFor)
 
 TEST_F(PanelTest, GripMoveRebuildsThePanelOfTheMovedObject)
 {
-    make(2, textma);
+    make(2, createTextObject);
     canvas.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&canvas));
     panel.textMouseDown(2, 1, 0, 0, 0);
-    shapema(label); // shape 1 current, grips still on text 2
+    createShapeObject(label); // shape 1 current, grips still on text 2
     ASSERT_EQ(grips.attachedControl(), w(ObjectKind::Text, 2));
     const float top = label.textObject(2)->Top, left = label.textObject(2)->Left;
 
@@ -328,8 +328,8 @@ TEST_F(PanelTest, GripMoveRebuildsThePanelOfTheMovedObject)
 
 TEST_F(PanelTest, RebuildShowsTheObjectsOwnValuesAgainAndTheSecondPictureOrder)
 {
-    textma(label);
-    imama(label);
+    createTextObject(label);
+    createPictureObject(label);
     panel.textMouseDown(1, 1, 0, 0, 0);
     edit("Direction", "no such direction");
     EXPECT_EQ(label.textObject(1)->Direction, 0);
@@ -356,8 +356,8 @@ TEST_F(PanelTest, RebuildShowsTheObjectsOwnValuesAgainAndTheSecondPictureOrder)
 
 TEST_F(PanelTest, UnchangedTextsAndShownNamesChangeNothing)
 {
-    textma(label);
-    BarCode1(label);
+    createTextObject(label);
+    createBarcodeObject(label);
     label.updateBarcode(1, [](BarcodeObject &o) { o.barSymbology = 1; o.Left = 6000; });
     panel.textMouseDown(1, 1, 0, 0, 0);
     QSignalSpy changes(&label, &MainLabel::objectChanged);
@@ -379,8 +379,8 @@ TEST_F(PanelTest, UnchangedTextsAndShownNamesChangeNothing)
 
 TEST_F(PanelTest, RangeMessageRefusesWidthsBelowOne)
 {
-    shapema(label);
-    linematrix(label);
+    createShapeObject(label);
+    createLineObject(label);
     label.updateShape(1, [](ShapeObject &o) { o.BorderWidth = 3; o.Left = 6000; });
     struct Case { ObjectKind kind; const char *text; int width; bool message; const char *row; };
     const Case cases[] = {
@@ -412,7 +412,7 @@ TEST_F(PanelTest, RangeMessageRefusesWidthsBelowOne)
 
 TEST_F(PanelTest, NumbersThatDoNotConvertLeaveTheOldValueWithOneMessage)
 {
-    shapema(label);
+    createShapeObject(label);
     pressCanvas(ObjectKind::Shape, 1);
     edit("Top", "ten");
     EXPECT_EQ(label.shapeObject(1)->Top, 0.f);
@@ -427,7 +427,7 @@ TEST_F(PanelTest, NumbersThatDoNotConvertLeaveTheOldValueWithOneMessage)
 
 TEST_F(PanelTest, DeletionRemovesTheObjectUnderTheGrips)
 {
-    make(3, BarCode1);
+    make(3, createBarcodeObject);
     for (int i = 1; i <= 3; ++i)
         label.updateBarcode(i, [i](BarcodeObject &o) { o.Left = float(i * 2000); });
     QSignalSpy removed(&label, &MainLabel::objectRemoved);
@@ -445,15 +445,15 @@ TEST_F(PanelTest, DeletionRemovesTheObjectUnderTheGrips)
     // A second request finds no grips and changes nothing; the free index is given again.
     grips.requestDelete();
     EXPECT_EQ(removed.count(), 1);
-    EXPECT_EQ(BarCode1(label), 2);
+    EXPECT_EQ(createBarcodeObject(label), 2);
     EXPECT_EQ(label.barcodeIndexList, (QStringList{"1", "3", "2"}));
 }
 
 TEST_F(PanelTest, DeletionTakesTheGrippedObjectNotANewerCurrentOne)
 {
-    make(2, textma);
+    make(2, createTextObject);
     panel.textMouseDown(2, 1, 0, 0, 0);
-    shapema(label); // shape 1 is current now
+    createShapeObject(label); // shape 1 is current now
     QWidget *text2 = w(ObjectKind::Text, 2);
     panel.gripDeleteRequested(text2, 1);
     EXPECT_TRUE(label.hasObject(ObjectKind::Text, 2)) << "a text object is deleted only with argument 0";
@@ -465,8 +465,8 @@ TEST_F(PanelTest, DeletionTakesTheGrippedObjectNotANewerCurrentOne)
     EXPECT_EQ(grid.rowCount(), 0);
 
     // Each kind, deleted through its grips.
-    imama(label);
-    linematrix(label);
+    createPictureObject(label);
+    createLineObject(label);
     label.updateLine(1, [](LineObject &o) { o.X1 = 6000; o.X2 = 6600; o.Y1 = 3000; o.Y2 = 3300; });
     panel.imageMouseDown(1, 1, 0, 0, 0);
     grips.requestDelete();
@@ -484,7 +484,7 @@ TEST_F(PanelTest, PictureChosenThroughTheDialogIsLoaded)
 {
     FakeDialogs dialogs;
     setPropertyGridDialogs(&dialogs);
-    imama(label);
+    createPictureObject(label);
     panel.imageMouseDown(1, 1, 0, 0, 0);
     const QString good = homePath() + "/logo.bmp";
     QImage image(6, 3, QImage::Format_RGB32);
@@ -523,7 +523,7 @@ TEST_F(PanelTest, PictureChosenThroughTheDialogIsLoaded)
     // The rebuild after a grip move names it too; a picture object without a picture shows "(None)".
     panel.refreshObjectPanel(w(ObjectKind::Picture, 1));
     EXPECT_EQ(shown("Picture"), "logo.bmp");
-    imama(label);
+    createPictureObject(label);
     panel.imageMouseDown(2, 1, 0, 0, 0);
     EXPECT_EQ(shown("Picture"), "(None)");
     setPropertyGridDialogs(nullptr);
@@ -531,7 +531,7 @@ TEST_F(PanelTest, PictureChosenThroughTheDialogIsLoaded)
 
 TEST_F(PanelTest, BarcodeFontEditThroughTheGridEndsWithTheEditedNotification)
 {
-    BarCode1(label);
+    createBarcodeObject(label);
     label.updateBarcode(1, [](BarcodeObject &o) { o.barColor = 0x00FF00; });
     pressCanvas(ObjectKind::Barcode, 1);
     QFont f(QStringLiteral("DejaVu Serif"));
@@ -549,7 +549,7 @@ TEST_F(PanelTest, BarcodeFontEditThroughTheGridEndsWithTheEditedNotification)
 
 TEST_F(PanelTest, TextFontRowWritesUnderlineAndRoundsTheSize)
 {
-    textma(label);
+    createTextObject(label);
     panel.textMouseDown(1, 1, 0, 0, 0);
     PropertyGridRow *font = grid.findItem("Font");
     EXPECT_EQ(font->color(), std::optional<quint32>(0));

@@ -262,7 +262,7 @@ TEST(ImageWriteBack, RowsAndPictureLoading)
         {ImageBorderStyle, QStringLiteral("1"), [](const ImageObject &o) { return o.BorderStyle == 1; }},
         {ImageTop, QStringLiteral("15"), [](const ImageObject &o) { return o.Top == 15.f; }},
         {ImageWidth, QStringLiteral("-1"), [](const ImageObject &o) { return o.Width == 735.f; }},
-        {ImageStretch, QVariant(false), [](const ImageObject &o) { return !o.Stretch; }},
+        {ImageStretchToFit, QVariant(false), [](const ImageObject &o) { return !o.stretchToFit; }},
         {ImageCalcSheetField, QStringLiteral("Photo"), [](const ImageObject &o) { return o.calcSheetField == "Photo"; }},
         {ImagePicture, QStringLiteral("x"), [](const ImageObject &o) { return o.picture.isNull(); }},
     };

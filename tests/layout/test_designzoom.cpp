@@ -3,7 +3,7 @@
 #include "design/mainlabel.h"
 #include "fakecanvas.h"
 #include "layout/designzoom.h"
-#include "layout/form2.h"
+#include "layout/layoutpane.h"
 #include "layout/sheetgeometry.h"
 #include "support/temphome.h"
 
@@ -31,7 +31,7 @@ protected:
     MainLabel label;
     FakeCanvas canvas;
     SheetGeometry geometry;
-    Form2 form{geometry};
+    LayoutPane form{geometry};
     DesignZoom &zoom = form.zoom();
 
     void SetUp() override
@@ -170,7 +170,7 @@ TEST_F(ZoomTest, NoUsableFactorChangesNothing)
     EXPECT_TRUE(canvas.log.isEmpty());
     // The start value is "0", and the zoom never writes its own state.
     SheetGeometry g;
-    Form2 fresh(g);
+    LayoutPane fresh(g);
     EXPECT_EQ(fresh.zoom().designZoomFactor, QStringLiteral("0"));
     EXPECT_EQ(fresh.zoom().projectLoadedFlag, QStringLiteral("0"));
     EXPECT_EQ(fresh.zoom().lastLoadedIndex(ObjectKind::Line), QStringLiteral("0"));

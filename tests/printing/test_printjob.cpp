@@ -1,14 +1,13 @@
-#include "app/workspace.h"
 #include "design/mainlabel.h"
-#include "design/stretch.h"
+#include "design/designcanvas.h"
 #include "layout/sheetgeometry.h"
 #include "platform/filedialog.h"
 #include "platform/gripcontrol.h"
 #include "platform/olecolor.h"
-#include "printing/form7.h"
-#include "printing/form9.h"
+#include "printing/printwindow.h"
+#include "printing/loadingnotice.h"
 #include "printing/printjob.h"
-#include "project/datagrid.h"
+#include "storage/datagrid.h"
 #include "support/decode.h"
 #include "support/temphome.h"
 
@@ -23,18 +22,17 @@ namespace {
 struct PrintFixture {
     QWidget window;
     MainLabel label;
-    Stretch *canvas = nullptr;
+    DesignCanvas *canvas = nullptr;
     SheetGeometry geometry;
     DataGrid grid;
     GripControl grips;
-    Workspace ws;
-    PrintJob job{ws, &window};
+    PrintJob job{&window};
     int paletteRuns = 0;
     int layoutShown = 0;
 
     PrintFixture()
     {
-        canvas = new Stretch(&window);
+        canvas = new DesignCanvas(&window);
         canvas->setMainLabel(&label);
         canvas->setSize(5952.756f, 3231.496f); // 105 x 57 mm
         geometry.rowCount = "5";
@@ -45,11 +43,11 @@ struct PrintFixture {
         geometry.blockWidth = "2100";
         geometry.topMargin = "6";
         geometry.leftMargin = "0";
-        ws.mainLabel = &label;
-        ws.canvas = canvas;
-        ws.geometry = &geometry;
-        ws.dataGrid = &grid;
-        ws.sizer1 = &grips;
+        job.sources.mainLabel = &label;
+        job.sources.canvas = canvas;
+        job.sources.geometry = &geometry;
+        job.sources.dataGrid = &grid;
+        job.sources.grips = &grips;
         job.applyStartPalette = [this] { ++paletteRuns; };
         job.showLayoutPane = [this] { ++layoutShown; };
     }
@@ -140,7 +138,7 @@ TEST_F(PrintJobTest, AnOpenPrintWindowIsShownAgainWithoutComposing)
     f.records(10);
     f.job.startPrintJob();
     ASSERT_NE(f.job.printWindow(), nullptr);
-    Form7 *first = f.job.printWindow();
+    PrintWindow *first = f.job.printWindow();
     EXPECT_EQ(first->document().pages().size(), 1);
     f.records(30);
     f.job.startPrintJob();
@@ -201,7 +199,7 @@ TEST_F(PrintJobTest, AFractionalRowCountNeverDropsRecords)
 
 TEST_F(PrintJobTest, TheNoticeAndThePrintWindowLookAsDesigned)
 {
-    Form9 notice;
+    LoadingNotice notice;
     struct Caption { const char *name; const char *text; int points; std::uint32_t colour; };
     const Caption captions[] = {
         {"Label1", "LOADING DATA...", 72, 0xFFFF80},
@@ -216,7 +214,7 @@ TEST_F(PrintJobTest, TheNoticeAndThePrintWindowLookAsDesigned)
         EXPECT_EQ(label->font().pointSize(), c.points) << c.name;
         EXPECT_EQ(label->palette().color(QPalette::WindowText), oleToColor(c.colour)) << c.name;
     }
-    Form7 window;
+    PrintWindow window;
     EXPECT_EQ(window.windowTitle(), "Print Preview");
     EXPECT_TRUE(window.autoFillBackground());
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::white));
@@ -227,7 +225,7 @@ TEST_F(PrintJobTest, SaveAsPdfGivesAPdfFileAndAsksBeforeReplacingOne)
     PrintFixture f;
     f.records(10);
     f.job.startPrintJob();
-    Form7 *window = f.job.printWindow();
+    PrintWindow *window = f.job.printWindow();
     ASSERT_NE(window, nullptr);
     auto *button = window->findChild<QPushButton *>(QStringLiteral("PdfButton"));
     ASSERT_NE(button, nullptr);

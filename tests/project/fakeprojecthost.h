@@ -24,7 +24,7 @@ public:
     std::vector<LineRecord> lines;
     QMap<int, QImage> pictures; // picture index -> the picture it got
     CanvasState canvas{3231.496f, 5952.756f, 1200.0f, 1500.5f, true, 20};
-    int lastRadio1 = -1;
+    int lastCorners = -1;
     QMap<SettingsEdit, QString> edits{{SettingsEdit::Filas, "5"},     {SettingsEdit::Columnas, "2"},
                                     {SettingsEdit::Alto, "57"},     {SettingsEdit::Ancho, "105"},
                                     {SettingsEdit::Superior, "6"},  {SettingsEdit::Izquierdo, "0"},
@@ -160,10 +160,10 @@ public:
         log << QString("canvasGrid %1").arg(on);
         canvas.grid = on;
     }
-    void canvasRadio1(int radius) override
+    void setCanvasCorners(int radius) override
     {
         log << QString("radio1 %1").arg(radius);
-        lastRadio1 = radius;
+        lastCorners = radius;
     }
 
     QString layoutEditText(SettingsEdit e) const override { return edits.value(e); }
@@ -247,10 +247,10 @@ public:
         tabCaption = caption;
     }
     void showCalcPane() override { log << "showCalc"; }
-    void buton1() override { log << "buton1"; }
-    void buton2() override { log << "buton2"; }
-    void buton3() override { log << "buton3"; }
-    void buton4() override { log << "buton4"; }
+    void applyStatesAfterNew() override { log << "applyStatesAfterNew"; }
+    void applyStatesAfterOpen() override { log << "applyStatesAfterOpen"; }
+    void applyStatesAfterSave() override { log << "applyStatesAfterSave"; }
+    void applyStatesAfterSaveAs() override { log << "applyStatesAfterSaveAs"; }
 
     void setPaneButton(PaneButton b, bool enabled) override { paneButtons[b] = enabled; }
     void clearFieldList() override

@@ -2,7 +2,7 @@
 #include "platform/documentsfolders.h"
 #include "platform/filedialog.h"
 #include "project/projectcommands.h"
-#include "project/projectsession.h"
+#include "storage/projectsession.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -283,7 +283,7 @@ TEST_F(ProjectCommandsTest, AFailedSaveChangesNoFileAndSetsNoSavedState)
     EXPECT_TRUE(last.contains("003")) << last.toStdString();
     EXPECT_FALSE(messages.texts().contains("The data was saved correctly"));
     EXPECT_EQ(snapshot(documentsRoot()), before);
-    EXPECT_FALSE(host.log.contains("buton3"));
+    EXPECT_FALSE(host.log.contains("applyStatesAfterSave"));
     EXPECT_TRUE(host.paneButtons[PaneButton::Save]);
     EXPECT_EQ(readAll(objectFile("005", "shelf.bar")), saved.value(objectFile("005", "shelf.bar")));
 }
@@ -296,7 +296,7 @@ TEST_F(ProjectCommandsTest, AFailingDataDocumentStopsTheCommandWithAMessage)
     commands.RibbonSaveProject();
     EXPECT_EQ(messages.texts(),
               QStringList({"The project files were saved, but the data document could not be created: no office suite"}));
-    EXPECT_FALSE(host.log.contains("buton3"));
+    EXPECT_FALSE(host.log.contains("applyStatesAfterSave"));
     EXPECT_FALSE(host.log.contains("showCalc"));
 }
 
@@ -308,8 +308,8 @@ TEST_F(ProjectCommandsTest, RibbonSaveWithoutAProjectNameRunsSaveAs)
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.requests[0].title, "Create project");
     EXPECT_EQ(session.projectFileName, "first.bar");
-    EXPECT_TRUE(host.log.contains("buton4"));
-    EXPECT_FALSE(host.log.contains("buton3"));
+    EXPECT_TRUE(host.log.contains("applyStatesAfterSaveAs"));
+    EXPECT_FALSE(host.log.contains("applyStatesAfterSave"));
     EXPECT_TRUE(QFileInfo::exists(objectFile("005", "first.bar")));
 }
 
@@ -338,7 +338,7 @@ TEST_F(ProjectCommandsTest, SaveAsDialogsAndTheirCancel)
     ASSERT_EQ(dialogs.requests.size(), 2);
     EXPECT_EQ(dialogs.requests[1].title, "Create project");
     EXPECT_EQ(dialogs.requests[1].filter, "barcode file (*.bar)|*.bar|All files (*.*)|*.*");
-    EXPECT_FALSE(host.log.contains("buton4"));
+    EXPECT_FALSE(host.log.contains("applyStatesAfterSaveAs"));
     EXPECT_EQ(host.paneButtonPattern(), "100001");
 
     // The dialog keeps its last title for New.
@@ -371,14 +371,14 @@ TEST_F(ProjectCommandsTest, SaveAsAsksBeforeReplacingAnExistingProject)
     EXPECT_EQ(messages.entries[0].text, "A project named \"shelf\" already exists. Do you want to replace it?");
     EXPECT_EQ(snapshot(documentsRoot()), before);
     EXPECT_TRUE(session.projectFileName.isEmpty());
-    EXPECT_FALSE(host.log.contains("buton4"));
+    EXPECT_FALSE(host.log.contains("applyStatesAfterSaveAs"));
 
     dialogs.answers << project("shelf.bar");
     messages.answers << MsgAnswer::Yes;
     commands.RibbonSaveProjectAs();
     EXPECT_TRUE(readAll(objectFile("005", "shelf.bar")).contains("mine"));
     EXPECT_EQ(readAll(objectFile("000", "shelf.bar")), QByteArray());
-    EXPECT_TRUE(host.log.contains("buton4"));
+    EXPECT_TRUE(host.log.contains("applyStatesAfterSaveAs"));
 }
 
 // The open project's own name is no other project: a Save As onto it (the only way to
@@ -429,7 +429,7 @@ TEST_F(ProjectCommandsTest, SaveAsThatFailsKeepsTheOldFilesOfThatName)
     EXPECT_EQ(snapshot(documentsRoot()), before);
     EXPECT_EQ(session.projectFileName, "old.bar");
     EXPECT_EQ(host.tabCaption, "old");
-    EXPECT_FALSE(host.log.contains("buton4"));
+    EXPECT_FALSE(host.log.contains("applyStatesAfterSaveAs"));
     EXPECT_TRUE(messages.entries.last().text.startsWith("The project could not be saved"));
 }
 
@@ -524,9 +524,9 @@ TEST_F(ProjectCommandsTest, NewMakesSevenEmptyFilesAndNamesTheProject)
     EXPECT_FALSE(host.gripsOn);
     EXPECT_TRUE(host.surfaceEnabled);
     EXPECT_EQ(host.paneButtonPattern(), "100001");
-    EXPECT_EQ(host.log.last(), "buton1");
+    EXPECT_EQ(host.log.last(), "applyStatesAfterNew");
     EXPECT_TRUE(host.log.contains("zoom 100"));
-    EXPECT_FALSE(host.log.contains("marker")); // the ribbon form leaves it to buton1
+    EXPECT_FALSE(host.log.contains("marker")); // the ribbon form leaves it to applyStatesAfterNew
 }
 
 TEST_F(ProjectCommandsTest, NewCloseNoticeCancelChangesNothing)
@@ -551,11 +551,11 @@ TEST_F(ProjectCommandsTest, NewWithoutTextObjectsShowsNoNoticeAndStillEmptiesThe
     EXPECT_TRUE(host.surfaceEnabled);
     EXPECT_EQ(host.tabCaption, "Lintavo Open");
     EXPECT_EQ(host.paneButtonPattern(), "100001");
-    EXPECT_FALSE(host.log.contains("buton1"));
+    EXPECT_FALSE(host.log.contains("applyStatesAfterNew"));
     EXPECT_TRUE(snapshot(documentsRoot()).isEmpty());
 
-    commands.RibbonNewProject(); // cancelled too: buton1 still runs
-    EXPECT_EQ(host.log.last(), "buton1");
+    commands.RibbonNewProject(); // cancelled too: applyStatesAfterNew still runs
+    EXPECT_EQ(host.log.last(), "applyStatesAfterNew");
 }
 
 TEST_F(ProjectCommandsTest, NewAsksBeforeReplacingAnExistingProject)
@@ -658,7 +658,7 @@ TEST_F(ProjectCommandsTest, SaveAndOpenRoundTripWithEveryKindOfObject)
     EXPECT_EQ(opened.fieldList, host.fieldList);
     EXPECT_EQ(opened.gridHeader, host.fieldList);
     EXPECT_EQ(opened.canvas.grid, true);
-    EXPECT_EQ(opened.lastRadio1, 20);
+    EXPECT_EQ(opened.lastCorners, 20);
     EXPECT_EQ(openedSession.projectFileName, "round.bar");
     EXPECT_EQ(opened.tabCaption, "round");
     EXPECT_EQ(opened.projectLoadedFlag, "1");
@@ -672,7 +672,7 @@ TEST_F(ProjectCommandsTest, SaveAndOpenRoundTripWithEveryKindOfObject)
     // Only the absolute path gives a picture; "Picture0" gives none.
     EXPECT_TRUE(opened.pictures.value(1).isNull());
     EXPECT_EQ(opened.pictures.value(4).size(), QSize(8, 4));
-    EXPECT_EQ(opened.log.mid(opened.log.size() - 1), QStringList({"buton2"}));
+    EXPECT_EQ(opened.log.mid(opened.log.size() - 1), QStringList({"applyStatesAfterOpen"}));
     EXPECT_EQ(opened.paneButtonPattern(), "100011");
 }
 
@@ -747,7 +747,7 @@ TEST_F(ProjectCommandsTest, OpenCancelledChangesNothing)
     EXPECT_EQ(host.texts, texts);
     EXPECT_EQ(host.tabCaption, "shop");
     EXPECT_FALSE(host.log.contains("removeAllObjects"));
-    EXPECT_FALSE(host.log.contains("buton2"));
+    EXPECT_FALSE(host.log.contains("applyStatesAfterOpen"));
     // The close notice has only OK.
     EXPECT_EQ(messages.entries[0].buttons, MsgButtons::Ok);
     EXPECT_EQ(session.baseFolder, defaultBaseFolder());
@@ -777,7 +777,7 @@ TEST_F(ProjectCommandsTest, OpeningAFileThatIsNoProjectFileChangesNothing)
             << messages.entries[1].text.toStdString();
         EXPECT_EQ(host.texts, texts);
         EXPECT_EQ(host.tabCaption, "mine");
-        EXPECT_FALSE(host.log.contains("buton2"));
+        EXPECT_FALSE(host.log.contains("applyStatesAfterOpen"));
         host.texts.clear();
         host.barcodes.clear();
         host.images.clear();
@@ -903,7 +903,7 @@ TEST_F(ProjectCommandsTest, DamagedProjectsLeaveTheDesignAsItWas)
         EXPECT_EQ(s.projectFileName, "current.bar");
         EXPECT_EQ(h.edits, editsBefore);
         EXPECT_EQ(h.canvas.height, canvasBefore.height);
-        EXPECT_FALSE(h.log.contains("buton2"));
+        EXPECT_FALSE(h.log.contains("applyStatesAfterOpen"));
         EXPECT_FALSE(h.log.contains("removeAllObjects"));
     }
 }
@@ -992,7 +992,7 @@ TEST_F(ProjectCommandsTest, PaneButtonsAndRibbonCallsAfterEachCommand)
     host.log.clear();
     commands.RibbonSaveProject();
     EXPECT_EQ(host.paneButtonPattern(), "100011");
-    EXPECT_EQ(host.log.mid(host.log.size() - 2), QStringList({"buton3", "showCalc"}));
+    EXPECT_EQ(host.log.mid(host.log.size() - 2), QStringList({"applyStatesAfterSave", "showCalc"}));
 
     dialogs.answers << project("state2.bar");
     commands.paneSaveProjectAs();
@@ -1002,7 +1002,7 @@ TEST_F(ProjectCommandsTest, PaneButtonsAndRibbonCallsAfterEachCommand)
     dialogs.answers << project("state3.bar");
     commands.RibbonSaveProjectAs();
     EXPECT_EQ(host.paneButtonPattern(), "100001");
-    EXPECT_EQ(host.log.last(), "buton4");
+    EXPECT_EQ(host.log.last(), "applyStatesAfterSaveAs");
 
     // Ribbon Open of a design with text objects.
     host.paneButtons[PaneButton::New] = true;
@@ -1011,7 +1011,7 @@ TEST_F(ProjectCommandsTest, PaneButtonsAndRibbonCallsAfterEachCommand)
     commands.RibbonOpenProject();
     EXPECT_EQ(host.paneButtonPattern(), "100011");
     EXPECT_TRUE(host.log.contains("zoom 110"));
-    EXPECT_EQ(host.log.last(), "buton2");
+    EXPECT_EQ(host.log.last(), "applyStatesAfterOpen");
 
     // Ribbon Open of a design without text objects leaves New, Open and Save alone.
     host.texts.clear();

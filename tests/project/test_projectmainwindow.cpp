@@ -1,13 +1,13 @@
 // The project commands on the real main window, reached through the command dispatcher.
-#include "app/form1.h"
+#include "app/mainwindow.h"
 #include "design/mainlabel.h"
 #include "platform/commandbars.h"
 #include "platform/documentsfolders.h"
 #include "platform/filedialog.h"
-#include "datadocument_support.h"
-#include "project/form4.h"
-#include "project/projectsession.h"
-#include "project/workspaceprojecthost.h"
+#include "storage/datadocument_support.h"
+#include "project/datapane.h"
+#include "storage/projectsession.h"
+#include "app/projectcontroller.h"
 #include "support/temphome.h"
 
 #include <QFile>
@@ -29,7 +29,7 @@ protected:
 
 TEST_F(ProjectMainWindowTest, RibbonCommandsRunThroughTheDispatcher)
 {
-    Form1 w;
+    MainWindow w;
     w.startUp();
     ProjectController *controller = installProjectCommands(w);
     ASSERT_TRUE(controller);
@@ -53,7 +53,7 @@ TEST_F(ProjectMainWindowTest, RibbonCommandsRunThroughTheDispatcher)
     QFile texts(projectFolder() + "/005/shelf.bar");
     ASSERT_TRUE(texts.open(QIODevice::ReadOnly));
     EXPECT_TRUE(texts.readAll().startsWith("\"1\",\"1\","));
-    Form4 *calc = w.workspace().projectPane;
+    DataPane *calc = w.workspace().projectPane;
     ASSERT_TRUE(calc);
     EXPECT_FALSE(calc->PushButton4->isEnabled());
     EXPECT_TRUE(calc->PushButton6->isEnabled());

@@ -1,5 +1,6 @@
+#include "platform/documentlauncher.h"
 #include "platform/olecolor.h"
-#include "project/form4.h"
+#include "project/datapane.h"
 #include "themes/colourpalette.h"
 
 #include <QLabel>
@@ -32,7 +33,7 @@ struct PropertiesPane {
 
 TEST(ColourPalette, EachTargetEndsWithItsPaletteField)
 {
-    Form4 calc;
+    DataPane calc;
     PropertiesPane props;
     QWidget tools, layout;
     QColor canvas, grips;
@@ -163,8 +164,8 @@ TEST(HelpPage, ShowsTheWebsiteCaptionTheCirclesAndTheRing)
     EXPECT_NE(at(e14.x() + 240, e14.y() + 240), oleToColor(0xFFC0CC));
 }
 
-#include "project/datadocument.h"
-#include "project/form4.h"
+#include "storage/datadocument.h"
+#include "project/datapane.h"
 
 namespace {
 struct OpenedFiles : DocumentLauncher {
@@ -185,7 +186,7 @@ TEST(HelpPage, HelpHereAndInTheCalcPaneOpenTheSameGuide)
     ScopedRecordingMessages messages;
     OpenedFiles files;
     PageBackstageHelp page;
-    Form4 calc;
+    DataPane calc;
     page.findChild<QAbstractButton *>("btnHelp")->click();
     calc.PushButton7->click();
     ASSERT_EQ(files.opened.size(), 2);

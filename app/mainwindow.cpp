@@ -1,0 +1,593 @@
+#include "app/mainwindow.h"
+
+#include "app/commandstates.h"
+#include "catalogue/cataloguewiring.h"
+#include "catalogue/layoutpaneport.h"
+#include "catalogue/cataloguepane.h"
+#include "design/magnifier.h"
+#include "design/toolpane.h"
+#include "design/mainlabel.h"
+#include "design/designcanvas.h"
+#include "app/propertypanelsetup.h"
+#include "inspector/propertypanel.h"
+#include "layout/layoutpane.h"
+#include "layout/canvaslayoutadapter.h"
+#include "platform/accessibility.h"
+#include "platform/commandbars.h"
+#include "platform/documentsfolders.h"
+#include "platform/editspin.h"
+#include "platform/gripcontrol.h"
+#include "platform/messageservice.h"
+#include "platform/olecolor.h"
+#include "platform/propertygrid.h"
+#include "platform/units.h"
+#include "printing/printwindow.h"
+#include "printing/loadingnotice.h"
+#include "printing/printjob.h"
+#include "storage/datagrid.h"
+#include "project/datapane.h"
+#include "app/projectcontroller.h"
+#include "themes/backstagepages.h"
+#include "themes/colourpalette.h"
+#include "themes/helppane.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolButton>
+
+static PaletteTargets paletteTargetsOf(MainWindow *w, QWidget *const forms[5]);
+
+namespace {
+constexpr int kTabStripHeightTwips = 375;
+}
+
+// ---------------------------------------------------------------- canvas area
+
+CanvasArea::CanvasArea(QWidget *parent) : QFrame(parent)
+{
+    setObjectName(QStringLiteral("Picture1"));
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    m_tabHolder = new QWidget(this);
+    m_tabHolder->setObjectName(QStringLiteral("Picture4"));
+    m_tabHolder->setGeometry(0, 0, width(), int(kTabStripHeightTwips / twipsPerPixel));
+    m_tabStrip = new QTabBar(m_tabHolder);
+    m_tabStrip->setObjectName(QStringLiteral("TabStrip1"));
+    m_tabStrip->setDrawBase(false);
+    m_tabStrip->addTab(QString());
+    m_tabStrip->setGeometry(0, 0, width(), m_tabHolder->height());
+}
+
+void CanvasArea::setCanvas(QWidget *canvas)
+{
+    m_canvas = canvas;
+    if (canvas) {
+        canvas->setParent(this);
+        canvas->lower();
+        m_tabHolder->raise();
+        centreCanvas();
+    }
+}
+
+void CanvasArea::centreCanvas()
+{
+    if (!m_canvas)
+        return;
+    const QRect inner = contentsRect();
+    // Computed in twips as single precision, like every canvas position.
+    if (auto *stretch = qobject_cast<DesignCanvas *>(m_canvas.data())) {
+        stretch->setTop((float(inner.height() * twipsPerPixel) - stretch->Height()) / 2.0f);
+        stretch->setLeft((float(inner.width() * twipsPerPixel) - stretch->Width()) / 2.0f);
+        return;
+    }
+    const float top = (float(inner.height() * twipsPerPixel) - float(m_canvas->height() * twipsPerPixel)) / 2.0f;
+    const float left = (float(inner.width() * twipsPerPixel) - float(m_canvas->width() * twipsPerPixel)) / 2.0f;
+    m_canvas->move(inner.left() + qRound(left / twipsPerPixel), inner.top() + qRound(top / twipsPerPixel));
+}
+
+void CanvasArea::resizeEvent(QResizeEvent *event)
+{
+    QFrame::resizeEvent(event);
+    centreCanvas();
+    m_tabHolder->setGeometry(0, 0, width(), int(kTabStripHeightTwips / twipsPerPixel));
+    m_tabStrip->setGeometry(0, 0, width(), m_tabHolder->height());
+    emit resized();
+}
+
+// ---------------------------------------------------------------- main window
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Lintavo Open"));
+    setWindowIcon(QIcon(QStringLiteral(":/ico/app32.png")));
+    resize(11640 / 15, 8940 / 15);
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+
+    m_canvasArea = new CanvasArea(this);
+    setCentralWidget(m_canvasArea);
+    m_ws.mainWindow = this;
+    m_ws.canvasContainer = m_canvasArea;
+
+    m_grips = new GripControl(this);
+    m_grips->setObjectName(QStringLiteral("sizer1"));
+    m_ws.grips = m_grips;
+
+    m_mainLabel = new MainLabel(this);
+    m_ws.mainLabel = m_mainLabel;
+    m_canvas = DesignCanvas::createMainCanvas(m_canvasArea);
+    m_canvas->setMainLabel(m_mainLabel);
+    m_canvas->attachGripControl(m_grips);
+    m_canvasArea->setCanvas(m_canvas);
+    m_ws.canvas = m_canvas;
+    connect(m_canvas, &DesignCanvas::canvasResize, this, &MainWindow::canvasResized);
+
+    m_actions = new CommandActionTable(this);
+    connect(m_actions, &CommandActionTable::execute, this, &MainWindow::dispatch);
+    m_handlers.toggleCanvasGrid = [this] { toggleCanvasGrid(*m_canvas); };
+    m_handlers.toggleCanvasCorners = [this] { toggleCanvasCorners(*m_canvas); };
+    m_handlers.exitProgram = [this] { exitProgram(); };
+    m_printJob = new PrintJob(this, this);
+    m_printJob->sources.mainLabel = m_mainLabel;
+    m_printJob->sources.canvas = m_canvas;
+    m_printJob->sources.grips = m_grips;
+    m_printJob->sources.geometry = &m_geometry;
+    m_printJob->applyStartPalette = [this] { applyPalette(1); };
+    m_printJob->showLayoutPane = [this] {
+        if (QDockWidget *pane = dockPane(3)) {
+            pane->show();
+            pane->raise();
+        }
+    };
+    m_handlers.showLoadingNotice = [this] { m_printJob->showLoadingNotice(); };
+    m_handlers.startPrintJob = [this] { m_printJob->startPrintJob(); };
+    m_handlers.printCheckInput = [this] {
+        PrintCheckInput in;
+        in.designPendingVisible = designPendingShown();
+        in.dataGridRows = m_ws.dataGrid ? m_ws.dataGrid->rowCount() : 0;
+        if (LayoutPane *layout = m_ws.layoutPane) {
+            in.labelCountText = layout->labelCount();
+            in.labelHeightText = layout->Alto()->text();
+            in.labelWidthText = layout->Ancho()->text();
+            in.topMarginText = layout->superior()->text();
+            in.leftMarginText = layout->Izquierdo()->text();
+        }
+        return in;
+    };
+    m_handlers.applyPalette = [this](int n) { applyPalette(n); };
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::dispatch(int commandId)
+{
+    dispatchCommand(commandId, m_handlers, messageService());
+}
+
+void MainWindow::applyStyleSheetFile(const QString &resource)
+{
+    // Our style files are optional: a missing one is skipped.
+    QFile f(resource);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    m_styleSheet = QString::fromUtf8(f.readAll());
+    setStyleSheet(m_skinSheet + m_styleSheet);
+}
+
+void MainWindow::applySkin(const QString &resource)
+{
+    QFile f(resource);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    m_skinSheet = QString::fromUtf8(f.readAll());
+    setStyleSheet(m_skinSheet + m_styleSheet);
+}
+
+void MainWindow::LoadCommandBarStyle()
+{
+    applyStyleSheetFile(QStringLiteral(":/styles/office2016-calc.qss"));
+    m_theme = 12;
+}
+
+void MainWindow::CreateCommandActions()
+{
+    const std::pair<int, const char *> table[] = {
+        {1001, "&New"}, {1002, "&Open"}, {1003, "&Save"}, {1004, "&Save As"},
+        {1008, "&Printer"}, {1009, "&Grid"}, {1010, "&Label"},
+    };
+    for (const auto &[id, caption] : table)
+        m_actions->add(id, QString::fromLatin1(caption));
+    for (int id : {1001, 1002})
+        m_actions->setEnabled(id, true);
+    for (int id : {1003, 1004, 1008, 1009, 1010})
+        m_actions->setEnabled(id, false);
+}
+
+void MainWindow::CreateKeyBindings()
+{
+    // Ctrl+N, O, S, X, C, V carry the numbers 1 to 6, which no command bears: they start nothing.
+    const std::pair<int, int> bindings[] = {{'N', 1}, {'O', 2}, {'S', 3}, {'X', 4}, {'C', 5}, {'V', 6}};
+    for (const auto &[key, number] : bindings) {
+        auto *sc = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key(key)), this);
+        sc->setObjectName(QStringLiteral("KeyBinding%1").arg(number));
+        sc->setContext(Qt::ApplicationShortcut);
+        connect(sc, &QShortcut::activated, this, [this, n = number] { dispatch(n); });
+    }
+}
+
+void MainWindow::CreateContextMenus()
+{
+    // The workspace menu is built but nothing shows it.
+    m_workspaceMenu = new QMenu(QStringLiteral("Workspace Menu"), this);
+    m_workspaceMenu->setObjectName(QStringLiteral("ContextMenu201"));
+    m_workspaceMenu->addSeparator();
+    QAction *nuevo = m_workspaceMenu->addAction(QStringLiteral("&Nuevo"));
+    nuevo->setData(1);
+    nuevo->setStatusTip(QStringLiteral("Crear Proyecto Nuevo"));
+    m_workspaceMenu->addSeparator();
+    QAction *cerrar = m_workspaceMenu->addAction(QStringLiteral("&Cerrar"));
+    cerrar->setData(524);
+    cerrar->setStatusTip(QStringLiteral("Cerrar Proyecto Existente"));
+    connect(m_workspaceMenu, &QMenu::triggered, this, [this](QAction *a) { dispatch(a->data().toInt()); });
+}
+
+void MainWindow::LoadCommandIcons()
+{
+    const std::pair<int, const char *> files[] = {
+        {1001, "n16.bmp"}, {1001, "n32.bmp"}, {1002, "o16.bmp"}, {1002, "o32.bmp"}, {1003, "s16.bmp"}, {1003, "s32.bmp"},
+        {1004, "saveas.bmp"}, {1005, "sc32.bmp"}, {1006, "zo32.bmp"}, {1007, "zi32.bmp"}, {1008, "pr32.bmp"},
+        {1009, "fa.bmp"}, {1010, "la33.bmp"},
+    };
+    for (const auto &[id, file] : files) {
+        const QPixmap pm(QStringLiteral(":/ico/") + QString::fromLatin1(file));
+        if (pm.isNull())
+            continue; // a missing icon leaves the button without a picture
+        m_actions->setIcon(id, QIcon(pm));
+    }
+}
+
+void MainWindow::CreateRibbonBar()
+{
+    m_ribbon = new RibbonBar(QStringLiteral("The Ribbon"), this);
+    m_ribbon->systemButton()->setText(QStringLiteral("&Menu"));
+    setMenuWidget(m_ribbon);
+    UpdateBackstageTheme();
+    m_ribbon->insertTab(0, QStringLiteral("&HOME"), QColor(34, 116, 71));
+    RibbonGroup *files = m_ribbon->addGroup(QStringLiteral("&Files"), 1);
+    for (int id : {1001, 1002, 1003, 1004})
+        files->addButton(m_actions->action(id));
+    RibbonGroup *label = m_ribbon->addGroup(QStringLiteral("&Label"), 2);
+    for (int id : {1008, 1009, 1010})
+        label->addButton(m_actions->action(id), true);
+}
+
+void MainWindow::CreateStatusBar()
+{
+    statusBar()->setVisible(true);
+    m_status = new StatusBarPanes(statusBar(), this);
+    for (int id : {0, 59137, 59138, 59139})
+        m_status->addPane(id);
+    m_status->setText(QStringLiteral("Ready"));
+}
+
+void MainWindow::ApplyCommandBarsTheme(int theme, const QString &styleFile)
+{
+    if (!styleFile.isEmpty())
+        applyStyleSheetFile(styleFile);
+    m_theme = theme;
+}
+
+void MainWindow::CreateBackstageView()
+{
+    if (!m_ribbon)
+        return;
+    auto *old = m_ribbon->backstage();
+    if (old)
+        old->releasePages(this);
+    auto *view = new BackstageView(this);
+    m_ribbon->attachBackstage(view);
+    view->setTheme(12);
+    view->addCommand(1001, QStringLiteral("New"));
+    view->addCommand(1002, QStringLiteral("Open"));
+    // The two pages are made once and hosted again by every later view.
+    if (!m_pageBackstageInfo) {
+        auto *info = new PageBackstageInfo(this);
+        info->applyPalette = [this](const ColourPalette &p) { paletteApply(p, paletteTargetsOf(this, m_paneForms)); };
+        info->closeBackstage = [this] {
+            if (auto *view = backstage())
+                view->close();
+        };
+        m_pageBackstageInfo = info;
+    }
+    if (!m_pageBackstageHelp)
+        m_pageBackstageHelp = new PageBackstageHelp(this);
+    view->addSeparator();
+    view->addTab(1000, QStringLiteral("Label Color"), m_pageBackstageInfo);
+    view->addTab(1001, QStringLiteral("Help"), m_pageBackstageHelp);
+    view->addSeparator();
+    view->addCommand(299, QStringLiteral("EXIT App"));
+    connect(view, &BackstageView::execute, this, &MainWindow::dispatch);
+}
+
+void MainWindow::SetBackstageStyle2013()
+{
+    if (auto *view = backstage())
+        view->setStyleNumber(1);
+}
+
+void MainWindow::UpdateBackstageTheme()
+{
+    if (!backstage())
+        CreateBackstageView();
+    const int nTheme = m_theme == 12 ? 12 : 6;
+    if (auto *view = backstage()) {
+        view->setTheme(nTheme);
+        view->setStyleNumber(0);
+        if (auto *info = qobject_cast<PageBackstageInfo *>(m_pageBackstageInfo)) {
+            info->SetAppearance(nTheme, m_actions);
+            info->SetColorsFromBackstageView(view);
+        }
+    }
+}
+
+BackstageView *MainWindow::backstage() const
+{
+    return m_ribbon ? m_ribbon->backstage() : nullptr;
+}
+
+QString MainWindow::statusText() const
+{
+    return m_status ? m_status->text() : QString();
+}
+
+QTabBar *MainWindow::tabStrip() const
+{
+    return m_canvasArea->tabStrip();
+}
+
+QDockWidget *MainWindow::dockPane(int id) const
+{
+    return (id >= 1 && id <= 5) ? m_panes[id - 1] : nullptr;
+}
+
+void MainWindow::applyStatesAfterNew() { applyCommandStateRow(1, *m_actions, [this](bool s) { setDesignPendingShown(s); }); }
+void MainWindow::applyStatesAfterOpen() { applyCommandStateRow(2, *m_actions, [this](bool s) { setDesignPendingShown(s); }); }
+void MainWindow::applyStatesAfterSave()
+{
+    applyCommandStateRow(3, *m_actions, [this](bool s) { setDesignPendingShown(s); });
+    setProjectPaneButtons(m_paneForms[1], true, false, false, false, true, true);
+}
+void MainWindow::applyStatesAfterSaveAs() { applyCommandStateRow(4, *m_actions, [this](bool s) { setDesignPendingShown(s); }); }
+
+void MainWindow::exitProgram()
+{
+    // Ends the program at once: nothing is asked and nothing is saved.
+    QApplication::exit(0);
+}
+
+static PaletteTargets paletteTargetsOf(MainWindow *w, QWidget *const forms[5])
+{
+    PaletteTargets t;
+    t.toolPane = forms[0];
+    t.projectPane = forms[1];
+    t.layoutPane = forms[2];
+    t.propertiesPane = forms[4];
+    if (auto *calc = qobject_cast<DataPane *>(forms[1]))
+        t.setGridColours = [calc](const QColor &pane, const QColor &accent) {
+            calc->setGridColours({pane, accent, accent, accent});
+        };
+    t.setCanvasColour = [w](const QColor &c) {
+        if (DesignCanvas *canvas = w->workspace().canvas) {
+            canvas->setBackColor(colorToOle(c));
+            canvas->setPicture(QImage());
+        }
+    };
+    t.setPropertyGridColours = [w](const QColor &pane, const QColor &accent) {
+        if (PropertyPanel *panel = w->workspace().propertyPanel) {
+            panel->grid()->setBackgroundColor(colorToOle(pane));
+            panel->grid()->setAccentColor1(colorToOle(accent));
+            panel->grid()->setAccentColor2(colorToOle(accent));
+        }
+    };
+    t.setGripColour = [w](const QColor &c) {
+        if (GripControl *grips = w->workspace().grips)
+            grips->setGripColour(colorToOle(c));
+    };
+    return t;
+}
+
+void MainWindow::applyPalette(int n)
+{
+    paletteApply(mainWindowPalette(n), paletteTargetsOf(this, m_paneForms));
+}
+
+void MainWindow::setDesignSurfaceEnabled(bool on)
+{
+    m_canvasArea->setEnabled(on);
+    const std::pair<int, const char *> frames[] = {
+        {2, "Frame1"}, {0, "Frame1"}, {1, "Frame3"}, {4, "Frame1"}, {4, "Frame2"},
+    };
+    for (const auto &[form, name] : frames)
+        if (m_paneForms[form])
+            if (auto *w = m_paneForms[form]->findChild<QWidget *>(QString::fromLatin1(name)))
+                w->setEnabled(on);
+}
+
+bool MainWindow::designSurfaceEnabled() const
+{
+    return m_canvasArea->isEnabled();
+}
+
+void MainWindow::setDesignPendingShown(bool shown)
+{
+    if (!m_ws.layoutPane)
+        return;
+    if (shown)
+        m_ws.layoutPane->showDesignPendingMarker();
+    else
+        m_ws.layoutPane->hideDesignPendingMarker();
+}
+
+bool MainWindow::designPendingShown() const
+{
+    return m_ws.layoutPane && m_ws.layoutPane->isDesignPendingMarkerShown();
+}
+
+void MainWindow::canvasResized()
+{
+    if (!m_canvas || isMinimized())
+        return;
+    m_scroll.setCanvasScrollRanges(m_canvas->Height(), m_canvas->Width(), m_canvasArea->height() * twipsPerPixel,
+                                   m_canvasArea->width() * twipsPerPixel);
+}
+
+void MainWindow::installCanvasHooks()
+{
+    m_scroll.moveCanvas = [this](bool horizontal, double positionTwips) {
+        if (!m_canvas)
+            return;
+        if (horizontal)
+            m_canvas->setLeft(float(positionTwips));
+        else
+            m_canvas->setTop(float(positionTwips));
+    };
+}
+
+void MainWindow::createPanes()
+{
+    // m_paneForms holds the panes in docking order: Tools, Calc, Dimensions Labels, Help,
+    // Properties. The catalogue pane is made first (its creation fills the list), then the
+    // layout, tool and project panes; the help pane comes with the docking.
+    auto *props = new CataloguePane(this);
+    m_ws.cataloguePane = props;
+    m_paneForms[4] = props;
+
+    auto *layout = new LayoutPane(m_geometry, this);
+    m_ws.layoutPane = layout;
+    m_ws.geometry = &m_geometry;
+    m_ws.zoom = &layout->zoom();
+    layout->setMainLabel(m_mainLabel);
+    layout->setGripControl(m_grips);
+    if (CanvasLayoutAdapter *adapter = layout->setDesignCanvas(m_canvas, m_canvasArea))
+        adapter->scrollRangeRefresher = [this] { canvasResized(); };
+    m_paneForms[2] = layout;
+    // The catalogue writes the sheets it applies through the layout pane.
+    m_layoutPort = std::make_unique<LayoutPanePort>(*layout);
+    connectCatalogueCanvas(*m_layoutPort, *m_canvas);
+    connectCatalogueRescaler(*props, *m_layoutPort, layout->rescaler());
+    props->setLayoutPort(m_layoutPort.get());
+
+    auto *tools = new ToolPane(m_mainLabel, m_canvas, m_grips, this);
+    m_ws.toolPane = tools;
+    m_paneForms[0] = tools;
+
+    auto *calc = new DataPane(this);
+    Magnifier::createForDataPane(calc->magnifierHolder)->move(0, 0);
+    m_ws.projectPane = calc;
+    m_ws.dataGrid = &calc->dataGrid();
+    m_printJob->sources.dataGrid = &calc->dataGrid();
+    m_paneForms[1] = calc;
+}
+
+void MainWindow::dockPanes()
+{
+    struct PaneSpec {
+        int id;
+        const char *title;
+        int width, height;
+        Qt::DockWidgetArea side;
+        int attachTo; // 0: none
+    };
+    const PaneSpec specs[5] = {
+        {1, "Tools", 125, 150, Qt::LeftDockWidgetArea, 0},
+        {2, "Calc", 200, 210, Qt::BottomDockWidgetArea, 0},
+        {3, "Dimensions Labels", 200, 200, Qt::BottomDockWidgetArea, 2},
+        {4, "Help", 300, 120, Qt::RightDockWidgetArea, 0},
+        {5, "Properties", 200, 150, Qt::RightDockWidgetArea, 4},
+    };
+    for (const PaneSpec &s : specs) {
+        auto *dock = new QDockWidget(QString::fromLatin1(s.title), this);
+        dock->setObjectName(QStringLiteral("Pane%1").arg(s.id));
+        dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
+        addDockWidget(s.side, dock);
+        if (s.attachTo)
+            tabifyDockWidget(m_panes[s.attachTo - 1], dock);
+        if (s.id == 4 && !m_paneForms[3]) {
+            // The help pane comes into being when its window is handed to its pane.
+            auto *help = new HelpPane(this);
+            m_ws.helpPane = help;
+            m_paneForms[3] = help;
+        }
+        dock->setWidget(m_paneForms[s.id - 1]);
+        resizeDocks({dock}, {s.side == Qt::BottomDockWidgetArea ? s.height : s.width},
+                    s.side == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
+        m_panes[s.id - 1] = dock;
+    }
+    m_panes[1]->raise();
+}
+
+void MainWindow::startUp()
+{
+    // The order matters: panes exist before their start states are set, rows and columns
+    // are set before the label size whose reactions multiply by them, and the panes are
+    // docked last.
+    installCanvasHooks();
+    LoadCommandBarStyle();
+
+    // The canvas at the default label, 105 x 57 mm, height first; the catalogue, layout,
+    // tool and project panes; the start palette.
+    m_canvas->setHeight(3231.496f);
+    m_canvas->setWidth(5952.756f);
+    m_canvas->setGrid(true);
+    m_canvasArea->tabStrip()->setTabText(0, QStringLiteral("Lintavo Open"));
+    createPanes();
+    installPropertyPanel(m_ws, this);
+    if (m_ws.propertyPanel)
+        m_ws.propertyPanel->grid()->setLoadOption(true);
+    applyPalette(1);
+
+    // Nothing but New and Open until a project is created or opened.
+    setProjectPaneButtons(m_paneForms[1], false, false, false, false, false, false);
+    CreateCommandActions();
+    setDesignSurfaceEnabled(false);
+
+    ensureDocumentsFolders(messageService());
+
+    // The default sheet through the layout pane's own reactions, and its preview picture.
+    if (m_ws.layoutPane)
+        m_ws.layoutPane->writeStartSheet();
+    if (m_ws.cataloguePane)
+        m_ws.cataloguePane->loadDefaultSheetPreviewPicture();
+
+    // The window's own look (a missing skin file is skipped), then the command surface.
+    applySkin(QStringLiteral(":/styles/windows8white.qss"));
+    CreateKeyBindings();
+    CreateContextMenus();
+    LoadCommandIcons();
+    CreateRibbonBar();
+    CreateStatusBar();
+    m_theme = 12;
+    ApplyCommandBarsTheme(12, QStringLiteral(":/styles/office2016-word.qss"));
+    CreateBackstageView();
+    SetBackstageStyle2013();
+
+    // Grip pictures: a small icon for the grips, nothing for the other two.
+    m_grips->setGripPictures(QPixmap(QStringLiteral(":/ico/n16.bmp")), QPixmap(), QPixmap());
+
+    // Last the docking panes, "Calc" in front.
+    dockPanes();
+    installProjectCommands(*this);
+    tagAccessibility(this);
+}

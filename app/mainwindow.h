@@ -1,0 +1,143 @@
+#pragma once
+#include "app/canvasscroll.h"
+#include "app/commanddispatcher.h"
+#include "app/workspace.h"
+
+#include <QFrame>
+#include <QMainWindow>
+#include <QPointer>
+#include <memory>
+
+#include "layout/sheetgeometry.h"
+
+class BackstageView;
+class CommandActionTable;
+class QDockWidget;
+class QMenu;
+class QTabBar;
+class RibbonBar;
+class StatusBarPanes;
+class GripControl;
+class MainLabel;
+class DesignCanvas;
+class LayoutPanePort;
+class PrintJob;
+
+// The area between ribbon and panes: the tab strip across its top and the canvas centred
+// in what remains ("Picture1").
+class CanvasArea : public QFrame
+{
+    Q_OBJECT
+public:
+    explicit CanvasArea(QWidget *parent = nullptr);
+    QTabBar *tabStrip() const { return m_tabStrip; }
+    QWidget *tabHolder() const { return m_tabHolder; }
+    void setCanvas(QWidget *canvas);
+    QWidget *canvas() const { return m_canvas; }
+    // Centres the canvas in the inner area; a canvas larger than the area overhangs both sides equally.
+    void centreCanvas();
+
+signals:
+    void resized();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWidget *m_tabHolder;
+    QTabBar *m_tabStrip;
+    QPointer<QWidget> m_canvas;
+};
+
+// The main window.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Runs once before the window is first shown.
+    void startUp();
+
+    // Enabled states after the ribbon's New, Open, Save and Save As.
+    void applyStatesAfterNew();
+    void applyStatesAfterOpen();
+    void applyStatesAfterSave();
+    void applyStatesAfterSaveAs();
+    // Ends the program at once, asking nothing.
+    void exitProgram();
+    // Palette n (1 … 5) of the main window; 1 is the start palette.
+    void applyPalette(int n);
+
+    void dispatch(int commandId);
+    CommandHandlers &handlers() { return m_handlers; }
+
+    Workspace &workspace() { return m_ws; }
+    CommandActionTable *actions() const { return m_actions; }
+    RibbonBar *ribbon() const { return m_ribbon; }
+    BackstageView *backstage() const;
+    QString statusText() const;
+    QDockWidget *dockPane(int id) const;
+    CanvasArea *canvasArea() const { return m_canvasArea; }
+    QTabBar *tabStrip() const;
+    const CanvasScrollModel &scrollModel() const { return m_scroll; }
+    PrintJob *printJob() const { return m_printJob; }
+    QMenu *workspaceMenu() const { return m_workspaceMenu; }
+    int visualTheme() const { return m_theme; }
+    void setVisualTheme(int theme) { m_theme = theme; }
+    QWidget *pageBackstageInfo() const { return m_pageBackstageInfo; }
+    QWidget *pageBackstageHelp() const { return m_pageBackstageHelp; }
+
+    // Ribbon and backstage building, in the order the start-up runs them.
+    void LoadCommandBarStyle();
+    void CreateCommandActions();
+    void CreateKeyBindings();
+    void CreateContextMenus();
+    void LoadCommandIcons();
+    void CreateRibbonBar();
+    void CreateStatusBar();
+    void ApplyCommandBarsTheme(int theme, const QString &styleFile);
+    void CreateBackstageView();
+    void SetBackstageStyle2013();
+    void UpdateBackstageTheme();
+
+    // Turns the design surface (canvas, layout panel, tool buttons, sheet selector,
+    // property grid and catalogue list) on or off.
+    void setDesignSurfaceEnabled(bool on);
+    bool designSurfaceEnabled() const;
+    void setDesignPendingShown(bool shown);
+    bool designPendingShown() const;
+
+    // Lets the canvas's resize reach the hidden scroll ranges.
+    void canvasResized();
+
+private:
+    void createPanes();
+    void dockPanes();
+    void applyStyleSheetFile(const QString &resource);
+    void applySkin(const QString &resource);
+    void installCanvasHooks();
+
+    Workspace m_ws;
+    CommandHandlers m_handlers;
+    GripControl *m_grips = nullptr;
+    MainLabel *m_mainLabel = nullptr;
+    DesignCanvas *m_canvas = nullptr;
+    CommandActionTable *m_actions = nullptr;
+    RibbonBar *m_ribbon = nullptr;
+    StatusBarPanes *m_status = nullptr;
+    QMenu *m_workspaceMenu = nullptr;
+    CanvasArea *m_canvasArea = nullptr;
+    CanvasScrollModel m_scroll;
+    QWidget *m_pageBackstageInfo = nullptr;
+    QWidget *m_pageBackstageHelp = nullptr;
+    QDockWidget *m_panes[5] = {};
+    QWidget *m_paneForms[5] = {};
+    QString m_styleSheet;
+    QString m_skinSheet;
+    int m_theme = 0;
+    SheetGeometry m_geometry;
+    std::unique_ptr<LayoutPanePort> m_layoutPort;
+    PrintJob *m_printJob = nullptr;
+};

@@ -1,0 +1,218 @@
+#include "catalogue/layoutpaneport.h"
+
+#include "layout/layoutpane.h"
+#include "layout/layoutcanvas.h"
+#include "layout/sheetgeometry.h"
+#include "platform/editspin.h"
+#include "platform/numberformat.h"
+
+#include <QFrame>
+#include <QLabel>
+
+#include <climits>
+
+namespace {
+
+const char *spinName(LayoutSpin s)
+{
+    static const char *names[] = {"KivontaSpin2", "KivontaSpin3", "KivontaSpin4", "KivontaSpin5",
+                                  "KivontaSpin6", "KivontaSpin7", "KivontaSpin8", "KivontaSpin9"};
+    return names[int(s) - 2];
+}
+
+const char *editName(LayoutEdit e)
+{
+    static const char *names[] = {"Filas", "columnas", "Alto", "Ancho", "superior", "Izquierdo", "horizontal", "vertical"};
+    return names[int(e)];
+}
+
+} // namespace
+
+LayoutPanePort::LayoutPanePort(LayoutPane &pane) : m_pane(pane) {}
+
+LayoutCanvas *LayoutPanePort::canvas() const
+{
+    return m_pane.canvas();
+}
+
+void LayoutPanePort::setSpinValue(LayoutSpin spin, double value)
+{
+    // The pane's spinners step whole numbers; a label size with a fraction reaches the
+    // pane through its edit right after.
+    const double whole = numfmt::roundHalfEven(value);
+    const int v = whole > INT_MAX ? INT_MAX : whole < INT_MIN ? INT_MIN : int(whole);
+    if (UpDown *s = m_pane.spinner(QString::fromLatin1(spinName(spin))))
+        s->setValue(v);
+}
+
+double LayoutPanePort::spinValue(LayoutSpin spin) const
+{
+    const UpDown *s = m_pane.spinner(QString::fromLatin1(spinName(spin)));
+    return s ? s->value() : 0.0;
+}
+
+void LayoutPanePort::setSpinUpperLimit(LayoutSpin spin, double limit)
+{
+    if (spin == LayoutSpin::KivontaSpin6)
+        m_pane.setTopMarginLimit(limit);
+    else if (spin == LayoutSpin::KivontaSpin7)
+        m_pane.setLeftMarginLimit(limit);
+    else if (UpDown *s = m_pane.spinner(QString::fromLatin1(spinName(spin))))
+        s->setMaximum(limit);
+}
+
+void LayoutPanePort::setEditText(LayoutEdit edit, const QString &text)
+{
+    // The text it already shows raises nothing; any other runs the edit's reaction.
+    if (FlatEdit *e = m_pane.edit(QString::fromLatin1(editName(edit))))
+        e->setText(text);
+}
+
+QString LayoutPanePort::editText(LayoutEdit edit) const
+{
+    const FlatEdit *e = m_pane.edit(QString::fromLatin1(editName(edit)));
+    return e ? e->text() : QString();
+}
+
+QString *LayoutPanePort::field(GeometryField f) const
+{
+    SheetGeometry &g = m_pane.geometry();
+    switch (f) {
+    case GeometryField::sheetHeight: return &g.sheetHeight;
+    case GeometryField::sheetWidth: return &g.sheetWidth;
+    case GeometryField::rowCount: return &g.rowCount;
+    case GeometryField::columnCount: return &g.columnCount;
+    case GeometryField::labelHeight: return &g.labelHeight;
+    case GeometryField::labelWidth: return &g.labelWidth;
+    case GeometryField::blockHeight: return &g.blockHeight;
+    case GeometryField::blockWidth: return &g.blockWidth;
+    case GeometryField::freeHeight: return &g.freeHeight;
+    case GeometryField::freeWidth: return &g.freeWidth;
+    case GeometryField::freeHeightAfterGaps: return &g.freeHeightAfterGaps;
+    case GeometryField::freeWidthAfterGaps: return &g.freeWidthAfterGaps;
+    case GeometryField::topMargin: return &g.topMargin;
+    case GeometryField::leftMargin: return &g.leftMargin;
+    case GeometryField::horizontalGap: return &g.horizontalGap;
+    case GeometryField::verticalGap: return &g.verticalGap;
+    default: return nullptr; // the pane's captions
+    }
+}
+
+void LayoutPanePort::setGeometryText(GeometryField f, const QString &text)
+{
+    switch (f) {
+    case GeometryField::sheetReference: m_pane.setSheetReference(text); return;
+    case GeometryField::labelSizeCaption: m_pane.setLabelSizeCaption(text); return;
+    case GeometryField::labelCount: m_pane.setLabelCount(text); return;
+    default:
+        if (QString *s = field(f))
+            *s = text;
+    }
+}
+
+QString LayoutPanePort::geometryText(GeometryField f) const
+{
+    switch (f) {
+    case GeometryField::sheetReference: return m_pane.sheetReference();
+    case GeometryField::labelSizeCaption: return m_pane.labelSizeCaption();
+    case GeometryField::labelCount: return m_pane.labelCount();
+    default: {
+        const QString *s = field(f);
+        return s ? *s : QString();
+    }
+    }
+}
+
+void LayoutPanePort::setCanvasHeight(float twips)
+{
+    if (LayoutCanvas *c = canvas())
+        c->setHeightTwips(twips);
+}
+
+void LayoutPanePort::setCanvasWidth(float twips)
+{
+    if (LayoutCanvas *c = canvas())
+        c->setWidthTwips(twips);
+}
+
+void LayoutPanePort::clearCanvasPicture()
+{
+    if (canvasPictureClearer)
+        canvasPictureClearer();
+}
+
+bool LayoutPanePort::canvasGrid() const
+{
+    return canvasGridGetter ? canvasGridGetter() : false;
+}
+
+void LayoutPanePort::setCanvasGrid(bool on)
+{
+    if (canvasGridSetter)
+        canvasGridSetter(on);
+}
+
+int LayoutPanePort::canvasRadio() const
+{
+    return canvasRadioGetter ? canvasRadioGetter() : 0;
+}
+
+void LayoutPanePort::setCanvasRadio(int radio)
+{
+    if (canvasRadioSetter)
+        canvasRadioSetter(radio);
+}
+
+float LayoutPanePort::scaleFactorWidth() const
+{
+    const LayoutCanvas *c = canvas();
+    return c ? c->scaleFactorWidth() : 1.0f;
+}
+
+float LayoutPanePort::scaleFactorHeight() const
+{
+    const LayoutCanvas *c = canvas();
+    return c ? c->scaleFactorHeight() : 1.0f;
+}
+
+void LayoutPanePort::showFits()
+{
+    m_pane.setFits(true);
+}
+
+void LayoutPanePort::hideNotFitPicture()
+{
+    if (m_pane.redLight())
+        m_pane.redLight()->hide();
+}
+
+void LayoutPanePort::hideDesignPendingMarker()
+{
+    m_pane.hideDesignPendingMarker();
+}
+
+void LayoutPanePort::showLayoutPanel()
+{
+    if (QFrame *frame = m_pane.Frame1()) {
+        frame->show();
+        frame->raise();
+    }
+}
+
+void LayoutPanePort::showGapFrame()
+{
+    if (auto *shape = m_pane.findChild<QWidget *>(QStringLiteral("Shape1")))
+        shape->show();
+}
+
+void LayoutPanePort::rescaleObjectsToCanvas()
+{
+    if (rescaleToCanvas)
+        rescaleToCanvas();
+}
+
+void LayoutPanePort::rescaleObjectsByAppliedScale()
+{
+    if (rescaleByAppliedScale)
+        rescaleByAppliedScale();
+}

@@ -1,0 +1,708 @@
+#include "layout/layoutpane.h"
+
+#include "layout/designzoom.h"
+#include "layout/layoutcanvas.h"
+#include "layout/objectrescaler.h"
+#include "layout/sheetgeometry.h"
+#include "layout/canvaslayoutadapter.h"
+#include "platform/accessibility.h"
+#include "platform/editspin.h"
+#include "platform/messageservice.h"
+#include "platform/numberformat.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QToolButton>
+#include <QPainter>
+#include <QRadialGradient>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The controls of one layout panel; built once for the pane and once, throw-away, for the
+// greyed picture that stands for the pane until a sheet is chosen.
+struct PanelControls {
+    QFrame *frame = nullptr;
+    FlatEdit *filas, *columnas, *alto, *ancho, *superior, *izquierdo, *horizontal, *vertical;
+    UpDown *spin2, *spin3, *spin4, *spin5, *spin6, *spin7, *spin8, *spin9;
+    QLabel *image1, *image2, *label16, *label18, *label20;
+};
+
+QPixmap lightPixmap(const QColor &colour)
+{
+    const int side = 32;
+    QPixmap pm(side, side);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QRadialGradient g(QPointF(side * 0.38, side * 0.35), side * 0.6);
+    g.setColorAt(0.0, colour.lighter(190));
+    g.setColorAt(0.45, colour);
+    g.setColorAt(1.0, colour.darker(170));
+    p.setBrush(g);
+    p.setPen(QPen(colour.darker(220), 1.2));
+    p.drawEllipse(QRectF(2, 2, side - 4, side - 4));
+    return pm;
+}
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+FlatEdit *makeEdit(const QString &name, const QString &accessibleName, QWidget *parent)
+{
+    auto *e = new FlatEdit(name, parent);
+    e->setAccessibleName(accessibleName);
+    e->setFixedWidth(58);
+    e->setText(QStringLiteral("0"));
+    return e;
+}
+
+PanelControls createPanel(QWidget *parent)
+{
+    PanelControls c;
+    c.frame = new QFrame(parent);
+    c.frame->setObjectName(QStringLiteral("Frame1"));
+    c.frame->setFrameShape(QFrame::StyledPanel);
+    c.frame->setAutoFillBackground(true);
+    QWidget *f = c.frame;
+
+    c.filas = makeEdit(QStringLiteral("Filas"), QStringLiteral("Rows"), f);
+    c.columnas = makeEdit(QStringLiteral("columnas"), QStringLiteral("Columns"), f);
+    c.alto = makeEdit(QStringLiteral("Alto"), QStringLiteral("Label height (mm)"), f);
+    c.ancho = makeEdit(QStringLiteral("Ancho"), QStringLiteral("Label width (mm)"), f);
+    c.superior = makeEdit(QStringLiteral("superior"), QStringLiteral("Top margin (mm)"), f);
+    c.izquierdo = makeEdit(QStringLiteral("Izquierdo"), QStringLiteral("Left margin (mm)"), f);
+    c.horizontal = makeEdit(QStringLiteral("horizontal"), QStringLiteral("Horizontal gap (mm)"), f);
+    c.vertical = makeEdit(QStringLiteral("vertical"), QStringLiteral("Vertical gap (mm)"), f);
+
+    c.spin2 = new UpDown(QStringLiteral("KivontaSpin2"), c.filas, 0, 100, 1, f);
+    c.spin3 = new UpDown(QStringLiteral("KivontaSpin3"), c.columnas, 0, 100, 1, f);
+    c.spin4 = new UpDown(QStringLiteral("KivontaSpin4"), c.alto, -100, 100, 1, f);
+    c.spin5 = new UpDown(QStringLiteral("KivontaSpin5"), c.ancho, -100, 100, 1, f);
+    c.spin6 = new UpDown(QStringLiteral("KivontaSpin6"), c.superior, -100, 100, 1, f);
+    c.spin7 = new UpDown(QStringLiteral("KivontaSpin7"), c.izquierdo, -100, 100, 1, f);
+    c.spin8 = new UpDown(QStringLiteral("KivontaSpin8"), c.horizontal, -100, 100, 1, f);
+    c.spin9 = new UpDown(QStringLiteral("KivontaSpin9"), c.vertical, -100, 100, 1, f);
+
+    c.image1 = new QLabel(f);
+    c.image1->setObjectName(QStringLiteral("Image1"));
+    c.image1->setPixmap(lightPixmap(QColor(0x20, 0xc0, 0x20)));
+    c.image1->setAccessibleName(QStringLiteral("The labels fit on the sheet"));
+    c.image2 = new QLabel(f);
+    c.image2->setObjectName(QStringLiteral("Image2"));
+    c.image2->setPixmap(lightPixmap(QColor(0xe0, 0x20, 0x20)));
+    c.image2->setAccessibleName(QStringLiteral("The labels do not fit on the sheet"));
+    c.image2->hide();
+
+    c.label16 = caption(QStringLiteral("01278"), f);
+    c.label16->setObjectName(QStringLiteral("Label16"));
+    c.label18 = caption(QStringLiteral("57 mm    x  105 mm"), f);
+    c.label18->setObjectName(QStringLiteral("Label18"));
+    c.label20 = caption(QStringLiteral("10"), f);
+    c.label20->setObjectName(QStringLiteral("Label20"));
+
+    auto *grid = new QGridLayout(f);
+    grid->setContentsMargins(8, 6, 8, 6);
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(6);
+
+    auto pair = [](FlatEdit *e, UpDown *s, QWidget *parent) {
+        auto *w = new QWidget(parent);
+        auto *h = new QHBoxLayout(w);
+        h->setContentsMargins(0, 0, 0, 0);
+        h->setSpacing(0);
+        h->addWidget(e);
+        h->addWidget(s);
+        s->setFixedHeight(e->sizeHint().height());
+        return w;
+    };
+
+    grid->addWidget(c.image1, 0, 0, 3, 1, Qt::AlignCenter);
+    grid->addWidget(c.image2, 0, 0, 3, 1, Qt::AlignCenter);
+    grid->setColumnMinimumWidth(0, 40);
+
+    grid->addWidget(caption(QStringLiteral("Rows:"), f), 0, 1);
+    grid->addWidget(pair(c.filas, c.spin2, f), 0, 2);
+    grid->addWidget(caption(QStringLiteral("Column:"), f), 0, 3);
+    grid->addWidget(pair(c.columnas, c.spin3, f), 0, 4);
+
+    grid->addWidget(caption(QStringLiteral("Height:"), f), 1, 1);
+    grid->addWidget(pair(c.alto, c.spin4, f), 1, 2);
+    grid->addWidget(caption(QStringLiteral("mm      X         Width:"), f), 1, 3);
+    grid->addWidget(pair(c.ancho, c.spin5, f), 1, 4);
+    grid->addWidget(caption(QStringLiteral("mm"), f), 1, 5);
+
+    grid->addWidget(caption(QStringLiteral("Top Margin:"), f), 2, 1);
+    grid->addWidget(pair(c.superior, c.spin6, f), 2, 2);
+    grid->addWidget(caption(QStringLiteral("mm           Left Margin:"), f), 2, 3);
+    grid->addWidget(pair(c.izquierdo, c.spin7, f), 2, 4);
+    grid->addWidget(caption(QStringLiteral("mm"), f), 2, 5);
+
+    grid->setColumnMinimumWidth(6, 16);
+    grid->addWidget(caption(QStringLiteral("Selected Label:"), f), 0, 7, 1, 2);
+    grid->addWidget(caption(QStringLiteral("Ref:"), f), 1, 7);
+    grid->addWidget(c.label16, 1, 8);
+    grid->addWidget(caption(QStringLiteral("Dimens.Label:"), f), 2, 7);
+    grid->addWidget(c.label18, 2, 8);
+    grid->addWidget(caption(QStringLiteral("Nums.Label"), f), 3, 7);
+    grid->addWidget(c.label20, 3, 8);
+
+    auto *gaps = new QGroupBox(QStringLiteral("Distance between label"), f);
+    gaps->setObjectName(QStringLiteral("Frame2"));
+    auto *g = new QGridLayout(gaps);
+    g->setContentsMargins(6, 4, 6, 4);
+    g->addWidget(caption(QStringLiteral("X:"), gaps), 0, 0);
+    g->addWidget(pair(c.horizontal, c.spin8, gaps), 0, 1);
+    g->addWidget(caption(QStringLiteral("mm"), gaps), 0, 2);
+    g->addWidget(caption(QStringLiteral("Y:"), gaps), 1, 0);
+    g->addWidget(pair(c.vertical, c.spin9, gaps), 1, 1);
+    g->addWidget(caption(QStringLiteral("mm"), gaps), 1, 2);
+    grid->setColumnMinimumWidth(9, 12);
+    grid->addWidget(gaps, 0, 10, 4, 1, Qt::AlignTop);
+    grid->setColumnStretch(11, 1);
+
+    f->adjustSize();
+    return c;
+}
+
+} // namespace
+
+LayoutPane::LayoutPane(SheetGeometry &geometry, QWidget *parent)
+    : QWidget(parent), m_geometry(geometry), m_zoom(std::make_unique<DesignZoom>()),
+      m_rescaler(std::make_unique<ObjectRescaler>())
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Dimensions Labels"));
+    buildPanel();
+    buildMarker();
+    buildZoomControls();
+    wire();
+    tagAccessibility(this);
+}
+
+LayoutPane::~LayoutPane() = default;
+
+void LayoutPane::buildPanel()
+{
+    PanelControls c = createPanel(this);
+    m_frame = c.frame;
+    m_filas = c.filas;
+    m_columnas = c.columnas;
+    m_alto = c.alto;
+    m_ancho = c.ancho;
+    m_superior = c.superior;
+    m_izquierdo = c.izquierdo;
+    m_horizontal = c.horizontal;
+    m_vertical = c.vertical;
+    m_spin2 = c.spin2;
+    m_spin3 = c.spin3;
+    m_spin4 = c.spin4;
+    m_spin5 = c.spin5;
+    m_spin6 = c.spin6;
+    m_spin7 = c.spin7;
+    m_spin8 = c.spin8;
+    m_spin9 = c.spin9;
+    m_image1 = c.image1;
+    m_image2 = c.image2;
+    m_label16 = c.label16;
+    m_label18 = c.label18;
+    m_label20 = c.label20;
+    m_frame->move(8, 8);
+    m_frame->hide(); // shown once a catalogue row is chosen
+    setMinimumSize(std::max(m_frame->width() + 16, 720), m_frame->height() + 70);
+}
+
+void LayoutPane::buildMarker()
+{
+    // A still, greyed picture of the panel as it looks with the default sheet.
+    PanelControls c = createPanel(nullptr);
+    std::unique_ptr<QFrame> still(c.frame);
+    c.filas->setText(QStringLiteral("5"));
+    c.columnas->setText(QStringLiteral("2"));
+    c.alto->setText(QStringLiteral("57"));
+    c.ancho->setText(QStringLiteral("105"));
+    c.superior->setText(QStringLiteral("6"));
+    c.izquierdo->setText(QStringLiteral("0"));
+    c.label18->setText(QStringLiteral("57 mm x 105 mm"));
+    still->resize(m_frame->size());
+    still->setAttribute(Qt::WA_DontShowOnScreen);
+    still->show();
+    QImage shot = still->grab().toImage().convertToFormat(QImage::Format_Grayscale8).convertToFormat(
+        QImage::Format_ARGB32);
+    {
+        QPainter p(&shot);
+        p.fillRect(shot.rect(), QColor(255, 255, 255, 110)); // greyed: lighter and flat
+    }
+    m_image3 = new QLabel(this);
+    m_image3->setObjectName(QStringLiteral("Image3"));
+    m_image3->setAccessibleName(QStringLiteral("Design not yet placed on a sheet"));
+    m_image3->setPixmap(QPixmap::fromImage(shot));
+    m_image3->setFrameShape(QFrame::Box);
+    m_image3->move(8, 8);
+    m_image3->resize(m_frame->width() + 6, m_frame->height() + 4);
+    m_image3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_image3->installEventFilter(this);
+    m_image3->show();
+    m_frame->raise();
+}
+
+void LayoutPane::wire()
+{
+    connect(m_alto, &FlatEdit::changed, this, [this] { LabelHeightChanged(); });
+    connect(m_spin4, &UpDown::valueChanged, this, [this] { LabelHeightChanged(); });
+    connect(m_ancho, &FlatEdit::changed, this, [this] { LabelWidthChanged(); });
+    connect(m_spin5, &UpDown::valueChanged, this, [this] { LabelWidthChanged(); });
+    connect(m_filas, &FlatEdit::changed, this, [this] { RowCountChanged(Route::Edit); });
+    connect(m_spin2, &UpDown::valueChanged, this, [this] { RowCountChanged(Route::Spinner); });
+    connect(m_columnas, &FlatEdit::changed, this, [this] { ColumnCountChanged(Route::Edit); });
+    connect(m_spin3, &UpDown::valueChanged, this, [this] { ColumnCountChanged(Route::Spinner); });
+    connect(m_superior, &FlatEdit::changed, this, [this] { TopMarginChanged(Route::Edit); });
+    connect(m_spin6, &UpDown::valueChanged, this, [this] { TopMarginChanged(Route::Spinner); });
+    connect(m_izquierdo, &FlatEdit::changed, this, [this] { LeftMarginChanged(); });
+    // KivontaSpin7 has no reaction of its own: its buddy write runs LeftMarginChanged.
+    connect(m_horizontal, &FlatEdit::changed, this, [this] { HorizontalGapChanged(); });
+    connect(m_spin8, &UpDown::valueChanged, this, [this] { HorizontalGapChanged(); });
+    connect(m_spin9, &UpDown::valueChanged, this, [this] { VerticalGapChanged(); });
+    // A vertical gap typed into "vertical" waits for its spinner, as the pane always did.
+
+    for (FlatEdit *e : {m_alto, m_ancho, m_superior, m_izquierdo, m_horizontal, m_vertical, m_filas, m_columnas}) {
+        connect(e, &FlatEdit::keyTyped, this, [this, e](int &code) { filterLayoutKey(e, code); });
+        if (e == m_horizontal)
+            continue; // the horizontal gap keeps its caret where the click put it
+        connect(e, &FlatEdit::gotFocus, this, [e] {
+            e->selectWholeText();
+            // A mouse click places the caret after the focus arrives; select again after it.
+            QTimer::singleShot(0, e, [e] {
+                if (e->hasFocus())
+                    e->selectWholeText();
+            });
+        });
+    }
+}
+
+void LayoutPane::setCanvas(LayoutCanvas *canvas)
+{
+    m_canvas = canvas;
+    m_zoom->setCanvas(canvas);
+    m_rescaler->setCanvas(canvas);
+}
+
+void LayoutPane::setMainLabel(MainLabel *label)
+{
+    m_zoom->setMainLabel(label);
+    m_rescaler->setMainLabel(label);
+}
+
+void LayoutPane::setGripControl(GripControl *grips)
+{
+    m_rescaler->setGripControl(grips);
+}
+
+CanvasLayoutAdapter *LayoutPane::setDesignCanvas(DesignCanvas *canvas, QWidget *container)
+{
+    auto adapter = std::make_unique<CanvasLayoutAdapter>(canvas, container);
+    setCanvas(adapter.get());
+    m_stretchCanvas = std::move(adapter);
+    return m_stretchCanvas.get();
+}
+
+void LayoutPane::buildZoomControls()
+{
+    // At the pane's bottom edge, below the panel: "2x" enlarges, "x" shrinks back.
+    m_command1 = new QPushButton(QStringLiteral("2x"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_command1->setAccessibleName(QStringLiteral("Zoom in"));
+    m_command2 = new QPushButton(QStringLiteral("x"), this);
+    m_command2->setObjectName(QStringLiteral("Command2"));
+    m_command2->setAccessibleName(QStringLiteral("Zoom out"));
+    const int below = m_frame->y() + m_frame->height() + 8;
+    m_command1->setGeometry(312, below, 49, 33);
+    m_command2->setGeometry(std::max(656, 312 + 49 + 16), below + 8, 49, 33);
+    connect(m_command1, &QPushButton::clicked, this, [this] { zoomClicked(true); });
+    connect(m_command2, &QPushButton::clicked, this, [this] { zoomClicked(false); });
+
+    // The factor picker; nothing shows it, so the factor stays as it starts.
+    m_scalePicker = new QToolButton(this);
+    m_scalePicker->setObjectName(QStringLiteral("Scale"));
+    m_scalePicker->setText(QStringLiteral("Scale"));
+    m_scalePicker->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(m_scalePicker);
+    const std::pair<const char *, const char *> choices[] = {
+        {"75%", "0.75"}, {"Actual Size", "1"}, {"150%", "1.5"}, {"200%", "2"}};
+    for (const auto &[caption, factor] : choices) {
+        const QString text = QString::fromLatin1(factor);
+        menu->addAction(QString::fromLatin1(caption), this, [this, text] { m_zoom->designZoomFactor = text; });
+    }
+    m_scalePicker->setMenu(menu);
+    m_scalePicker->hide();
+    syncZoomButtons();
+}
+
+void LayoutPane::zoomClicked(bool in)
+{
+    if (in)
+        m_zoom->zoomIn();
+    else
+        m_zoom->zoomOut();
+    syncZoomButtons();
+}
+
+void LayoutPane::syncZoomButtons()
+{
+    m_command1->setEnabled(m_zoom->zoomInEnabled());
+    m_command2->setEnabled(m_zoom->zoomOutEnabled());
+}
+
+FlatEdit *LayoutPane::edit(const QString &name) const
+{
+    for (FlatEdit *e : {m_filas, m_columnas, m_alto, m_ancho, m_superior, m_izquierdo, m_horizontal, m_vertical})
+        if (e->objectName() == name)
+            return e;
+    return nullptr;
+}
+
+UpDown *LayoutPane::spinner(const QString &name) const
+{
+    for (UpDown *s : {m_spin2, m_spin3, m_spin4, m_spin5, m_spin6, m_spin7, m_spin8, m_spin9})
+        if (s->objectName() == name)
+            return s;
+    return nullptr;
+}
+
+// --- captions and limits ---
+
+QString LayoutPane::labelCount() const { return m_label20->text(); }
+QString LayoutPane::sheetReference() const { return m_label16->text(); }
+QString LayoutPane::labelSizeCaption() const { return m_label18->text(); }
+void LayoutPane::setLabelCount(const QString &text) { m_label20->setText(text); }
+void LayoutPane::setSheetReference(const QString &text) { m_label16->setText(text); }
+void LayoutPane::setLabelSizeCaption(const QString &text) { m_label18->setText(text); }
+
+double LayoutPane::topMarginLimit() const { return m_spin6->maximum(); }
+double LayoutPane::leftMarginLimit() const { return m_spin7->maximum(); }
+void LayoutPane::setTopMarginLimit(double mm) { m_spin6->setMaximum(mm); }
+void LayoutPane::setLeftMarginLimit(double mm) { m_spin7->setMaximum(mm); }
+
+// --- helpers ---
+
+void LayoutPane::assignText(FlatEdit *edit, const QString &text)
+{
+    if (edit->text() == text)
+        edit->raiseChange();
+    else
+        edit->setText(text);
+}
+
+void LayoutPane::setCanvasHeight(float twips)
+{
+    if (!m_canvas || !std::isfinite(twips))
+        return;
+    m_canvas->setHeightTwips(std::max(0.0f, twips));
+}
+
+void LayoutPane::setCanvasWidth(float twips)
+{
+    if (!m_canvas || !std::isfinite(twips))
+        return;
+    m_canvas->setWidthTwips(std::max(0.0f, twips));
+}
+
+void LayoutPane::centreCanvas()
+{
+    if (!m_canvas)
+        return;
+    const double ih = m_canvas->containerInnerHeightTwips();
+    const double h = m_canvas->heightTwips();
+    m_canvas->setTopTwips(SheetGeometry::single((ih - h) / 2));
+    const double iw = m_canvas->containerInnerWidthTwips();
+    const double w = m_canvas->widthTwips();
+    m_canvas->setLeftTwips(SheetGeometry::single((iw - w) / 2));
+}
+
+// --- reactions ---
+
+void LayoutPane::LabelHeightChanged()
+{
+    const QString alto = m_alto->text();
+    if (alto.isEmpty())
+        return;
+    const auto side = deriveSheetSide(alto, m_geometry.rowCount, m_geometry.sheetHeight);
+    if (!side)
+        return; // not a number (yet): nothing changes
+    if (labelSideTooLarge(alto, m_heightTooLargeTold))
+        return;
+    m_geometry.labelHeight = side->labelSize;
+    m_geometry.blockHeight = side->blockSize;
+    m_geometry.freeHeight = side->freeSize;
+    const double m = side->centredMargin;
+    setTopMarginLimit(side->marginLimit);
+    assignText(m_superior, SheetGeometry::text(m)); // runs TopMarginChanged
+    m_geometry.topMargin = SheetGeometry::text(m);
+    setCanvasHeight(SheetGeometry::canvasSideTwips(*SheetGeometry::number(alto)));
+    centreCanvas();
+    refreshFitIndicator();
+}
+
+void LayoutPane::LabelWidthChanged()
+{
+    const QString ancho = m_ancho->text();
+    if (ancho.isEmpty())
+        return;
+    const auto side = deriveSheetSide(ancho, m_geometry.columnCount, m_geometry.sheetWidth);
+    if (!side)
+        return;
+    if (labelSideTooLarge(ancho, m_widthTooLargeTold))
+        return;
+    m_geometry.labelWidth = side->labelSize;
+    m_geometry.blockWidth = side->blockSize;
+    m_geometry.freeWidth = side->freeSize;
+    const double m = side->centredMargin;
+    setLeftMarginLimit(side->marginLimit);
+    assignText(m_izquierdo, SheetGeometry::text(m)); // runs LeftMarginChanged
+    m_geometry.leftMargin = SheetGeometry::text(m);
+    setCanvasWidth(SheetGeometry::canvasSideTwips(*SheetGeometry::number(ancho)));
+    centreCanvas();
+    refreshFitIndicator();
+}
+
+void LayoutPane::RowCountChanged(Route route)
+{
+    if (!SheetGeometry::number(m_filas->text()))
+        return; // the count follows the edit; wait until it holds a number
+    m_geometry.rowCount = QString::number(m_spin2->value());
+    if (route == Route::Edit) {
+        refreshFitIndicator();
+    } else if (const auto f = rowsFit(m_alto->text(), m_filas->text())) {
+        setFits(*f);
+    }
+}
+
+void LayoutPane::ColumnCountChanged(Route route)
+{
+    if (!SheetGeometry::number(m_columnas->text()))
+        return;
+    m_geometry.columnCount = QString::number(m_spin3->value());
+    if (route == Route::Edit) {
+        refreshFitIndicator();
+    } else if (const auto f = columnsFit(m_ancho->text(), m_columnas->text())) {
+        setFits(*f);
+    }
+}
+
+void LayoutPane::TopMarginChanged(Route route)
+{
+    if (route == Route::Edit) {
+        if (!SheetGeometry::number(m_superior->text()))
+            return;
+        m_geometry.topMargin = m_superior->text();
+    } else {
+        m_geometry.topMargin = QString::number(m_spin6->value());
+    }
+    refreshFitIndicator();
+}
+
+void LayoutPane::LeftMarginChanged()
+{
+    // The left margin shows in the pane, the indicator and the print checks only;
+    // leftMargin keeps what the recomputing reactions, the catalogue or a project gave it.
+    refreshFitIndicator();
+}
+
+void LayoutPane::HorizontalGapChanged()
+{
+    const auto r = deriveGap(m_horizontal->text(), m_columnas->text(), m_geometry.freeWidth);
+    if (!r)
+        return;
+    m_geometry.horizontalGap = m_horizontal->text();
+    m_geometry.freeWidthAfterGaps = SheetGeometry::text(r->freeAfterGaps);
+    assignText(m_izquierdo, SheetGeometry::text(r->centredMargin)); // runs LeftMarginChanged
+    m_geometry.leftMargin = SheetGeometry::text(r->centredMargin);
+    refreshFitIndicator();
+}
+
+void LayoutPane::VerticalGapChanged()
+{
+    const auto r = deriveGap(m_vertical->text(), m_filas->text(), m_geometry.freeHeight);
+    if (!r)
+        return;
+    m_geometry.verticalGap = m_vertical->text();
+    m_geometry.freeHeightAfterGaps = SheetGeometry::text(r->freeAfterGaps);
+    assignText(m_superior, SheetGeometry::text(r->centredMargin)); // runs TopMarginChanged
+    m_geometry.topMargin = SheetGeometry::text(r->centredMargin);
+    refreshFitIndicator();
+}
+
+// --- fit indicator ---
+
+void LayoutPane::refreshFitIndicator()
+{
+    if (const auto f = marginsFit(m_superior->text(), m_izquierdo->text()))
+        setFits(*f);
+}
+
+void LayoutPane::setFits(bool fits)
+{
+    m_fits = fits;
+    m_image1->setVisible(fits);
+    m_image2->setVisible(!fits);
+}
+
+// --- start-up ---
+
+void LayoutPane::writeStartSheet()
+{
+    // The default sheet through the reactions: counts first, since the size reactions
+    // multiply by them.
+    m_spin2->setValue(5);
+    m_spin3->setValue(2);
+    m_spin5->setValue(105);
+    m_spin4->setValue(57);
+    assignText(m_alto, QStringLiteral("57"));
+    assignText(m_ancho, QStringLiteral("105"));
+    setCanvasHeight(SheetGeometry::canvasSideTwips(57));
+    setCanvasWidth(SheetGeometry::canvasSideTwips(105));
+
+    // No gaps.
+    m_geometry.horizontalGap = QStringLiteral("0");
+    m_geometry.verticalGap = QStringLiteral("0");
+    m_spin8->setValue(0);
+    m_spin9->setValue(0);
+
+    // The derived geometry, written over what the reactions derived.
+    auto num = [](const QString &t) { return SheetGeometry::number(t).value_or(0.0); };
+    m_geometry.labelHeight = QStringLiteral("570");
+    const double blockHeight = num(m_geometry.rowCount) * num(m_geometry.labelHeight);
+    m_geometry.blockHeight = SheetGeometry::text(blockHeight);
+    m_geometry.freeHeight = SheetGeometry::text(num(m_geometry.sheetHeight) - blockHeight);
+    const double top = num(m_geometry.freeHeight) / 10 / 2;
+    setTopMarginLimit(2 * top);
+    m_spin6->setValue(6);
+    m_geometry.topMargin = QStringLiteral("6");
+
+    m_geometry.labelWidth = QStringLiteral("1050");
+    const double blockWidth = num(m_geometry.columnCount) * num(m_geometry.labelWidth);
+    m_geometry.blockWidth = SheetGeometry::text(blockWidth);
+    m_geometry.freeWidth = SheetGeometry::text(num(m_geometry.sheetWidth) - blockWidth);
+    const double left = num(m_geometry.freeWidth) / 10 / 2;
+    setLeftMarginLimit(2 * left);
+    m_spin7->setValue(static_cast<int>(numfmt::roundHalfEven(left)));
+    m_geometry.leftMargin = SheetGeometry::text(left);
+}
+
+// --- the design-pending marker ---
+
+QString LayoutPane::designPendingText()
+{
+    return QStringLiteral(
+        ":] :]   Before changing the DIMENSIONS of the MAIN LABEL you MUST FINISH your MAIN DESIGN and SELECT an "
+        "available LABEL in the LIST OF LABELS from 01283 to 02420   [: [:");
+}
+
+void LayoutPane::showDesignPendingMarker()
+{
+    m_image3->show();
+    // Once shown, the panel stays in front of the picture.
+    m_frame->raise();
+}
+
+void LayoutPane::hideDesignPendingMarker()
+{
+    m_image3->hide();
+}
+
+bool LayoutPane::isDesignPendingMarkerShown() const
+{
+    return !m_image3->isHidden();
+}
+
+void LayoutPane::showDesignPendingNotice()
+{
+    messageService().info(designPendingText());
+}
+
+void LayoutPane::onCatalogueRowChosen()
+{
+    hideDesignPendingMarker();
+    m_image2->hide();
+    m_frame->show();
+    m_frame->raise();
+}
+
+bool LayoutPane::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_image3 && event->type() == QEvent::MouseButtonRelease) {
+        auto *me = static_cast<QMouseEvent *>(event);
+        if (me->button() == Qt::LeftButton && m_image3->rect().contains(me->position().toPoint())) {
+            showDesignPendingNotice();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- keys ---
+
+FlatEdit *LayoutPane::enterSuccessor(FlatEdit *from) const
+{
+    const FlatEdit *cycle[] = {m_alto, m_ancho, m_superior, m_izquierdo, m_horizontal, m_vertical, m_filas, m_columnas};
+    const int n = static_cast<int>(std::size(cycle));
+    for (int i = 0; i < n; ++i)
+        if (cycle[i] == from)
+            return const_cast<FlatEdit *>(cycle[(i + 1) % n]);
+    return nullptr;
+}
+
+QString LayoutPane::labelTooLargeText()
+{
+    return QStringLiteral("The label is too large: its height and its width can be at most %1 mm.")
+        .arg(maxLabelSideMillimetres);
+}
+
+bool LayoutPane::labelSideTooLarge(const QString &millimetres, bool &told)
+{
+    const auto mm = SheetGeometry::number(millimetres);
+    if (mm && *mm <= maxLabelSideMillimetres) {
+        told = false;
+        return false;
+    }
+    // Each further digit typed would say it again: once is enough until the side fits.
+    if (!told) {
+        told = true;
+        messageService().info(labelTooLargeText());
+    }
+    return true;
+}
+
+QString LayoutPane::periodRefusedText()
+{
+    return QStringLiteral("Use a comma instead of a period");
+}
+
+void LayoutPane::filterLayoutKey(FlatEdit *edit, int &keyAscii)
+{
+    if (keyAscii == 13) {
+        if (FlatEdit *next = enterSuccessor(edit)) {
+            next->setFocus(Qt::TabFocusReason);
+            next->selectWholeText();
+        }
+    } else if (keyAscii == 46) {
+        keyAscii = 0;
+        messageService().info(periodRefusedText());
+        // Back to where the user was typing, with the value selected for retyping.
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectWholeText();
+    }
+}

@@ -1,0 +1,179 @@
+#pragma once
+// The layout pane "Dimensions Labels": rows, columns, label height and width, top and left
+// margin and the gaps between labels, each an edit with a spinner beside it. Its reactions
+// keep the SheetGeometry, size the design canvas to the label and keep it centred, and set
+// the fit indicator (a green or a red light).
+//
+// Every edit and spinner raises its change at once, also when the program writes it, so
+// the catalogue, the project reader and the start-up write these controls and rely on the
+// reactions having run by the time the write returns (see platform/editspin.h).
+//
+// A text that is not a number (an edit emptied before retyping, a lone "-" or ",",
+// letters) is waited out: a reaction that would have to read it as a number changes
+// nothing, so the geometry never takes a text that is not a number.
+#include <QWidget>
+#include <memory>
+
+class FlatEdit;
+class UpDown;
+class QFrame;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class LayoutCanvas;
+class SheetGeometry;
+class DesignZoom;
+class ObjectRescaler;
+class MainLabel;
+class GripControl;
+class DesignCanvas;
+class CanvasLayoutAdapter;
+
+class LayoutPane : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit LayoutPane(SheetGeometry &geometry, QWidget *parent = nullptr);
+    ~LayoutPane() override;
+
+    SheetGeometry &geometry() { return m_geometry; }
+
+    // The canvas the label size drives; may be null (then only the geometry changes).
+    void setCanvas(LayoutCanvas *canvas);
+    LayoutCanvas *canvas() const { return m_canvas; }
+    // The design the rescaler and the zoom scale, and the grips the rescaler releases.
+    void setMainLabel(MainLabel *label);
+    void setGripControl(GripControl *grips);
+    // Hands the pane the real canvas, centred in `container` (the main window's canvas
+    // area; null: the canvas's parent). The pane keeps the adapter; returns it so that the
+    // main window can give it its scroll-range rule.
+    CanvasLayoutAdapter *setDesignCanvas(DesignCanvas *canvas, QWidget *container = nullptr);
+
+    // The design zoom ("2x" and "x") and the object rescaler that the pane keeps.
+    DesignZoom &zoom() { return *m_zoom; }
+    ObjectRescaler &rescaler() { return *m_rescaler; }
+
+    // Start-up: puts the default sheet (5 rows, 2 columns of 57 x 105 mm labels, top
+    // margin 6, left margin 0, no gaps) into the pane through its reactions and then writes
+    // the derived geometry, so that the geometry is the default sheet's in full.
+    void writeStartSheet();
+
+    // --- the controls, by the names the other panes use ---
+    QFrame *Frame1() const { return m_frame; }
+    FlatEdit *Filas() const { return m_filas; }
+    FlatEdit *columnas() const { return m_columnas; }
+    FlatEdit *Alto() const { return m_alto; }
+    FlatEdit *Ancho() const { return m_ancho; }
+    FlatEdit *superior() const { return m_superior; }
+    FlatEdit *Izquierdo() const { return m_izquierdo; }
+    FlatEdit *horizontal() const { return m_horizontal; }
+    FlatEdit *vertical() const { return m_vertical; }
+    UpDown *KivontaSpin2() const { return m_spin2; }
+    UpDown *KivontaSpin3() const { return m_spin3; }
+    UpDown *KivontaSpin4() const { return m_spin4; }
+    UpDown *KivontaSpin5() const { return m_spin5; }
+    UpDown *KivontaSpin6() const { return m_spin6; }
+    UpDown *KivontaSpin7() const { return m_spin7; }
+    UpDown *KivontaSpin8() const { return m_spin8; }
+    UpDown *KivontaSpin9() const { return m_spin9; }
+    // By objectName ("Alto", "KivontaSpin6" ...); nullptr for any other name.
+    FlatEdit *edit(const QString &name) const;
+    UpDown *spinner(const QString &name) const;
+    QPushButton *Command1() const { return m_command1; } // "2x"
+    QPushButton *Command2() const { return m_command2; } // "x"
+    // The zoom factor picker "Scale" (75%, Actual Size, 150%, 200%): built, never shown.
+    QToolButton *scalePicker() const { return m_scalePicker; }
+
+    // --- sheet captions of the applied catalogue entry ---
+    QString labelCount() const;      // "Label20"
+    QString sheetReference() const;  // "Label16"
+    QString labelSizeCaption() const; // "Label18"
+    void setLabelCount(const QString &text);
+    void setSheetReference(const QString &text);
+    void setLabelSizeCaption(const QString &text);
+
+    // --- margin limits (the upper limits of the margin spinners), mm ---
+    double topMarginLimit() const;
+    double leftMarginLimit() const;
+    void setTopMarginLimit(double mm);
+    void setLeftMarginLimit(double mm);
+
+    // --- reactions (run by the controls; public so that tests and writers may run them) ---
+    enum class Route { Edit, Spinner };
+    void LabelHeightChanged();
+    void LabelWidthChanged();
+    void RowCountChanged(Route route);
+    void ColumnCountChanged(Route route);
+    void TopMarginChanged(Route route);
+    void LeftMarginChanged();
+    void HorizontalGapChanged();
+    void VerticalGapChanged();
+
+    // --- fit indicator ---
+    // The margin rule: fits when the texts of "superior" and "Izquierdo" are both 0 or more.
+    void refreshFitIndicator();
+    bool fits() const { return m_fits; }
+    void setFits(bool fits);
+    QLabel *greenLight() const { return m_image1; } // "Image1"
+    QLabel *redLight() const { return m_image2; }   // "Image2"
+
+    // Canvas Top := (inner height - Height) / 2, then Left := (inner width - Width) / 2.
+    void centreCanvas();
+
+    // --- the picture that stands for the pane until a sheet is chosen ---
+    QLabel *designPendingMarker() const { return m_image3; } // "Image3"
+    void showDesignPendingMarker();
+    void hideDesignPendingMarker();
+    bool isDesignPendingMarkerShown() const;
+    // The notice shown when the picture is clicked (and by the print checks).
+    static QString designPendingText();
+    void showDesignPendingNotice();
+    // A catalogue row was chosen: the marker and the red light go, the panel shows.
+    void onCatalogueRowChosen();
+
+    // --- input of the eight edits ---
+    // Enter moves on in the cycle Alto, Ancho, superior, Izquierdo, horizontal, vertical,
+    // Filas, columnas; nullptr for an edit outside the cycle.
+    FlatEdit *enterSuccessor(FlatEdit *from) const;
+    // Enter (13) moves the focus on; a period (46) is dropped with a message.
+    void filterLayoutKey(FlatEdit *edit, int &keyAscii);
+    static QString periodRefusedText();
+    // Shown once when a label side typed or read goes beyond maxLabelSideMillimetres.
+    static QString labelTooLargeText();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildPanel();
+    void buildMarker();
+    void wire();
+    // Writes an edit's text and raises its change even when the text stays the same.
+    static void assignText(FlatEdit *edit, const QString &text);
+    // A label side beyond the limit: told once until the side is back within it.
+    bool labelSideTooLarge(const QString &millimetres, bool &told);
+    void setCanvasHeight(float twips);
+    void setCanvasWidth(float twips);
+    void buildZoomControls();
+    void zoomClicked(bool in);
+    void syncZoomButtons();
+
+    SheetGeometry &m_geometry;
+    LayoutCanvas *m_canvas = nullptr;
+    std::unique_ptr<CanvasLayoutAdapter> m_stretchCanvas;
+    std::unique_ptr<DesignZoom> m_zoom;
+    std::unique_ptr<ObjectRescaler> m_rescaler;
+    bool m_fits = true;
+    bool m_heightTooLargeTold = false;
+    bool m_widthTooLargeTold = false;
+
+    QFrame *m_frame = nullptr;
+    FlatEdit *m_filas = nullptr, *m_columnas = nullptr, *m_alto = nullptr, *m_ancho = nullptr,
+             *m_superior = nullptr, *m_izquierdo = nullptr, *m_horizontal = nullptr, *m_vertical = nullptr;
+    UpDown *m_spin2 = nullptr, *m_spin3 = nullptr, *m_spin4 = nullptr, *m_spin5 = nullptr, *m_spin6 = nullptr,
+           *m_spin7 = nullptr, *m_spin8 = nullptr, *m_spin9 = nullptr;
+    QLabel *m_image1 = nullptr, *m_image2 = nullptr, *m_image3 = nullptr;
+    QLabel *m_label16 = nullptr, *m_label18 = nullptr, *m_label20 = nullptr;
+    QPushButton *m_command1 = nullptr, *m_command2 = nullptr;
+    QToolButton *m_scalePicker = nullptr;
+};

@@ -1,0 +1,651 @@
+#include "storage/datadocumentods.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
+#include <zip.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+
+namespace {
+
+const QString nsOffice = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+const QString nsTable = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:table:1.0");
+const QString nsText = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:text:1.0");
+const QString nsStyle = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:style:1.0");
+const QString nsNumber = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0");
+const QString nsFo = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0");
+const QString nsManifest = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:manifest:1.0");
+const QString nsMeta = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:meta:1.0");
+const QByteArray mimeType = QByteArrayLiteral("application/vnd.oasis.opendocument.spreadsheet");
+
+// ---------------------------------------------------------------- writing
+
+// Characters XML 1.0 cannot carry are dropped rather than written into a broken file.
+bool xmlAllowed(char16_t ch)
+{
+    return ch >= 0x20 ? (ch != 0xFFFE && ch != 0xFFFF) : (ch == u'\t' || ch == u'\n');
+}
+
+// One line of a cell as a paragraph body. A lone space between other characters is
+// kept as it is; runs, leading and trailing spaces go into <text:s>, which the format
+// would otherwise collapse or drop.
+void writeParagraph(QXmlStreamWriter &xml, const QString &line)
+{
+    xml.writeStartElement(nsText, QStringLiteral("p"));
+    QString pending;
+    auto flush = [&] {
+        if (!pending.isEmpty()) {
+            xml.writeCharacters(pending);
+            pending.clear();
+        }
+    };
+    const int n = int(line.size());
+    for (int i = 0; i < n;) {
+        const QChar ch = line.at(i);
+        if (ch == u' ') {
+            int j = i;
+            while (j < n && line.at(j) == u' ')
+                ++j;
+            const int run = j - i;
+            const bool edge = i == 0 || j == n;
+            if (!edge && run == 1) {
+                pending += u' ';
+            } else {
+                int spaces = run;
+                if (!edge) { // one real space, the rest as a counted space element
+                    pending += u' ';
+                    --spaces;
+                }
+                flush();
+                xml.writeEmptyElement(nsText, QStringLiteral("s"));
+                if (spaces > 1)
+                    xml.writeAttribute(nsText, QStringLiteral("c"), QString::number(spaces));
+            }
+            i = j;
+        } else if (ch == u'\t') {
+            flush();
+            xml.writeEmptyElement(nsText, QStringLiteral("tab"));
+            ++i;
+        } else {
+            if (xmlAllowed(ch.unicode()) || ch.isSurrogate())
+                pending += ch;
+            ++i;
+        }
+    }
+    flush();
+    xml.writeEndElement();
+}
+
+void writeTextCell(QXmlStreamWriter &xml, const QString &text)
+{
+    xml.writeStartElement(nsTable, QStringLiteral("table-cell"));
+    // Always a string value: a name such as "=A1", "0012" or "1e3" stays as typed.
+    xml.writeAttribute(nsOffice, QStringLiteral("value-type"), QStringLiteral("string"));
+    QString clean = text;
+    clean.remove(u'\r');
+    for (const QString &line : clean.split(u'\n'))
+        writeParagraph(xml, line);
+    xml.writeEndElement();
+}
+
+QByteArray manifestXml()
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.setAutoFormatting(true);
+    xml.writeStartDocument();
+    xml.writeNamespace(nsManifest, QStringLiteral("manifest"));
+    xml.writeStartElement(nsManifest, QStringLiteral("manifest"));
+    xml.writeAttribute(nsManifest, QStringLiteral("version"), QStringLiteral("1.2"));
+    auto entry = [&](const QString &path, const QString &type, bool version) {
+        xml.writeEmptyElement(nsManifest, QStringLiteral("file-entry"));
+        xml.writeAttribute(nsManifest, QStringLiteral("full-path"), path);
+        if (version)
+            xml.writeAttribute(nsManifest, QStringLiteral("version"), QStringLiteral("1.2"));
+        xml.writeAttribute(nsManifest, QStringLiteral("media-type"), type);
+    };
+    entry(QStringLiteral("/"), QString::fromLatin1(mimeType), true);
+    entry(QStringLiteral("content.xml"), QStringLiteral("text/xml"), false);
+    entry(QStringLiteral("meta.xml"), QStringLiteral("text/xml"), false);
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+QByteArray metaXml()
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.writeStartDocument();
+    xml.writeNamespace(nsOffice, QStringLiteral("office"));
+    xml.writeNamespace(nsMeta, QStringLiteral("meta"));
+    xml.writeStartElement(nsOffice, QStringLiteral("document-meta"));
+    xml.writeAttribute(nsOffice, QStringLiteral("version"), QStringLiteral("1.2"));
+    xml.writeStartElement(nsOffice, QStringLiteral("meta"));
+    xml.writeTextElement(nsMeta, QStringLiteral("generator"), QStringLiteral("LintavoOpen"));
+    xml.writeEndElement();
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return out;
+}
+
+struct ZipCloser {
+    void operator()(zip_t *z) const
+    {
+        if (z)
+            zip_discard(z);
+    }
+};
+
+} // namespace
+
+QByteArray odsContentXml(const std::vector<OdsSheet> &sheets)
+{
+    QByteArray out;
+    QXmlStreamWriter xml(&out);
+    xml.writeStartDocument();
+    xml.writeNamespace(nsOffice, QStringLiteral("office"));
+    xml.writeNamespace(nsStyle, QStringLiteral("style"));
+    xml.writeNamespace(nsText, QStringLiteral("text"));
+    xml.writeNamespace(nsTable, QStringLiteral("table"));
+    xml.writeNamespace(nsNumber, QStringLiteral("number"));
+    xml.writeNamespace(nsFo, QStringLiteral("fo"));
+    xml.writeStartElement(nsOffice, QStringLiteral("document-content"));
+    xml.writeAttribute(nsOffice, QStringLiteral("version"), QStringLiteral("1.2"));
+
+    // The field columns are formatted as text, so that codes typed into them later keep
+    // their leading zeros and are never turned into numbers or formulas.
+    xml.writeStartElement(nsOffice, QStringLiteral("automatic-styles"));
+    xml.writeStartElement(nsNumber, QStringLiteral("text-style"));
+    xml.writeAttribute(nsStyle, QStringLiteral("name"), QStringLiteral("N100"));
+    xml.writeEmptyElement(nsNumber, QStringLiteral("text-content"));
+    xml.writeEndElement();
+    xml.writeStartElement(nsStyle, QStringLiteral("style"));
+    xml.writeAttribute(nsStyle, QStringLiteral("name"), QStringLiteral("co1"));
+    xml.writeAttribute(nsStyle, QStringLiteral("family"), QStringLiteral("table-column"));
+    xml.writeEmptyElement(nsStyle, QStringLiteral("table-column-properties"));
+    xml.writeAttribute(nsStyle, QStringLiteral("column-width"), QStringLiteral("3.5cm"));
+    xml.writeEndElement();
+    xml.writeEmptyElement(nsStyle, QStringLiteral("style"));
+    xml.writeAttribute(nsStyle, QStringLiteral("name"), QStringLiteral("ce1"));
+    xml.writeAttribute(nsStyle, QStringLiteral("family"), QStringLiteral("table-cell"));
+    xml.writeAttribute(nsStyle, QStringLiteral("data-style-name"), QStringLiteral("N100"));
+    xml.writeEndElement(); // automatic-styles
+
+    xml.writeStartElement(nsOffice, QStringLiteral("body"));
+    xml.writeStartElement(nsOffice, QStringLiteral("spreadsheet"));
+    for (const OdsSheet &sheet : sheets) {
+        int columns = 1;
+        for (const QStringList &row : sheet.rows)
+            columns = std::max(columns, int(row.size()));
+        xml.writeStartElement(nsTable, QStringLiteral("table"));
+        xml.writeAttribute(nsTable, QStringLiteral("name"), sheet.name);
+        xml.writeEmptyElement(nsTable, QStringLiteral("table-column"));
+        xml.writeAttribute(nsTable, QStringLiteral("style-name"), QStringLiteral("co1"));
+        if (columns > 1)
+            xml.writeAttribute(nsTable, QStringLiteral("number-columns-repeated"), QString::number(columns));
+        xml.writeAttribute(nsTable, QStringLiteral("default-cell-style-name"), QStringLiteral("ce1"));
+        for (const QStringList &row : sheet.rows) {
+            xml.writeStartElement(nsTable, QStringLiteral("table-row"));
+            if (row.isEmpty())
+                xml.writeEmptyElement(nsTable, QStringLiteral("table-cell"));
+            for (const QString &text : row) {
+                if (text.isEmpty())
+                    xml.writeEmptyElement(nsTable, QStringLiteral("table-cell"));
+                else
+                    writeTextCell(xml, text);
+            }
+            xml.writeEndElement(); // row
+        }
+        if (sheet.rows.empty()) {
+            xml.writeStartElement(nsTable, QStringLiteral("table-row"));
+            xml.writeEmptyElement(nsTable, QStringLiteral("table-cell"));
+            xml.writeEndElement();
+        }
+        xml.writeEndElement(); // table
+    }
+    xml.writeEndElement(); // spreadsheet
+    xml.writeEndElement(); // body
+    xml.writeEndElement(); // document-content
+    xml.writeEndDocument();
+    return out;
+}
+
+OdsWriteStatus writeOds(const QString &path, const std::vector<OdsSheet> &sheets, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return OdsWriteStatus::Failed;
+    };
+    if (sheets.empty())
+        return fail(QStringLiteral("a spreadsheet needs at least one sheet"));
+    if (QFileInfo::exists(path))
+        return OdsWriteStatus::AlreadyExists;
+    const QFileInfo target(path);
+    if (!QDir().mkpath(target.absolutePath()))
+        return fail(QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(target.absolutePath())));
+
+    const QString tempPath = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
+                             + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+    // The buffers must outlive zip_close, which is when libzip reads them.
+    const QByteArray content = odsContentXml(sheets);
+    const QByteArray manifest = manifestXml();
+    const QByteArray meta = metaXml();
+
+    int zerr = 0;
+    std::unique_ptr<zip_t, ZipCloser> za(zip_open(QFile::encodeName(tempPath).constData(), ZIP_CREATE | ZIP_EXCL, &zerr));
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, zerr);
+        const QString why = QString::fromLocal8Bit(zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return fail(why);
+    }
+    struct Entry {
+        const char *name;
+        const QByteArray *data;
+        bool stored;
+    };
+    const Entry entries[] = {
+        {"mimetype", &mimeType, true},
+        {"content.xml", &content, false},
+        {"meta.xml", &meta, false},
+        {"META-INF/manifest.xml", &manifest, false},
+    };
+    for (const Entry &e : entries) {
+        zip_source_t *src = zip_source_buffer(za.get(), e.data->constData(), zip_uint64_t(e.data->size()), 0);
+        if (!src)
+            return fail(QString::fromLocal8Bit(zip_strerror(za.get())));
+        const zip_int64_t idx = zip_file_add(za.get(), e.name, src, ZIP_FL_ENC_UTF_8);
+        if (idx < 0) {
+            zip_source_free(src);
+            return fail(QString::fromLocal8Bit(zip_strerror(za.get())));
+        }
+        // The container's first entry must be stored, uncompressed and without extras.
+        if (zip_set_file_compression(za.get(), zip_uint64_t(idx), e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) < 0)
+            return fail(QString::fromLocal8Bit(zip_strerror(za.get())));
+        zip_file_extra_field_delete(za.get(), zip_uint64_t(idx), ZIP_EXTRA_FIELD_ALL, ZIP_FL_CENTRAL | ZIP_FL_LOCAL);
+    }
+    zip_t *raw = za.release();
+    if (zip_close(raw) < 0) {
+        const QString why = QString::fromLocal8Bit(zip_strerror(raw));
+        zip_discard(raw);
+        QFile::remove(tempPath);
+        return fail(why);
+    }
+    // rename never replaces: a document that appeared meanwhile is left alone.
+    if (!QFile::rename(tempPath, path)) {
+        QFile::remove(tempPath);
+        if (QFileInfo::exists(path))
+            return OdsWriteStatus::AlreadyExists;
+        return fail(QStringLiteral("the file cannot be moved into place"));
+    }
+    return OdsWriteStatus::Written;
+}
+
+OdsWriteStatus writeOdsWithHeader(const QString &path, const QStringList &header, int sheetCount, QString *error)
+{
+    std::vector<OdsSheet> sheets;
+    for (int s = 0; s < std::max(1, sheetCount); ++s)
+        sheets.push_back({QStringLiteral("Sheet%1").arg(s + 1), {header}});
+    return writeOds(path, sheets, error);
+}
+
+// ---------------------------------------------------------------- reading
+
+namespace {
+
+using Status = OdsSheetRead::Status;
+
+// Reads one zip entry, never more than `maxBytes` of it.
+Status readZipEntry(const QString &path, const char *name, std::int64_t maxBytes, QByteArray &out, QString &detail)
+{
+    int zerr = 0;
+    std::unique_ptr<zip_t, ZipCloser> za(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zerr));
+    if (!za) {
+        zip_error_t ze;
+        zip_error_init_with_code(&ze, zerr);
+        detail = QString::fromLocal8Bit(zip_error_strerror(&ze));
+        zip_error_fini(&ze);
+        return Status::NotZip;
+    }
+    const zip_int64_t idx = zip_name_locate(za.get(), name, 0);
+    if (idx < 0)
+        return Status::NoContent;
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_stat_index(za.get(), zip_uint64_t(idx), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+        && st.size > zip_uint64_t(maxBytes))
+        return Status::TooLarge;
+    zip_file_t *f = zip_fopen_index(za.get(), zip_uint64_t(idx), 0);
+    if (!f) {
+        detail = QString::fromLocal8Bit(zip_strerror(za.get()));
+        return Status::Damaged;
+    }
+    out.clear();
+    out.reserve(int(std::min<zip_uint64_t>((st.valid & ZIP_STAT_SIZE) ? st.size : 0, zip_uint64_t(maxBytes))));
+    char buf[65536];
+    Status status = Status::Ok;
+    for (;;) {
+        const zip_int64_t n = zip_fread(f, buf, sizeof buf);
+        if (n < 0) {
+            detail = QString::fromLocal8Bit(zip_file_strerror(f));
+            status = Status::Damaged;
+            break;
+        }
+        if (n == 0)
+            break;
+        // The size in the directory can lie: the limit holds for what really comes out.
+        if (out.size() + n > maxBytes) {
+            status = Status::TooLarge;
+            break;
+        }
+        out.append(buf, int(n));
+    }
+    zip_fclose(f);
+    if (status != Status::Ok)
+        out.clear();
+    return status;
+}
+
+std::int64_t countAttribute(const QXmlStreamAttributes &attrs, const QString &ns, const QString &name)
+{
+    const QStringView v = attrs.value(ns, name);
+    if (v.isEmpty())
+        return 1;
+    bool ok = false;
+    const qlonglong n = v.toLongLong(&ok);
+    return ok && n >= 1 ? n : 1;
+}
+
+class SheetParser
+{
+public:
+    SheetParser(const QByteArray &xml, int sheetIndex, int columns, const OdsReadLimits &limits, OdsSheetRead &result)
+        : m_xml(xml), m_sheetIndex(sheetIndex), m_columns(std::max(1, columns)), m_limits(limits), m_result(result)
+    {
+        // Expanded spaces may not grow the text beyond what the content's size allows.
+        m_textBudget = limits.maxContentBytes;
+    }
+
+    Status run()
+    {
+        bool inSpreadsheet = false;
+        bool sawSpreadsheet = false;
+        while (!m_xml.atEnd() && !m_failed) {
+            m_xml.readNext();
+            if (m_xml.isStartElement()) {
+                if (m_xml.namespaceUri() == nsOffice && m_xml.name() == u"spreadsheet") {
+                    inSpreadsheet = sawSpreadsheet = true;
+                } else if (inSpreadsheet && m_xml.namespaceUri() == nsTable && m_xml.name() == u"table") {
+                    const int index = int(m_result.sheetNames.size());
+                    m_result.sheetNames.append(m_xml.attributes().value(nsTable, QStringLiteral("name")).toString());
+                    if (index == m_sheetIndex)
+                        readTable();
+                    else
+                        skipElement();
+                }
+            } else if (m_xml.isEndElement()) {
+                if (m_xml.namespaceUri() == nsOffice && m_xml.name() == u"spreadsheet")
+                    inSpreadsheet = false;
+            }
+        }
+        if (m_failed)
+            return m_failStatus;
+        if (m_xml.hasError()) {
+            m_result.detail = m_xml.errorString();
+            return Status::Damaged;
+        }
+        if (!sawSpreadsheet)
+            return Status::NotSpreadsheet;
+        if (m_sheetIndex < 0 || m_sheetIndex >= m_result.sheetNames.size())
+            return Status::NoSuchSheet;
+        return Status::Ok;
+    }
+
+private:
+    void fail(Status status, const QString &detail = {})
+    {
+        if (!m_failed) {
+            m_failed = true;
+            m_failStatus = status;
+            m_result.detail = detail;
+        }
+    }
+
+    // Skips the current element, counting the cells inside against the limit.
+    void skipElement()
+    {
+        int depth = 1;
+        while (depth > 0 && !m_xml.atEnd() && !m_failed) {
+            m_xml.readNext();
+            if (m_xml.isStartElement()) {
+                ++depth;
+                if (m_xml.namespaceUri() == nsTable && (m_xml.name() == u"table-cell" || m_xml.name() == u"covered-table-cell"))
+                    countCell();
+            } else if (m_xml.isEndElement()) {
+                --depth;
+            }
+        }
+    }
+
+    void countCell()
+    {
+        if (++m_cellElements > m_limits.maxCellElements)
+            fail(Status::TooLarge, QStringLiteral("more than %1 cells").arg(m_limits.maxCellElements));
+    }
+
+    void readTable()
+    {
+        int depth = 1;
+        while (depth > 0 && !m_xml.atEnd() && !m_failed) {
+            m_xml.readNext();
+            if (m_xml.isStartElement()) {
+                const bool tableNs = m_xml.namespaceUri() == nsTable;
+                const auto name = m_xml.name();
+                if (tableNs && name == u"table-row") {
+                    if (m_done)
+                        skipElement();
+                    else
+                        readRow();
+                } else if (tableNs && (name == u"table-row-group" || name == u"table-header-rows" || name == u"table-rows")) {
+                    ++depth; // rows can sit inside these groups
+                } else {
+                    skipElement();
+                }
+            } else if (m_xml.isEndElement()) {
+                --depth;
+            }
+        }
+    }
+
+    void readRow()
+    {
+        const std::int64_t repeat = countAttribute(m_xml.attributes(), nsTable, QStringLiteral("number-rows-repeated"));
+        QStringList cells(m_columns);
+        std::int64_t column = 0;
+        while (!m_xml.atEnd() && !m_failed) {
+            m_xml.readNext();
+            if (m_xml.isEndElement())
+                break; // end of the row
+            if (!m_xml.isStartElement())
+                continue;
+            const bool isCell = m_xml.namespaceUri() == nsTable
+                                && (m_xml.name() == u"table-cell" || m_xml.name() == u"covered-table-cell");
+            if (!isCell) {
+                skipElement();
+                continue;
+            }
+            countCell();
+            const std::int64_t span = countAttribute(m_xml.attributes(), nsTable, QStringLiteral("number-columns-repeated"));
+            if (column >= m_columns) {
+                skipElement();
+            } else {
+                const QString text = readCellText();
+                const std::int64_t last = std::min<std::int64_t>(m_columns, column + span);
+                for (std::int64_t c = column; c < last; ++c)
+                    cells[int(c)] = text;
+            }
+            column = std::min<std::int64_t>(column + span, std::numeric_limits<std::int32_t>::max());
+        }
+        if (!m_failed)
+            takeRows(cells, repeat);
+    }
+
+    void takeRows(const QStringList &cells, std::int64_t repeat)
+    {
+        const bool emptyA = cells.at(0).isEmpty();
+        if (!m_headerSeen) {
+            m_headerSeen = true;
+            m_result.header = cells;
+            if (emptyA) { // an empty A1 means a sheet without records
+                m_done = true;
+                return;
+            }
+            m_result.headerPresent = true;
+            --repeat;
+        }
+        if (repeat <= 0)
+            return;
+        if (emptyA) {
+            m_done = true;
+            return;
+        }
+        const std::int64_t room = std::max<std::int64_t>(0, m_limits.maxRecords - std::int64_t(m_result.records.size()));
+        for (std::int64_t i = 0, n = std::min(room, repeat); i < n; ++i)
+            m_result.records.push_back(cells);
+        m_result.recordsInSheet += repeat;
+    }
+
+    // The cell's text as the spreadsheet shows it: its paragraphs joined by line breaks.
+    // A cell written without paragraphs falls back to its stored value.
+    QString readCellText()
+    {
+        const QXmlStreamAttributes attrs = m_xml.attributes();
+        QString text;
+        bool sawParagraph = false;
+        int depth = 1;
+        while (depth > 0 && !m_xml.atEnd() && !m_failed) {
+            m_xml.readNext();
+            if (m_xml.isStartElement()) {
+                if (m_xml.namespaceUri() == nsText && (m_xml.name() == u"p" || m_xml.name() == u"h")) {
+                    if (sawParagraph)
+                        text += u'\n';
+                    sawParagraph = true;
+                    readParagraph(text);
+                } else {
+                    skipElement(); // annotations, drawings, nested tables
+                }
+            } else if (m_xml.isEndElement()) {
+                --depth;
+            }
+        }
+        if (!sawParagraph)
+            text = storedValue(attrs);
+        return text;
+    }
+
+    void readParagraph(QString &text)
+    {
+        int depth = 1;
+        while (depth > 0 && !m_xml.atEnd() && !m_failed) {
+            m_xml.readNext();
+            if (m_xml.isCharacters()) {
+                text += m_xml.text();
+            } else if (m_xml.isStartElement()) {
+                const bool textNs = m_xml.namespaceUri() == nsText;
+                const auto name = m_xml.name();
+                if (textNs && name == u"s") {
+                    const std::int64_t n = countAttribute(m_xml.attributes(), nsText, QStringLiteral("c"));
+                    m_textBudget -= n;
+                    if (m_textBudget < 0) {
+                        fail(Status::TooLarge, QStringLiteral("too much text"));
+                        return;
+                    }
+                    text += QString(qsizetype(n), u' ');
+                    skipElement();
+                } else if (textNs && name == u"tab") {
+                    text += u'\t';
+                    skipElement();
+                } else if (textNs && name == u"line-break") {
+                    text += u'\n';
+                    skipElement();
+                } else if (textNs && (name == u"note" || name == u"bookmark" || name == u"bookmark-start")) {
+                    skipElement();
+                } else if (m_xml.namespaceUri() == nsOffice && name == u"annotation") {
+                    skipElement();
+                } else {
+                    ++depth; // spans, links, fields: their text counts
+                }
+            } else if (m_xml.isEndElement()) {
+                --depth;
+            }
+        }
+    }
+
+    static QString storedValue(const QXmlStreamAttributes &attrs)
+    {
+        const QStringView type = attrs.value(nsOffice, QStringLiteral("value-type"));
+        if (type.isEmpty())
+            return {};
+        if (type == u"string")
+            return attrs.value(nsOffice, QStringLiteral("string-value")).toString();
+        if (type == u"date")
+            return attrs.value(nsOffice, QStringLiteral("date-value")).toString();
+        if (type == u"time")
+            return attrs.value(nsOffice, QStringLiteral("time-value")).toString();
+        if (type == u"boolean")
+            return attrs.value(nsOffice, QStringLiteral("boolean-value")).toString().toUpper();
+        return attrs.value(nsOffice, QStringLiteral("value")).toString();
+    }
+
+    QXmlStreamReader m_xml;
+    const int m_sheetIndex;
+    const int m_columns;
+    const OdsReadLimits &m_limits;
+    OdsSheetRead &m_result;
+    std::int64_t m_cellElements = 0;
+    std::int64_t m_textBudget = 0;
+    bool m_headerSeen = false;
+    bool m_done = false;
+    bool m_failed = false;
+    Status m_failStatus = Status::Damaged;
+};
+
+} // namespace
+
+OdsSheetRead readOdsSheet(const QString &path, int sheetIndex, int columns, const OdsReadLimits &limits)
+{
+    OdsSheetRead result;
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        result.status = Status::Missing;
+        return result;
+    }
+    if (!info.isFile()) {
+        result.status = Status::NotZip;
+        return result;
+    }
+    QByteArray content;
+    result.status = readZipEntry(path, "content.xml", limits.maxContentBytes, content, result.detail);
+    if (result.status != Status::Ok)
+        return result;
+    SheetParser parser(content, sheetIndex, columns, limits, result);
+    result.status = parser.run();
+    if (result.status != Status::Ok) {
+        result.records.clear();
+        result.recordsInSheet = 0;
+        result.headerPresent = false;
+        result.header.clear();
+    }
+    return result;
+}

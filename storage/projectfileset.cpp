@@ -1,0 +1,307 @@
+#include "storage/projectfileset.h"
+
+#include "design/labelobjects.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+QString ProjectFileError::openMessage() const
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (kind) {
+    case Kind::Missing:
+        return QStringLiteral("The project could not be opened: the file \"%1\" is missing or cannot be read. "
+                              "Nothing was changed.")
+            .arg(file);
+    case Kind::Damaged:
+        if (line == 0)
+            return QStringLiteral("The project could not be opened: the file \"%1\" is damaged (%2). Nothing was changed.")
+                .arg(file, reason);
+        return QStringLiteral("The project could not be opened: the file \"%1\" is damaged in line %2 (%3). "
+                              "Nothing was changed.")
+            .arg(file)
+            .arg(line)
+            .arg(reason);
+    case Kind::TooManyObjects:
+        return QStringLiteral("The project could not be opened: it holds %1 objects, more than the %2 one label can "
+                              "hold. Nothing was changed.")
+            .arg(reason)
+            .arg(maxObjectsOnLabel);
+    default:
+        return QStringLiteral("The project could not be opened: %1").arg(reason);
+    }
+}
+
+QString ProjectFileError::saveMessage() const
+{
+    return QStringLiteral("The project could not be saved: the file \"%1\" could not be written (%2). "
+                          "The files of the project were not changed.")
+        .arg(QDir::toNativeSeparators(path), reason);
+}
+
+const QStringList &ProjectFileSet::objectFolders()
+{
+    static const QStringList folders = {QStringLiteral("000"), QStringLiteral("001"), QStringLiteral("002"),
+                                        QStringLiteral("003"), QStringLiteral("004"), QStringLiteral("005")};
+    return folders;
+}
+
+static QString withoutFinalSlash(QString folder)
+{
+    while (folder.size() > 1 && (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))))
+        folder.chop(1);
+    return folder;
+}
+
+ProjectFileSet::ProjectFileSet(const QString &settingsPath, const QString &baseFolder, const QString &projectFileName)
+    : m_settingsPath(settingsPath),
+      m_projectFolder(withoutFinalSlash(baseFolder) + QStringLiteral("/project")),
+      m_fileName(projectFileName)
+{
+}
+
+ProjectFileSet ProjectFileSet::inProjectFolder(const QString &baseFolder, const QString &projectFileName)
+{
+    return ProjectFileSet(withoutFinalSlash(baseFolder) + QStringLiteral("/project/") + projectFileName, baseFolder,
+                          projectFileName);
+}
+
+QString ProjectFileSet::objectFilePath(const QString &folder) const
+{
+    return m_projectFolder + QLatin1Char('/') + folder + QLatin1Char('/') + m_fileName;
+}
+
+QStringList ProjectFileSet::allPaths() const
+{
+    QStringList paths{m_settingsPath};
+    for (const auto &folder : objectFolders())
+        paths.append(objectFilePath(folder));
+    return paths;
+}
+
+bool ProjectFileSet::anyExists() const
+{
+    for (const auto &path : allPaths())
+        if (QFileInfo::exists(path))
+            return true;
+    return false;
+}
+
+// ---- reading ------------------------------------------------------------------------
+
+static bool readBytes(const QString &path, QByteArray &bytes, ProjectFileError *error)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+        if (error) {
+            error->kind = ProjectFileError::Kind::Missing;
+            error->path = path;
+            error->line = 0;
+            error->reason = file.errorString();
+        }
+        return false;
+    }
+    // No file of a project comes near this: one of ten thousand objects takes a line of a
+    // few hundred bytes. A larger one is damaged, and reading it whole would cost gigabytes.
+    constexpr qint64 maxProjectFileBytes = 16 * 1024 * 1024;
+    if (file.size() > maxProjectFileBytes) {
+        if (error) {
+            error->kind = ProjectFileError::Kind::Damaged;
+            error->path = path;
+            error->line = 0;
+            error->reason = QStringLiteral("it is larger than %1 MB, more than any project file holds")
+                                .arg(maxProjectFileBytes / (1024 * 1024));
+        }
+        return false;
+    }
+    bytes = file.readAll();
+    return true;
+}
+
+template<typename Record>
+static bool readRecordFile(const QString &path, std::vector<Record> &records, bool checkIndices,
+                           ProjectFileError *error)
+{
+    QByteArray bytes;
+    if (!readBytes(path, bytes, error))
+        return false;
+    const QStringList lines = recordcodec::splitLines(recordcodec::decodeFileText(bytes));
+    QSet<int> used;
+    auto damaged = [&](int line, const QString &why) {
+        if (error) {
+            error->kind = ProjectFileError::Kind::Damaged;
+            error->path = path;
+            error->line = line;
+            error->reason = why;
+        }
+        return false;
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int lineNo = static_cast<int>(i) + 1;
+        if (lines[i].trimmed().isEmpty())
+            continue; // a blank line holds no record
+        const auto fields = recordcodec::decodeLine(lines[i]);
+        if (!fields)
+            return damaged(lineNo, QStringLiteral("a quoted field does not close"));
+        RecordError why;
+        auto record = Record::fromFields(*fields, &why);
+        if (!record)
+            return damaged(lineNo, why.text);
+        if constexpr (requires { record->index; }) {
+            if (checkIndices) {
+                if (used.contains(record->index))
+                    return damaged(lineNo, QStringLiteral("the object index %1 is used twice").arg(record->index));
+                used.insert(record->index);
+            }
+        }
+        records.push_back(std::move(*record));
+    }
+    return true;
+}
+
+bool ProjectFileSet::read(ProjectContent &content, ProjectFileError *error) const
+{
+    ProjectContent c;
+    if (!readRecordFile(m_settingsPath, c.settings, false, error))
+        return false;
+    if (!readRecordFile(textFilePath(), c.texts, true, error))
+        return false;
+    if (!readRecordFile(barcodeFilePath(), c.barcodes, true, error))
+        return false;
+    if (!readRecordFile(imageFilePath(), c.images, true, error))
+        return false;
+    if (!readRecordFile(shapeFilePath(), c.shapes, true, error))
+        return false;
+    if (!readRecordFile(lineFilePath(), c.lines, true, error))
+        return false;
+    const std::size_t objects = c.texts.size() + c.barcodes.size() + c.images.size() + c.shapes.size() + c.lines.size();
+    if (objects > std::size_t(maxObjectsOnLabel)) {
+        if (error) {
+            error->kind = ProjectFileError::Kind::TooManyObjects;
+            error->path = m_settingsPath;
+            error->line = 0;
+            error->reason = QString::number(objects);
+        }
+        return false;
+    }
+    QByteArray fieldBytes;
+    if (!readBytes(fieldListFilePath(), fieldBytes, error))
+        return false;
+    c.fieldList = recordcodec::decodeFieldListFile(fieldBytes);
+    content = std::move(c);
+    return true;
+}
+
+// ---- writing ------------------------------------------------------------------------
+
+template<typename Record>
+static QByteArray recordBytes(const std::vector<Record> &records)
+{
+    std::vector<QStringList> lines;
+    lines.reserve(records.size());
+    for (const auto &r : records)
+        lines.push_back(r.toFields());
+    return recordcodec::encodeRecordFile(lines);
+}
+
+QByteArray ProjectFileSet::settingsBytes(const std::vector<SheetSettingsRecord> &records) { return recordBytes(records); }
+QByteArray ProjectFileSet::textBytes(const std::vector<LabelRecord> &records) { return recordBytes(records); }
+QByteArray ProjectFileSet::barcodeBytes(const std::vector<BarcodeRecord> &records) { return recordBytes(records); }
+QByteArray ProjectFileSet::imageBytes(const std::vector<ImageRecord> &records) { return recordBytes(records); }
+QByteArray ProjectFileSet::shapeBytes(const std::vector<ShapeRecord> &records) { return recordBytes(records); }
+QByteArray ProjectFileSet::lineBytes(const std::vector<LineRecord> &records) { return recordBytes(records); }
+
+bool writeFilesTogether(const std::vector<std::pair<QString, QByteArray>> &files, ProjectFileError *error)
+{
+    auto fail = [&](const QString &path, const QString &why) {
+        if (error) {
+            error->kind = ProjectFileError::Kind::NotWritten;
+            error->path = path;
+            error->line = 0;
+            error->reason = why;
+        }
+        return false;
+    };
+
+    std::vector<std::unique_ptr<QTemporaryFile>> temps;
+    auto discard = [&]() {
+        for (auto &t : temps)
+            t->remove();
+    };
+
+    for (const auto &[path, bytes] : files) {
+        const QFileInfo target(path);
+        if (!target.dir().exists()) {
+            discard();
+            return fail(path, QStringLiteral("the folder does not exist"));
+        }
+        if (target.exists() && (!target.isFile() || !target.isWritable())) {
+            discard();
+            return fail(path, target.isFile() ? QStringLiteral("the file is read-only")
+                                              : QStringLiteral("a folder of that name is in the way"));
+        }
+        auto temp = std::make_unique<QTemporaryFile>(target.absolutePath() + QLatin1Char('/')
+                                                     + target.fileName() + QStringLiteral(".XXXXXX.tmp"));
+        temp->setAutoRemove(false);
+        if (!temp->open()) {
+            const QString why = temp->errorString();
+            discard();
+            return fail(path, why);
+        }
+        temps.push_back(std::move(temp));
+        QTemporaryFile &t = *temps.back();
+        if (t.write(bytes) != bytes.size() || !t.flush()) {
+            const QString why = t.errorString();
+            discard();
+            return fail(path, why);
+        }
+        const auto perms = target.exists() ? QFile::permissions(path)
+                                           : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
+                                              | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
+        t.setPermissions(perms);
+        t.close();
+    }
+
+    // Every file is written: put them in place. A rename within one folder replaces the
+    // old file in one step.
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::rename(temps[i]->fileName().toStdString(), files[i].first.toStdString(), ec);
+        if (ec) {
+            for (size_t j = i; j < temps.size(); ++j)
+                temps[j]->remove();
+            return fail(files[i].first, QString::fromStdString(ec.message()));
+        }
+    }
+    return true;
+}
+
+bool ProjectFileSet::write(const ProjectContent &content, ProjectFileError *error) const
+{
+    std::vector<std::pair<QString, QByteArray>> files = {
+        {textFilePath(), textBytes(content.texts)},
+        {barcodeFilePath(), barcodeBytes(content.barcodes)},
+        {imageFilePath(), imageBytes(content.images)},
+        {shapeFilePath(), shapeBytes(content.shapes)},
+        {lineFilePath(), lineBytes(content.lines)},
+        {m_settingsPath, settingsBytes(content.settings)},
+        {fieldListFilePath(), recordcodec::encodeFieldListFile(content.fieldList)},
+    };
+    return writeFilesTogether(files, error);
+}
+
+bool ProjectFileSet::createEmpty(ProjectFileError *error) const
+{
+    std::vector<std::pair<QString, QByteArray>> files;
+    files.emplace_back(m_settingsPath, QByteArray());
+    for (const auto &folder : objectFolders())
+        files.emplace_back(objectFilePath(folder), QByteArray());
+    return writeFilesTogether(files, error);
+}

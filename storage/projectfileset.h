@@ -1,0 +1,89 @@
+#pragma once
+// One project on disk: seven files that bear one name. The settings file lies wherever
+// it was chosen (saving always writes it to the "project" folder); the five object files
+// and the field-list file always lie in the numbered folders below "project":
+//   000 barcodes, 001 pictures, 002 shapes, 003 lines, 004 field list, 005 texts.
+//
+// Reading takes all seven files whole and checks every record before anything is used,
+// so a damaged project changes nothing. Writing puts every file into a temporary file
+// beside it and replaces the old files only when all seven were written.
+#include "storage/projectrecords.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// The whole content of a project's files.
+struct ProjectContent {
+    std::vector<SheetSettingsRecord> settings; // a save writes exactly one
+    std::vector<LabelRecord> texts;            // in text index list order
+    std::vector<BarcodeRecord> barcodes;
+    std::vector<ImageRecord> images;
+    std::vector<ShapeRecord> shapes;
+    std::vector<LineRecord> lines;
+    QStringList fieldList;
+};
+
+// Where and why a project's files could not be read or written.
+struct ProjectFileError {
+    enum class Kind { None, Missing, Damaged, NotWritten, TooManyObjects };
+    Kind kind = Kind::None;
+    QString path; // the file concerned
+    int line = 0; // 1-based line of a damaged record, 0 when not about one line
+    QString reason;
+
+    // The sentence shown to the user in a "Lintavo" message.
+    QString openMessage() const;
+    QString saveMessage() const;
+};
+
+class ProjectFileSet
+{
+public:
+    // The sub-folders of the object files and the field-list file, in the order in which
+    // new projects create them.
+    static const QStringList &objectFolders(); // "000" … "005"
+
+    // settingsPath: the settings file; baseFolder: the "LintavoOpen" folder (with or
+    // without a final '/'); projectFileName: the bare name all seven files share.
+    ProjectFileSet(const QString &settingsPath, const QString &baseFolder, const QString &projectFileName);
+    // The set as saving writes it: the settings file in baseFolder/project.
+    static ProjectFileSet inProjectFolder(const QString &baseFolder, const QString &projectFileName);
+
+    QString settingsPath() const { return m_settingsPath; }
+    QString objectFilePath(const QString &folder) const; // folder "000" … "005"
+    QString textFilePath() const { return objectFilePath(QStringLiteral("005")); }
+    QString barcodeFilePath() const { return objectFilePath(QStringLiteral("000")); }
+    QString imageFilePath() const { return objectFilePath(QStringLiteral("001")); }
+    QString shapeFilePath() const { return objectFilePath(QStringLiteral("002")); }
+    QString lineFilePath() const { return objectFilePath(QStringLiteral("003")); }
+    QString fieldListFilePath() const { return objectFilePath(QStringLiteral("004")); }
+    // The settings file first, then "000" to "005".
+    QStringList allPaths() const;
+    // True when any of the seven files exists.
+    bool anyExists() const;
+
+    // Reads and checks all seven files. On failure `error` names the file and line.
+    bool read(ProjectContent &content, ProjectFileError *error) const;
+    // Writes all seven files or none: on failure the files keep their old contents.
+    bool write(const ProjectContent &content, ProjectFileError *error) const;
+    // Creates the seven files empty, all or none replaced (same rule as write).
+    bool createEmpty(ProjectFileError *error) const;
+
+    // The exact bytes of each file for a content (what write puts on disk).
+    static QByteArray settingsBytes(const std::vector<SheetSettingsRecord> &records);
+    static QByteArray textBytes(const std::vector<LabelRecord> &records);
+    static QByteArray barcodeBytes(const std::vector<BarcodeRecord> &records);
+    static QByteArray imageBytes(const std::vector<ImageRecord> &records);
+    static QByteArray shapeBytes(const std::vector<ShapeRecord> &records);
+    static QByteArray lineBytes(const std::vector<LineRecord> &records);
+
+private:
+    QString m_settingsPath;
+    QString m_projectFolder; // baseFolder/project, no final '/'
+    QString m_fileName;
+};
+
+// Writes several files all or nothing: each goes to a temporary file in its own folder
+// first; only when every one was written are the old files replaced.
+bool writeFilesTogether(const std::vector<std::pair<QString, QByteArray>> &files, ProjectFileError *error);

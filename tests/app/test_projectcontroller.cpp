@@ -1,0 +1,282 @@
+// The project commands on the real design model, layout pane and "Calc" pane.
+#include "../layout/fakecanvas.h"
+#include "app/workspace.h"
+#include "storage/datadocument_support.h"
+#include "design/mainlabel.h"
+#include "design/designcanvas.h"
+#include "inspector/propertypanel.h"
+#include "platform/gripcontrol.h"
+#include "platform/propertygrid.h"
+#include "layout/designzoom.h"
+#include "layout/layoutpane.h"
+#include "layout/sheetgeometry.h"
+#include "platform/documentsfolders.h"
+#include "platform/editspin.h"
+#include "platform/filedialog.h"
+#include "storage/datadocument.h"
+#include "project/datapane.h"
+#include "app/projectcontroller.h"
+#include "support/temphome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPushButton>
+
+namespace {
+
+// One window's worth of parts, without the main window.
+struct Parts {
+    MainLabel label;
+    SheetGeometry geometry;
+    FakeCanvas canvas;
+    DesignCanvas picture2;
+    DesignZoom zoom;
+    LayoutPane layout{geometry};
+    DataPane calc;
+    Workspace ws;
+    ProjectController controller{ws};
+
+    Parts()
+    {
+        layout.setCanvas(&canvas);
+        layout.writeStartSheet();
+        ws.mainLabel = &label;
+        ws.canvas = &picture2;
+        ws.zoom = &zoom;
+        ws.layoutPane = &layout;
+        ws.geometry = &geometry;
+        ws.projectPane = &calc;
+        ws.dataGrid = &calc.dataGrid();
+    }
+};
+
+} // namespace
+
+class WorkspaceProjectHostTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        RecordingMessageService quiet;
+        ensureDocumentsFolders(quiet);
+    }
+    ScopedScriptedFileDialogs dialogs;
+    RecordingLauncher launcher;
+};
+
+TEST_F(WorkspaceProjectHostTest, SaveAndOpenTheRealDesign)
+{
+    Parts a;
+    MainLabel &l = a.label;
+    ASSERT_TRUE(l.createText(2));
+    l.updateText(2, [](TextObject &t) {
+        t.Caption = "Price, \"net\"";
+        t.Left = 1234.5f;
+        t.font.name = "DejaVu Sans";
+        t.font.size = 10.5;
+        t.font.bold = true;
+        t.ForeColor = 0x000000FF;
+        t.calcSheetField = "Price";
+    });
+    ASSERT_TRUE(l.createBarcode(1));
+    l.updateBarcode(1, [](BarcodeObject &b) {
+        b.barMessage = "8412345678905";
+        b.barSymbology = 9;
+        b.barMessageFont.name = "DejaVu Sans Mono";
+        b.calcSheetField = "EAN";
+    });
+    ASSERT_TRUE(l.createImage(3));
+    ASSERT_TRUE(l.createShape(1));
+    l.updateShape(1, [](ShapeObject &s) { s.Shape = 4; });
+    ASSERT_TRUE(l.createLine(1));
+    a.picture2.setRadio(20);
+    a.picture2.setGrid(true);
+    // A typed layout: 3 rows of 21,2 mm labels.
+    a.layout.Filas()->setText("3");
+    a.layout.Alto()->setText("21,2");
+
+    dialogs.answers << projectFolder() + "/real.bar";
+    a.controller.commands().paneSaveProjectAs();
+    EXPECT_EQ(messages.texts().last(), "The data was saved correctly");
+    EXPECT_EQ(a.calc.fieldList().names, QStringList({"EAN", "Price"}));
+    EXPECT_EQ(a.calc.dataGrid().columnCount(), 3);
+    EXPECT_EQ(a.calc.dataGrid().cell(0, 1), "EAN");
+    EXPECT_TRUE(QFile::exists(calcFolder() + "/real.ods"));
+    EXPECT_TRUE(a.calc.PushButton2->isEnabled());
+    EXPECT_FALSE(a.calc.PushButton4->isEnabled());
+
+    Parts b;
+    dialogs.answers << projectFolder() + "/real.bar";
+    messages.clear();
+    b.controller.commands().paneOpenProject();
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+
+    EXPECT_EQ(b.label.textIndexList, QStringList({"2"}));
+    EXPECT_EQ(b.label.barcodeIndexList, QStringList({"1"}));
+    EXPECT_EQ(b.label.imageIndexList, QStringList({"3"}));
+    const TextObject *t = b.label.textObject(2);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->Caption, "Price, \"net\"");
+    EXPECT_FLOAT_EQ(t->Left, 1234.5f);
+    EXPECT_EQ(t->font.name, "DejaVu Sans");
+    EXPECT_DOUBLE_EQ(t->font.size, 10.5);
+    EXPECT_TRUE(t->font.bold);
+    EXPECT_EQ(t->ForeColor, 0x000000FFu);
+    EXPECT_TRUE(t->Visible);
+    const BarcodeObject *bc = b.label.barcodeObject(1);
+    ASSERT_TRUE(bc);
+    EXPECT_EQ(bc->barMessage, "8412345678905");
+    EXPECT_EQ(bc->barSymbology, 9);
+    EXPECT_EQ(bc->barMessageFont.name, "DejaVu Sans Mono");
+    EXPECT_EQ(b.label.shapeObject(1)->Shape, 4);
+    EXPECT_EQ(*b.label.lineObject(1), *a.label.lineObject(1));
+    // Colours with the top bit set (system colours) come back unchanged.
+    EXPECT_EQ(b.label.shapeObject(1)->BackColor, a.label.shapeObject(1)->BackColor);
+    // The last barcode is current.
+    ASSERT_TRUE(b.label.currentObject());
+    EXPECT_EQ(b.label.currentObject()->kind, ObjectKind::Barcode);
+
+    EXPECT_EQ(b.layout.Filas()->text(), "3");
+    EXPECT_EQ(b.layout.Alto()->text(), "21,2");
+    EXPECT_EQ(b.geometry.labelHeight, a.geometry.labelHeight);
+    EXPECT_EQ(b.geometry.rowCount, "3");
+    EXPECT_EQ(b.geometry.topMargin, a.geometry.topMargin);
+    EXPECT_FLOAT_EQ(b.canvas.height, SheetGeometry::canvasSideTwips(21.2));
+    EXPECT_EQ(b.calc.fieldList().names, QStringList({"EAN", "Price"}));
+    EXPECT_EQ(b.calc.dataGrid().cell(0, 2), "Price");
+    EXPECT_EQ(b.controller.session().projectName, "real");
+    // Dot grid and corners of the canvas; the loader's state for the design zoom.
+    EXPECT_TRUE(b.picture2.Grid());
+    EXPECT_EQ(b.picture2.appliedCornerSize(), 20);
+    EXPECT_EQ(b.picture2.radio(), 0); // the canvas keeps its own corner setting
+    EXPECT_EQ(b.zoom.projectLoadedFlag, "1");
+    EXPECT_EQ(b.zoom.lastLoadedIndex(ObjectKind::Picture), "3");
+    EXPECT_EQ(b.zoom.lastLoadedIndex(ObjectKind::Shape), "1");
+}
+
+TEST_F(WorkspaceProjectHostTest, OpeningReplacesTheDesignAndResetsTheGrid)
+{
+    Parts a;
+    a.label.createText(1);
+    dialogs.answers << projectFolder() + "/one.bar";
+    a.controller.commands().RibbonSaveProjectAs();
+
+    Parts b;
+    PropertyGrid grid;
+    GripControl grips;
+    PropertyPanel panel(b.label, &grid, &grips);
+    b.ws.propertyPanel = &panel;
+    b.ws.grips = &grips;
+    b.label.createText(1);
+    b.label.selectObject(ObjectKind::Text, 1);
+    panel.showTextPanel();
+    ASSERT_GT(grid.rowCount(), 0);
+    b.label.createText(7);
+    b.label.createLine(4);
+    b.calc.dataGrid().resize(5, 3);
+    dialogs.answers << projectFolder() + "/one.bar";
+    b.controller.commands().RibbonOpenProject();
+    EXPECT_EQ(b.label.textIndexList, QStringList({"1"}));
+    EXPECT_TRUE(b.label.lineIndexList.isEmpty());
+    EXPECT_EQ(b.label.objectCount(ObjectKind::Line), 0);
+    EXPECT_EQ(b.calc.dataGrid().rowCount(), 1);
+    EXPECT_EQ(b.calc.dataGrid().columnCount(), 2);
+    // No panel row is left to address a removed object.
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_FALSE(panel.shownObject().has_value());
+    // Ribbon Open: load, Save As and open document on; New, Open and Save off (text objects existed).
+    EXPECT_TRUE(b.calc.PushButton1->isEnabled());
+    EXPECT_FALSE(b.calc.PushButton2->isEnabled());
+    EXPECT_FALSE(b.calc.PushButton4->isEnabled());
+    EXPECT_TRUE(b.calc.PushButton6->isEnabled());
+    EXPECT_TRUE(b.calc.PushButton5->isEnabled());
+}
+
+TEST_F(WorkspaceProjectHostTest, CalcPaneButtonsRunThePaneForms)
+{
+    Parts a;
+    a.controller.connectProjectPane();
+    a.label.createText(1);
+    a.calc.PushButton6->setEnabled(true);
+    dialogs.answers << projectFolder() + "/pane.bar";
+    a.calc.PushButton6->click();
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests[0].title, "Create a project");
+    EXPECT_TRUE(QFile::exists(projectFolder() + "/005/pane.bar"));
+    EXPECT_EQ(a.calc.projectName(), "pane");
+    // Pane Save As: New, Open and Save As on, Save off.
+    EXPECT_TRUE(a.calc.PushButton2->isEnabled());
+    EXPECT_TRUE(a.calc.PushButton3->isEnabled());
+    EXPECT_FALSE(a.calc.PushButton4->isEnabled());
+
+    // The pane's Save writes the same project again.
+    a.label.updateText(1, [](TextObject &t) { t.Caption = "again"; });
+    a.calc.PushButton4->setEnabled(true);
+    a.calc.PushButton4->click();
+    QFile f(projectFolder() + "/005/pane.bar");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(f.readAll().contains("\"again\""));
+}
+
+TEST_F(WorkspaceProjectHostTest, ADataDocumentThatCannotBeWrittenStopsTheSaveWithItsReason)
+{
+    Parts a;
+    a.label.createText(1);
+    // A file where the "Calc" folder should be: the document cannot be written.
+    QDir(calcFolder()).removeRecursively();
+    {
+        QFile blocker(calcFolder());
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    }
+    a.controller.session().projectFileName = "doc.bar";
+    a.controller.session().projectName = "doc";
+    a.controller.commands().paneSaveProject();
+    EXPECT_TRUE(QFile::exists(projectFolder() + "/005/doc.bar"));
+    ASSERT_FALSE(messages.entries.isEmpty());
+    EXPECT_FALSE(messages.texts().contains("The data was saved correctly"));
+    EXPECT_TRUE(messages.entries.last().text.startsWith(
+        "The project files were saved, but the data document could not be created: "))
+        << messages.texts().join("; ").toStdString();
+    // The Save button keeps its state: the command stopped before the saved state.
+    EXPECT_FALSE(a.calc.PushButton2->isEnabled());
+}
+
+TEST_F(WorkspaceProjectHostTest, StoredGeometryWinsOverWhatTheLayoutReactionsDerive)
+{
+    // Five rows, three columns of 60 x 57 mm labels, a top margin of 4 mm typed over the
+    // centred 6 mm, a horizontal gap of 2,5 mm; the stored geometry differs again.
+    QFile settings(projectFolder() + "/margins.bar");
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("\"1\",\"100\",\"200\",\"300\",\"400\",\"False\",\"0\",\"5\",\"3\",\"57\",\"60\",\"4\",\"0\","
+                   "\"2,5\",\"1\",\"4,5\",\"2,5\",\"1\",\"7\",\"3\",\"5\",\"600\",\"570\"\r\n");
+    settings.close();
+    for (const auto &folder : ProjectFileSet::objectFolders()) {
+        QFile f(projectFolder() + "/" + folder + "/margins.bar");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+
+    Parts b;
+    dialogs.answers << projectFolder() + "/margins.bar";
+    b.controller.commands().paneOpenProject();
+    ASSERT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+
+    // The edit shows the stored top margin, the geometry holds its own stored value.
+    EXPECT_EQ(b.layout.superior()->text(), "4");
+    EXPECT_EQ(b.geometry.topMargin, "4,5");
+    // The left-margin edit shows what the gap reaction computed: (2100 - 3 x 600 - 50) / 20.
+    EXPECT_EQ(b.layout.Izquierdo()->text(), "12,5");
+    EXPECT_EQ(b.geometry.leftMargin, "7");
+    EXPECT_EQ(b.geometry.horizontalGap, "2,5");
+    EXPECT_EQ(b.geometry.verticalGap, "1");
+    EXPECT_EQ(b.geometry.columnCount, "3");
+    EXPECT_EQ(b.geometry.rowCount, "5");
+    EXPECT_EQ(b.geometry.labelWidth, "600");
+    EXPECT_EQ(b.geometry.labelHeight, "570");
+    EXPECT_EQ(b.layout.vertical()->text(), "1");
+    // The canvas takes the label's size from the height and width reactions, not fields 1 to 4.
+    EXPECT_FLOAT_EQ(b.canvas.height, SheetGeometry::canvasSideTwips(57));
+    EXPECT_FLOAT_EQ(b.canvas.width, SheetGeometry::canvasSideTwips(60));
+    EXPECT_FALSE(b.picture2.Grid());
+}

@@ -1,0 +1,482 @@
+// The layout pane: its reactions keep the sheet geometry, size and centre the canvas and
+// set the fit indicator; the start-up writes the default sheet through them.
+#include "fakecanvas.h"
+#include "layout/layoutpane.h"
+#include "layout/sheetgeometry.h"
+#include "platform/editspin.h"
+#include "support/temphome.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class LayoutPaneTest : public TempHomeTest
+{
+protected:
+    SheetGeometry geometry;
+    FakeCanvas canvas;
+    LayoutPane form{geometry};
+
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        form.setCanvas(&canvas);
+    }
+    void start()
+    {
+        form.writeStartSheet();
+        canvas.log.clear();
+    }
+    QString spinLimitText(double v) { return SheetGeometry::text(v); }
+};
+
+} // namespace
+
+TEST_F(LayoutPaneTest, StartGeometryIsTheDefaultSheetInFull)
+{
+    form.writeStartSheet();
+    struct Field {
+        const QString &value;
+        const char *expected;
+    };
+    const Field fields[] = {
+        {geometry.sheetHeight, "2970"}, {geometry.sheetWidth, "2100"},   {geometry.rowCount, "5"},
+        {geometry.columnCount, "2"},    {geometry.labelHeight, "570"},   {geometry.labelWidth, "1050"},
+        {geometry.blockHeight, "2850"}, {geometry.blockWidth, "2100"},   {geometry.freeHeight, "120"},
+        {geometry.freeWidth, "0"},      {geometry.topMargin, "6"},       {geometry.leftMargin, "0"},
+        {geometry.horizontalGap, "0"},  {geometry.verticalGap, "0"},     {geometry.freeHeightAfterGaps, "120"},
+        {geometry.freeWidthAfterGaps, "0"},
+    };
+    for (const Field &f : fields)
+        EXPECT_EQ(f.value, QString::fromUtf8(f.expected)) << f.expected;
+    EXPECT_EQ(form.topMarginLimit(), 12);
+    EXPECT_EQ(form.leftMarginLimit(), 0);
+
+    const std::pair<const char *, const char *> edits[] = {
+        {"Filas", "5"},    {"columnas", "2"},  {"Alto", "57"},       {"Ancho", "105"},
+        {"superior", "6"}, {"Izquierdo", "0"}, {"horizontal", "0"}, {"vertical", "0"},
+    };
+    for (const auto &[name, text] : edits)
+        EXPECT_EQ(form.edit(QString::fromUtf8(name))->text(), QString::fromUtf8(text)) << name;
+    EXPECT_EQ(form.KivontaSpin2()->value(), 5);
+    EXPECT_EQ(form.KivontaSpin3()->value(), 2);
+
+    EXPECT_EQ(canvas.height, 3231.49609375f);
+    EXPECT_EQ(canvas.width, 5952.755859375f);
+    EXPECT_TRUE(form.fits());
+    // Captions as the pane was designed; the start-up does not write them.
+    EXPECT_EQ(form.labelCount(), QStringLiteral("10"));
+    EXPECT_EQ(form.sheetReference(), QStringLiteral("01278"));
+    EXPECT_EQ(form.labelSizeCaption(), QStringLiteral("57 mm    x  105 mm"));
+    // The pane waits behind its picture until a sheet is chosen.
+    EXPECT_TRUE(form.isDesignPendingMarkerShown());
+    EXPECT_TRUE(form.Frame1()->isHidden());
+    EXPECT_TRUE(messages.entries.isEmpty());
+}
+
+TEST_F(LayoutPaneTest, LabelHeightReaction)
+{
+    struct Case {
+        const char *rows, *alto;
+        const char *labelHeight, *block, *free, *margin;
+        double limit;
+        float canvasHeight;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"5", "57", "570", "2850", "120", "6", 12, 3231.49609375f, true},
+        {"13", "21,2", "212", "2756", "214", "10,7", 21.4, 1201.8897705078125f, true},
+        {"13", "25", "250", "3250", "-280", "-14", -28, static_cast<float>(25 * twipsPerMillimetre), false},
+    };
+    for (const Case &c : cases) {
+        start();
+        form.Filas()->setText(QString::fromUtf8(c.rows));
+        form.Alto()->setText(QString()); // an empty text changes nothing
+        form.Alto()->setText(QString::fromUtf8(c.alto));
+        EXPECT_EQ(geometry.labelHeight, QString::fromUtf8(c.labelHeight)) << c.alto;
+        EXPECT_EQ(geometry.blockHeight, QString::fromUtf8(c.block)) << c.alto;
+        EXPECT_EQ(geometry.freeHeight, QString::fromUtf8(c.free)) << c.alto;
+        EXPECT_EQ(form.superior()->text(), QString::fromUtf8(c.margin)) << c.alto;
+        EXPECT_EQ(geometry.topMargin, QString::fromUtf8(c.margin)) << c.alto;
+        EXPECT_DOUBLE_EQ(form.topMarginLimit(), c.limit) << c.alto;
+        EXPECT_EQ(canvas.height, c.canvasHeight) << c.alto;
+        EXPECT_EQ(form.fits(), c.fits) << c.alto;
+        // Resized first, then centred: Top before Left.
+        EXPECT_EQ(canvas.log.mid(canvas.log.size() - 3),
+                  (QStringList{QStringLiteral("height"), QStringLiteral("top"), QStringLiteral("left")}));
+        EXPECT_EQ(canvas.top, static_cast<float>((canvas.innerHeight - canvas.height) / 2.0));
+    }
+}
+
+TEST_F(LayoutPaneTest, LabelWidthReaction)
+{
+    start();
+    form.Ancho()->setText(QStringLiteral("105"));
+    EXPECT_EQ(geometry.labelWidth, QStringLiteral("1050"));
+    EXPECT_EQ(geometry.blockWidth, QStringLiteral("2100"));
+    EXPECT_EQ(geometry.freeWidth, QStringLiteral("0"));
+    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("0"));
+    EXPECT_EQ(geometry.leftMargin, QStringLiteral("0"));
+    EXPECT_EQ(form.leftMarginLimit(), 0);
+    EXPECT_TRUE(form.fits()); // a margin of 0 fits
+
+    form.columnas()->setText(QStringLiteral("3"));
+    form.Ancho()->setText(QStringLiteral("38"));
+    EXPECT_EQ(geometry.blockWidth, QStringLiteral("1140"));
+    EXPECT_EQ(geometry.freeWidth, QStringLiteral("960"));
+    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("48"));
+    EXPECT_EQ(canvas.width, 2154.330810546875f);
+    EXPECT_EQ(canvas.left, static_cast<float>((canvas.innerWidth - 2154.330810546875) / 2.0));
+
+    // A label wider than the container overhangs both edges equally.
+    canvas.innerWidth = 4000;
+    form.Ancho()->setText(QStringLiteral("100"));
+    EXPECT_LT(canvas.left, 0);
+    EXPECT_FLOAT_EQ(canvas.left + canvas.width, canvas.innerWidth - canvas.left);
+}
+
+TEST_F(LayoutPaneTest, SpinnerRouteReadsTheEditAndRunsBothReactions)
+{
+    start();
+    QTest::mouseClick(form.KivontaSpin4()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(form.Alto()->text(), QStringLiteral("58"));
+    EXPECT_EQ(geometry.labelHeight, QStringLiteral("580"));
+    EXPECT_EQ(geometry.topMargin, QStringLiteral("3,5")); // (2970 - 5 x 580) / 20
+    EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(58));
+}
+
+TEST_F(LayoutPaneTest, TypedTopMarginIsReplacedAtTheNextHeightChange)
+{
+    start();
+    form.superior()->setText(QStringLiteral("9"));
+    EXPECT_EQ(geometry.topMargin, QStringLiteral("9"));
+    form.Alto()->setText(QStringLiteral("56"));
+    EXPECT_EQ(form.superior()->text(), QStringLiteral("8,5"));
+    EXPECT_EQ(geometry.topMargin, QStringLiteral("8,5"));
+}
+
+TEST_F(LayoutPaneTest, RowsAndColumnsFitRules)
+{
+    start();
+    form.Filas()->setText(QStringLiteral("13"));
+    form.Alto()->setText(QStringLiteral("21,2"));
+    ASSERT_TRUE(form.fits());
+
+    // Stepped to 14 rows: 14 x 212 = 2968 is above 2900, red although within 2970.
+    form.KivontaSpin2()->setValue(13);
+    QTest::mouseClick(form.KivontaSpin2()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(geometry.rowCount, QStringLiteral("14"));
+    EXPECT_FALSE(form.fits());
+    EXPECT_TRUE(form.redLight()->isVisibleTo(&form) || form.Frame1()->isHidden());
+    EXPECT_FALSE(form.greenLight()->isVisibleTo(form.Frame1()));
+    EXPECT_TRUE(form.redLight()->isVisibleTo(form.Frame1()));
+
+    // Typed instead: the margin rule decides, and the margins are unchanged (green).
+    form.Filas()->setText(QStringLiteral("13"));
+    form.Filas()->setText(QStringLiteral("14"));
+    EXPECT_EQ(geometry.rowCount, QStringLiteral("14"));
+    EXPECT_TRUE(form.fits());
+    // Nothing else is recomputed until the height changes.
+    EXPECT_EQ(geometry.blockHeight, QStringLiteral("2756"));
+    EXPECT_EQ(geometry.topMargin, QStringLiteral("10,7"));
+
+    // Columns: 2 x 105 = 2100 is not above 2100.
+    form.Ancho()->setText(QStringLiteral("105"));
+    form.KivontaSpin3()->setValue(1);
+    QTest::mouseClick(form.KivontaSpin3()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(geometry.columnCount, QStringLiteral("2"));
+    EXPECT_TRUE(form.fits());
+    QTest::mouseClick(form.KivontaSpin3()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(geometry.columnCount, QStringLiteral("3"));
+    EXPECT_FALSE(form.fits());
+    EXPECT_EQ(geometry.blockWidth, QStringLiteral("2100"));
+}
+
+TEST_F(LayoutPaneTest, MarginRuleReadsTheEdits)
+{
+    start();
+    const std::tuple<const char *, const char *, bool> cases[] = {
+        {"0", "0", true}, {"0", "-0,5", false}, {"6", "0", true}, {"-1", "3", false}};
+    for (const auto &[top, left, fits] : cases) {
+        form.superior()->setText(QString::fromUtf8(top));
+        form.Izquierdo()->setText(QString::fromUtf8(left));
+        EXPECT_EQ(form.fits(), fits) << top << " " << left;
+    }
+}
+
+TEST_F(LayoutPaneTest, GapReactions)
+{
+    start();
+    // Vertical gap typed: nothing until its spinner changes.
+    form.vertical()->setText(QStringLiteral("1"));
+    EXPECT_EQ(geometry.verticalGap, QStringLiteral("0"));
+    EXPECT_EQ(form.superior()->text(), QStringLiteral("6"));
+    form.KivontaSpin9()->setValue(1);
+    EXPECT_EQ(geometry.verticalGap, QStringLiteral("1"));
+    EXPECT_EQ(geometry.freeHeightAfterGaps, QStringLiteral("80"));
+    EXPECT_EQ(form.superior()->text(), QStringLiteral("4"));
+    EXPECT_EQ(geometry.topMargin, QStringLiteral("4"));
+    EXPECT_TRUE(form.fits());
+    EXPECT_EQ(geometry.freeHeight, QStringLiteral("120")); // unchanged
+    EXPECT_EQ(form.topMarginLimit(), 12);
+
+    // Horizontal gap typed: takes effect at once.
+    form.horizontal()->setText(QStringLiteral("1"));
+    EXPECT_EQ(geometry.horizontalGap, QStringLiteral("1"));
+    EXPECT_EQ(geometry.freeWidthAfterGaps, QStringLiteral("-10"));
+    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("-0,5"));
+    EXPECT_EQ(geometry.leftMargin, QStringLiteral("-0,5"));
+    EXPECT_FALSE(form.fits());
+
+    // A click on the top-margin spinner keeps the indicator red (the left margin is negative).
+    QTest::mouseClick(form.KivontaSpin6()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(form.superior()->text(), QStringLiteral("5"));
+    EXPECT_EQ(geometry.topMargin, QStringLiteral("5"));
+    EXPECT_FALSE(form.fits());
+
+    // One column and no gap: the centred margin freeWidth / 20.
+    form.horizontal()->setText(QStringLiteral("0"));
+    form.columnas()->setText(QStringLiteral("1"));
+    form.Ancho()->setText(QStringLiteral("100"));
+    form.horizontal()->setText(QStringLiteral("3"));
+    EXPECT_EQ(geometry.freeWidthAfterGaps, geometry.freeWidth);
+    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("55"));
+}
+
+TEST_F(LayoutPaneTest, TopMarginSpinnerStoresAWholeNumber)
+{
+    start();
+    QTest::mouseClick(form.KivontaSpin6()->downButton(), Qt::LeftButton);
+    EXPECT_EQ(form.superior()->text(), QStringLiteral("5"));
+    EXPECT_EQ(geometry.topMargin, QStringLiteral("5"));
+    QTest::mouseClick(form.KivontaSpin6()->upButton(), Qt::LeftButton);
+    QTest::mouseClick(form.KivontaSpin6()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(geometry.topMargin, QStringLiteral("7"));
+    // A typed margin with a fraction is stored as typed; the spinner route stores its
+    // whole value.
+    form.superior()->setText(QStringLiteral("6,6"));
+    EXPECT_EQ(geometry.topMargin, QStringLiteral("6,6"));
+    form.KivontaSpin6()->setValue(form.KivontaSpin6()->value());
+    EXPECT_EQ(geometry.topMargin, QStringLiteral("7"));
+}
+
+TEST_F(LayoutPaneTest, LeftMarginShowsButIsNotStored)
+{
+    start();
+    form.Izquierdo()->setText(QStringLiteral("12"));
+    EXPECT_EQ(geometry.leftMargin, QStringLiteral("0"));
+    EXPECT_TRUE(form.fits());
+    form.Izquierdo()->setText(QStringLiteral("-2"));
+    EXPECT_FALSE(form.fits());
+    EXPECT_EQ(geometry.leftMargin, QStringLiteral("0"));
+
+    form.setLeftMarginLimit(10);
+    form.KivontaSpin7()->setValue(3);
+    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("3"));
+    EXPECT_EQ(geometry.leftMargin, QStringLiteral("0"));
+    EXPECT_TRUE(form.fits());
+
+    // A recomputing reaction writes it.
+    form.Ancho()->setText(QStringLiteral("100"));
+    EXPECT_EQ(geometry.leftMargin, QStringLiteral("5"));
+}
+
+TEST_F(LayoutPaneTest, TextsThatAreNotNumbersChangeNothing)
+{
+    start();
+    const SheetGeometry before = geometry;
+    const float h = canvas.height, w = canvas.width;
+    const bool fits = form.fits();
+    for (FlatEdit *e : {form.Filas(), form.columnas(), form.Alto(), form.Ancho(), form.superior(), form.Izquierdo(),
+                        form.horizontal(), form.vertical()}) {
+        const QString keep = e->text();
+        for (const char *bad : {"", "-", ",", "abc", "1.5", "5x"}) {
+            e->setText(QString::fromUtf8(bad));
+            // the spinner routes too
+            if (e == form.vertical())
+                form.VerticalGapChanged();
+            if (e == form.Filas())
+                form.RowCountChanged(LayoutPane::Route::Spinner);
+            if (e == form.columnas())
+                form.ColumnCountChanged(LayoutPane::Route::Spinner);
+            if (e == form.Alto() || e == form.Ancho()) {
+                form.LabelHeightChanged();
+                form.LabelWidthChanged();
+            }
+        }
+        e->setText(keep);
+    }
+    // After putting every text back, the reactions of the restored texts ran again: the
+    // geometry is what it was, and nothing ever held a text that is not a number.
+    for (auto [a, b] : {std::pair{&geometry.rowCount, &before.rowCount}, {&geometry.columnCount, &before.columnCount},
+                        {&geometry.labelHeight, &before.labelHeight}, {&geometry.labelWidth, &before.labelWidth},
+                        {&geometry.topMargin, &before.topMargin}, {&geometry.leftMargin, &before.leftMargin},
+                        {&geometry.horizontalGap, &before.horizontalGap}, {&geometry.verticalGap, &before.verticalGap}})
+        EXPECT_EQ(*a, *b);
+    EXPECT_EQ(canvas.height, h);
+    EXPECT_EQ(canvas.width, w);
+    EXPECT_EQ(form.fits(), fits);
+
+    // While a text is not a number, the fields keep their numbers.
+    form.Alto()->setText(QStringLiteral("-"));
+    form.superior()->setText(QStringLiteral(","));
+    form.horizontal()->setText(QStringLiteral("abc"));
+    EXPECT_EQ(geometry.labelHeight, QStringLiteral("570"));
+    EXPECT_EQ(geometry.topMargin, QStringLiteral("6"));
+    EXPECT_EQ(geometry.horizontalGap, QStringLiteral("0"));
+    EXPECT_EQ(canvas.height, h);
+}
+
+TEST_F(LayoutPaneTest, NumbersTooLargeForTheirFiguresChangeNothing)
+{
+    // 10^308 is still a number, but ten times it, or a gap of it between two labels, is not:
+    // the figures derived from it would overflow and be kept as "0".
+    start();
+    const SheetGeometry before = geometry;
+    const float h = canvas.height, w = canvas.width;
+    const QString huge = QStringLiteral("1") + QString(308, QLatin1Char('0'));
+
+    form.Alto()->setText(huge);
+    form.Ancho()->setText(huge);
+    form.horizontal()->setText(huge);
+    form.vertical()->setText(huge);
+    form.VerticalGapChanged();
+    for (auto [a, b] : {std::pair{&geometry.labelHeight, &before.labelHeight}, {&geometry.labelWidth, &before.labelWidth},
+                        {&geometry.blockHeight, &before.blockHeight}, {&geometry.blockWidth, &before.blockWidth},
+                        {&geometry.freeHeight, &before.freeHeight}, {&geometry.freeWidth, &before.freeWidth},
+                        {&geometry.topMargin, &before.topMargin}, {&geometry.leftMargin, &before.leftMargin},
+                        {&geometry.freeWidthAfterGaps, &before.freeWidthAfterGaps},
+                        {&geometry.freeHeightAfterGaps, &before.freeHeightAfterGaps}})
+        EXPECT_EQ(*a, *b);
+    EXPECT_EQ(form.superior()->text(), QStringLiteral("6"));
+    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.topMarginLimit(), 12);
+    EXPECT_EQ(canvas.height, h);
+    EXPECT_EQ(canvas.width, w);
+
+    // A column count so large that the gaps overflow: the left margin is not set to 0.
+    form.horizontal()->setText(QStringLiteral("0"));
+    form.columnas()->setText(huge);
+    form.horizontal()->setText(QStringLiteral("1"));
+    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("0"));
+    EXPECT_EQ(geometry.freeWidthAfterGaps, QStringLiteral("0"));
+    EXPECT_NE(geometry.horizontalGap, QStringLiteral("1"));
+}
+
+TEST_F(LayoutPaneTest, ALabelSideBeyondAMetreIsRefusedWithOneMessage)
+{
+    // The canvas holds the label at its real size, with a dot every 100 twips: typed on,
+    // a side of 99999999999 mm used to take all the memory there is.
+    start();
+    messages.clear();
+    for (FlatEdit *edit : {form.Alto(), form.Ancho()}) {
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("99999999999"));
+        EXPECT_EQ(edit->text(), QStringLiteral("99999999999"));
+    }
+    ASSERT_EQ(messages.entries.size(), 2) << "once per edit, not once per digit";
+    EXPECT_EQ(messages.entries[0].title, QStringLiteral("Lintavo"));
+    EXPECT_EQ(messages.entries[0].text, LayoutPane::labelTooLargeText());
+    EXPECT_TRUE(messages.entries[0].text.contains(QStringLiteral("1000 mm")));
+    // The sides stay at the last figure that fitted ("999", typed on the way).
+    EXPECT_EQ(geometry.labelHeight, QStringLiteral("9990"));
+    EXPECT_EQ(geometry.labelWidth, QStringLiteral("9990"));
+    EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(999));
+    EXPECT_EQ(canvas.width, SheetGeometry::canvasSideTwips(999));
+
+    // A metre is still a label; after a side that fits, a side too large is told again.
+    messages.clear();
+    form.Alto()->setText(QStringLiteral("1000"));
+    EXPECT_EQ(geometry.labelHeight, QStringLiteral("10000"));
+    EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(1000));
+    EXPECT_TRUE(messages.entries.isEmpty());
+    for (const char *tooLarge : {"1000,5", "1" "000000000000000000000000000000"})
+        form.Alto()->setText(QString::fromLatin1(tooLarge));
+    EXPECT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(geometry.labelHeight, QStringLiteral("10000"));
+    EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(1000));
+}
+
+TEST_F(LayoutPaneTest, EmptyHeightChangesNothingOnBothRoutes)
+{
+    start();
+    form.Alto()->setText(QString());
+    form.KivontaSpin4()->valueChanged(0);
+    EXPECT_EQ(geometry.labelHeight, QStringLiteral("570"));
+    EXPECT_EQ(canvas.height, 3231.49609375f);
+    EXPECT_TRUE(canvas.log.isEmpty());
+}
+
+TEST_F(LayoutPaneTest, EnterCycleAndPeriodRefusal)
+{
+    start();
+    form.onCatalogueRowChosen();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    const QStringList order{"Alto", "Ancho", "superior", "Izquierdo", "horizontal", "vertical", "Filas", "columnas"};
+    for (int i = 0; i < order.size(); ++i) {
+        FlatEdit *from = form.edit(order[i]);
+        from->setFocus();
+        QTest::keyClick(from, Qt::Key_Return);
+        FlatEdit *to = form.edit(order[(i + 1) % order.size()]);
+        EXPECT_TRUE(to->hasFocus()) << order[i].toStdString();
+        EXPECT_EQ(to->selectedText(), to->text()) << order[i].toStdString();
+    }
+    // Eight Enters come back to where they started.
+    form.Ancho()->setFocus();
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(form.Ancho()->hasFocus());
+
+    // A period is never inserted, in any of the eight edits; a comma is.
+    for (const QString &name : order) {
+        FlatEdit *e = form.edit(name);
+        e->setFocus();
+        e->setText(QStringLiteral("2"));
+        e->end(false);
+        messages.clear();
+        QTest::keyClick(e, '.');
+        EXPECT_EQ(e->text(), QStringLiteral("2")) << name.toStdString();
+        // The focus stays, with the value selected for retyping.
+        EXPECT_TRUE(e->hasFocus());
+        EXPECT_EQ(e->selectedText(), QStringLiteral("2"));
+        ASSERT_EQ(messages.entries.size(), 1);
+        EXPECT_EQ(messages.entries[0].text, QStringLiteral("Use a comma instead of a period"));
+        EXPECT_EQ(messages.entries[0].title, QStringLiteral("Lintavo"));
+        EXPECT_EQ(messages.entries[0].icon, MsgIcon::Information);
+        messages.clear();
+        e->end(false);
+        QTest::keyClicks(e, QStringLiteral(",5"));
+        EXPECT_EQ(e->text(), QStringLiteral("2,5"));
+        EXPECT_TRUE(messages.entries.isEmpty());
+    }
+}
+
+TEST_F(LayoutPaneTest, DesignPendingMarker)
+{
+    start();
+    form.show();
+    QTest::mouseClick(form.designPendingMarker(), Qt::LeftButton);
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(messages.entries[0].text, LayoutPane::designPendingText());
+    EXPECT_TRUE(messages.entries[0].text.startsWith(QStringLiteral(":] :]   Before changing the DIMENSIONS")));
+    EXPECT_EQ(geometry.rowCount, QStringLiteral("5"));
+
+    form.setFits(false);
+    form.onCatalogueRowChosen();
+    EXPECT_FALSE(form.isDesignPendingMarkerShown());
+    EXPECT_TRUE(form.Frame1()->isVisible());
+    EXPECT_FALSE(form.redLight()->isVisible());
+
+    // New/Open show it again, but the panel stays in front and editable.
+    form.showDesignPendingMarker();
+    EXPECT_TRUE(form.isDesignPendingMarkerShown());
+    EXPECT_TRUE(form.Frame1()->isVisible());
+    EXPECT_EQ(form.childAt(form.Frame1()->geometry().center()) != form.designPendingMarker(), true);
+}

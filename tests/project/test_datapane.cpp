@@ -1,0 +1,268 @@
+#include "storage/datadocument_support.h"
+#include "platform/documentsfolders.h"
+#include "storage/datadocument.h"
+#include "project/datagridmodel.h"
+#include "project/datapane.h"
+#include "support/temphome.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QTest>
+
+namespace {
+
+struct ButtonCase {
+    const char *name;
+    const char *tip;
+    bool enabledAtStart;
+};
+
+const ButtonCase buttonCases[] = {
+    {"PushButton1", "Load Sheet OpenOffice", true}, {"PushButton2", "New", false},
+    {"PushButton3", "Open", false},                 {"PushButton4", "Save", false},
+    {"PushButton6", "Save AS...", false},           {"PushButton5", "Open OpenOffice", true},
+    {"PushButton7", "Help", true},
+};
+
+class DataPaneTest : public TempHomeTest
+{
+protected:
+    RecordingLauncher launcher;
+};
+
+TEST_F(DataPaneTest, ControlsHaveTheirNamesTipsAndStartState)
+{
+    DataPane pane;
+    EXPECT_EQ(pane.objectName(), "Form4");
+    for (const auto &bc : buttonCases) {
+        auto *b = pane.findChild<QPushButton *>(QLatin1String(bc.name));
+        ASSERT_NE(b, nullptr) << bc.name;
+        EXPECT_EQ(b->toolTip(), QString::fromLatin1(bc.tip)) << bc.name;
+        EXPECT_EQ(b->isEnabled(), bc.enabledAtStart) << bc.name;
+    }
+    EXPECT_EQ(pane.findChild<QLabel *>("Label1")->text(), "Selection Sheets OpenOffice");
+    ASSERT_NE(pane.findChild<QComboBox *>("cmbequipo"), nullptr);
+    ASSERT_NE(pane.findChild<QProgressBar *>("ProgressBar1"), nullptr);
+    ASSERT_NE(pane.findChild<QTableView *>("Grid1"), nullptr);
+    ASSERT_NE(pane.findChild<QFrame *>("Frame3"), nullptr);
+    ASSERT_NE(pane.findChild<QWidget *>("Ampliador11Holder"), nullptr);
+    // The selector and its load button sit in Frame3, so disabling it disables both.
+    EXPECT_EQ(pane.cmbequipo->parentWidget(), pane.Frame3);
+    EXPECT_EQ(pane.PushButton1->parentWidget(), pane.Frame3);
+    EXPECT_EQ(pane.cmbequipo->count(), 0);
+    EXPECT_EQ(pane.dataGrid().rowCount(), 1);
+    EXPECT_EQ(pane.dataGrid().columnCount(), 1);
+    EXPECT_EQ(pane.ProgressBar1->value(), 0);
+    EXPECT_EQ(pane.palette().color(QPalette::Window), QColor(192, 192, 255));
+    EXPECT_EQ(pane.Label2->palette().color(QPalette::Window), QColor(128, 128, 255));
+    EXPECT_EQ(pane.Grid1->palette().color(QPalette::Base), QColor(128, 255, 128));
+    EXPECT_EQ(pane.gridColours().cells, QColor(192, 255, 192));
+    const QFontMetrics fm(pane.Label1->font());
+    EXPECT_LE(fm.horizontalAdvance(pane.Label1->text()), pane.Label1->width());
+}
+
+TEST_F(DataPaneTest, AfterStartUpOnlyHelpIsUsable)
+{
+    DataPane pane;
+    pane.show();
+    // What the start-up does after creating the pane.
+    pane.setProjectPaneButtons(false, false, false, false, false, false);
+    pane.Frame3->setEnabled(false);
+    for (QPushButton *b : {pane.PushButton1, pane.PushButton2, pane.PushButton3, pane.PushButton4, pane.PushButton5,
+                           pane.PushButton6})
+        EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+    EXPECT_FALSE(pane.cmbequipo->isEnabled());
+    EXPECT_TRUE(pane.PushButton7->isEnabled());
+
+    // Help works before any project exists: the guide is handed to the desktop.
+    QTest::mouseClick(pane.PushButton7, Qt::LeftButton);
+    ASSERT_EQ(launcher.opened.size(), 1);
+    EXPECT_TRUE(launcher.opened.first().endsWith("user-guide.html"));
+    QFile guide(launcher.opened.first());
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(guide.readAll().contains("Lintavo Open"));
+    EXPECT_TRUE(messages.entries.isEmpty());
+}
+
+TEST_F(DataPaneTest, HelpWithoutBrowserSaysWhereTheGuideIs)
+{
+    DataPane pane;
+    launcher.opens = false;
+    pane.onHelpButton();
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(messages.entries.first().title, "Lintavo");
+    EXPECT_TRUE(messages.entries.first().text.contains("user-guide.html"));
+}
+
+TEST_F(DataPaneTest, ProjectButtonsEmitTheirRequests)
+{
+    DataPane pane;
+    pane.show();
+    pane.setProjectPaneButtons(true, true, true, true, true, true);
+    QSignalSpy news(&pane, &DataPane::newRequested), opens(&pane, &DataPane::openRequested),
+        saves(&pane, &DataPane::saveRequested), saveAs(&pane, &DataPane::saveAsRequested);
+    QTest::mouseClick(pane.PushButton2, Qt::LeftButton);
+    QTest::mouseClick(pane.PushButton3, Qt::LeftButton);
+    QTest::mouseClick(pane.PushButton4, Qt::LeftButton);
+    QTest::mouseClick(pane.PushButton6, Qt::LeftButton);
+    EXPECT_EQ(news.count(), 1);
+    EXPECT_EQ(opens.count(), 1);
+    EXPECT_EQ(saves.count(), 1);
+    EXPECT_EQ(saveAs.count(), 1);
+}
+
+TEST_F(DataPaneTest, OpenDocumentWithoutDocumentSetsButtonsAndSaysSo)
+{
+    DataPane pane;
+    pane.setProjectNameSource([] { return QStringLiteral("Shop"); });
+    pane.setProjectPaneButtons(false, false, false, true, false, true);
+    pane.onOpenDocumentButton();
+    EXPECT_TRUE(pane.PushButton1->isEnabled());
+    EXPECT_TRUE(pane.PushButton2->isEnabled());
+    EXPECT_TRUE(pane.PushButton3->isEnabled());
+    EXPECT_TRUE(pane.PushButton6->isEnabled());
+    EXPECT_FALSE(pane.PushButton4->isEnabled());
+    EXPECT_FALSE(pane.PushButton5->isEnabled());
+    EXPECT_EQ(messages.texts(), QStringList{"The file not exist...!!!!!"});
+    EXPECT_TRUE(launcher.opened.isEmpty());
+}
+
+TEST_F(DataPaneTest, GridViewFollowsTheDataGrid)
+{
+    DataPane pane;
+    DataGrid &grid = pane.dataGrid();
+    pane.fieldList().names = {"Code", "Name"};
+    grid.setHeader(pane.fieldList());
+    grid.setRowCount(3);
+    grid.setCell(1, 1, "A1");
+    grid.setCell(2, 2, "B2");
+    grid.numberRecords();
+    QAbstractItemModel *model = pane.Grid1->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    ASSERT_EQ(model->columnCount(), 2);
+    EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Code");
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(model->headerData(1, Qt::Vertical).toString(), "2");
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), "A1");
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::BackgroundRole).value<QColor>(), QColor(192, 255, 192));
+    grid.setCell(1, 1, "changed");
+    EXPECT_EQ(model->data(model->index(0, 0)).toString(), "changed");
+    grid.resize(1, 1); // what New does
+    EXPECT_EQ(model->rowCount(), 0);
+    EXPECT_EQ(model->columnCount(), 0);
+}
+
+class DataPaneLoadTest : public DataPaneTest
+{
+protected:
+    void SetUp() override
+    {
+        DataPaneTest::SetUp();
+        QDir().mkpath(calcFolder());
+        ASSERT_TRUE(QFile::copy(QStringLiteral(LINTAVO_FIXTURES "/datadocument-calc-written.ods"), dataDocumentPath("Shop")));
+        pane.setProjectNameSource([this] { return projectName; });
+        pane.fieldList().names = {"Code", "Name", "Price"};
+        pane.dataGrid().setHeader(pane.fieldList()); // as a save or an open leaves it
+        pane.show();
+    }
+    QString projectName = QStringLiteral("Shop");
+    DataPane pane;
+};
+
+TEST_F(DataPaneLoadTest, LoadButtonReadsTheFirstSheetAndSetsTheButtons)
+{
+    pane.setProjectPaneButtons(true, true, true, true, true, false);
+    QSignalSpy loaded(&pane, &DataPane::sheetLoaded);
+    QTest::mouseClick(pane.PushButton1, Qt::LeftButton);
+    EXPECT_TRUE(messages.entries.isEmpty());
+    ASSERT_EQ(loaded.count(), 1);
+    const DataGrid &grid = pane.dataGrid();
+    ASSERT_EQ(grid.rowCount(), 7);
+    ASSERT_EQ(grid.columnCount(), 4);
+    EXPECT_EQ(grid.cell(0, 1), "Code");
+    EXPECT_EQ(grid.cell(1, 0), "1");
+    EXPECT_EQ(grid.cell(6, 0), "6");
+    EXPECT_EQ(grid.cell(1, 1), "000123");
+    EXPECT_EQ(pane.Grid1->model()->rowCount(), 6);
+    EXPECT_EQ(pane.Grid1->model()->headerData(2, Qt::Horizontal).toString(), "Price");
+    // Load and open-document on; New, Open, Save, Save As off.
+    EXPECT_TRUE(pane.PushButton1->isEnabled());
+    EXPECT_TRUE(pane.PushButton5->isEnabled());
+    EXPECT_FALSE(pane.PushButton2->isEnabled());
+    EXPECT_FALSE(pane.PushButton3->isEnabled());
+    EXPECT_FALSE(pane.PushButton4->isEnabled());
+    EXPECT_FALSE(pane.PushButton6->isEnabled());
+    // The selector lists every sheet and shows the one read; the bar rests at 0.
+    ASSERT_EQ(pane.cmbequipo->count(), 4);
+    EXPECT_EQ(pane.cmbequipo->itemText(3), "Fourth");
+    EXPECT_EQ(pane.cmbequipo->currentText(), "Products");
+    EXPECT_EQ(pane.ProgressBar1->value(), 0);
+}
+
+TEST_F(DataPaneLoadTest, ChoosingASheetLoadsItOnce)
+{
+    pane.onLoadSheetButton();
+    QSignalSpy loaded(&pane, &DataPane::sheetLoaded);
+    pane.setProjectPaneButtons(false, true, false, false, false, false);
+    // A user's choice, as the combo box reports it.
+    pane.cmbequipo->setCurrentIndex(1);
+    emit pane.cmbequipo->activated(1);
+    ASSERT_EQ(loaded.count(), 1);
+    EXPECT_EQ(loaded.first().first().toInt(), 1);
+    EXPECT_EQ(pane.dataGrid().rowCount(), 3);
+    EXPECT_EQ(pane.dataGrid().cell(1, 1), "s2-a");
+    EXPECT_EQ(pane.dataGrid().cell(0, 1), "Code");
+    EXPECT_EQ(pane.cmbequipo->currentText(), "Second sheet");
+    // A load from the selector leaves the buttons as they were.
+    EXPECT_FALSE(pane.PushButton1->isEnabled());
+    EXPECT_TRUE(pane.PushButton2->isEnabled());
+
+    // The fourth entry starts nothing; the load's own refill of the selector neither.
+    emit pane.cmbequipo->activated(3);
+    pane.onSheetChosen(-1);
+    EXPECT_EQ(loaded.count(), 1);
+    EXPECT_EQ(pane.dataGrid().cell(1, 1), "s2-a");
+}
+
+TEST_F(DataPaneLoadTest, EveryLoadNumbersItsRecords)
+{
+    // From the selector, the load button, and the selector again onto a shorter sheet: column 0
+    // always holds 1 … R for the records shown, never numbers left from another sheet.
+    pane.onSheetChosen(0);
+    ASSERT_EQ(pane.dataGrid().rowCount(), 7);
+    EXPECT_EQ(pane.dataGrid().cell(1, 1), "000123");
+    for (int r = 1; r < 7; ++r)
+        EXPECT_EQ(pane.dataGrid().cell(r, 0), QString::number(r)) << r;
+
+    pane.onLoadSheetButton();
+    for (int r = 1; r < 7; ++r)
+        EXPECT_EQ(pane.dataGrid().cell(r, 0), QString::number(r)) << r;
+
+    pane.onSheetChosen(1);
+    ASSERT_EQ(pane.dataGrid().rowCount(), 3);
+    EXPECT_EQ(pane.dataGrid().cell(1, 1), "s2-a");
+    EXPECT_EQ(pane.dataGrid().cell(1, 0), "1");
+    EXPECT_EQ(pane.dataGrid().cell(2, 0), "2");
+}
+
+TEST_F(DataPaneLoadTest, MissingDocumentLeavesGridAndSelectorAlone)
+{
+    pane.onLoadSheetButton();
+    const int rows = pane.dataGrid().rowCount();
+    projectName = QStringLiteral("Not saved yet");
+    messages.clear();
+    pane.onLoadSheetButton();
+    EXPECT_EQ(messages.texts(), QStringList{"The file not exist...!!!!!"});
+    EXPECT_EQ(pane.dataGrid().rowCount(), rows);
+    EXPECT_EQ(pane.dataGrid().cell(1, 1), "000123");
+    EXPECT_EQ(pane.cmbequipo->count(), 4);
+    EXPECT_EQ(pane.ProgressBar1->value(), 0);
+}
+
+} // namespace

@@ -1,0 +1,493 @@
+#include "storage/datadocument_support.h"
+#include "platform/documentsfolders.h"
+#include "storage/datadocument.h"
+#include "storage/datagrid.h"
+#include "support/temphome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace {
+
+FieldList fieldsOf(const QStringList &names)
+{
+    FieldList f;
+    f.names = names;
+    return f;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Names a user could give text and barcode objects, each a trap for a careless writer.
+const QStringList trickyNames = {
+    QStringLiteral("=SUM(A1:A3)"), QStringLiteral("0012"),      QStringLiteral("1e3"),
+    QStringLiteral("12,5"),        QStringLiteral("+34 600"),   QStringLiteral(" leading"),
+    QStringLiteral("trailing "),   QStringLiteral("two  gaps"), QStringLiteral("x&<y>\"q\"'"),
+    QStringLiteral("Ñandú café €"), QStringLiteral("Barcode(1)"), QStringLiteral("TRUE"),
+};
+
+class DataDocumentTest : public TempHomeTest
+{
+protected:
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        QDir().mkpath(calcFolder());
+    }
+    RecordingLauncher launcher;
+};
+
+TEST_F(DataDocumentTest, PathAndAddressComeFromTheLocalPath)
+{
+    const QString name = QStringLiteral("My shop #1 100% Ñandú");
+    const QString path = dataDocumentPath(name);
+    EXPECT_EQ(path, homePath() + "/Documents/LintavoOpen/Calc/My shop #1 100% Ñandú.ods");
+    const QUrl url = dataDocumentUrl(name);
+    EXPECT_TRUE(url.isLocalFile());
+    EXPECT_EQ(url.toLocalFile(), path);
+    const QString encoded = QString::fromLatin1(url.toEncoded());
+    EXPECT_TRUE(encoded.contains("%231")) << encoded.toStdString(); // '#' is not a fragment
+    EXPECT_TRUE(encoded.contains("%25")) << encoded.toStdString();
+    EXPECT_FALSE(url.hasFragment());
+}
+
+TEST_F(DataDocumentTest, CreateWritesThreeSheetsWithTheNamesAsText)
+{
+    const QString project = QStringLiteral("Shop #2 50% Olé");
+    ASSERT_EQ(CreateDataDocument(project, fieldsOf(trickyNames)), CreateDataDocumentResult::Created);
+    const QString path = dataDocumentPath(project);
+    ASSERT_TRUE(QFileInfo(path).isFile());
+    for (int sheet = 0; sheet < 3; ++sheet) {
+        const OdsSheetRead read = readOdsSheet(path, sheet, int(trickyNames.size()));
+        ASSERT_TRUE(read.ok()) << sheet << " " << read.detail.toStdString();
+        EXPECT_EQ(read.sheetNames, (QStringList{"Sheet1", "Sheet2", "Sheet3"}));
+        EXPECT_EQ(read.header, trickyNames) << sheet;
+        EXPECT_EQ(read.recordsInSheet, 0);
+    }
+    // Handed to the office suite for the user to type records, without a message.
+    EXPECT_EQ(launcher.opened, QStringList{path});
+    EXPECT_TRUE(messages.entries.isEmpty());
+
+    // The container: "mimetype" first and stored, as readers of the format demand.
+    const QByteArray bytes = fileBytes(path);
+    EXPECT_EQ(bytes.mid(30, 8), "mimetype");
+    EXPECT_EQ(bytes.mid(38, 46), "application/vnd.oasis.opendocument.spreadsheet");
+    EXPECT_FALSE(bytes.contains("table:formula"));
+}
+
+TEST_F(DataDocumentTest, CreateNeverTouchesAnExistingDocument)
+{
+    const FieldList fields = fieldsOf({"Code", "Name"});
+    ASSERT_EQ(CreateDataDocument("Shop", fields), CreateDataDocumentResult::Created);
+    const QString path = dataDocumentPath("Shop");
+    // The user typed records meanwhile (stand-in: another document at the same place).
+    QFile::remove(path);
+    ASSERT_EQ(writeOds(path, numberedSheet(3)), OdsWriteStatus::Written);
+    const QByteArray before = fileBytes(path);
+    launcher.opened.clear();
+
+    EXPECT_EQ(CreateDataDocument("Shop", fieldsOf({"Other", "Fields", "Now"})), CreateDataDocumentResult::AlreadyExists);
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_TRUE(launcher.opened.isEmpty()); // no new window on later saves
+
+    // A folder of that name is left alone too.
+    QDir().mkpath(dataDocumentPath("Folder"));
+    EXPECT_EQ(CreateDataDocument("Folder", fields), CreateDataDocumentResult::AlreadyExists);
+    EXPECT_TRUE(QFileInfo(dataDocumentPath("Folder")).isDir());
+    // No temporary files are left behind.
+    EXPECT_EQ(QDir(calcFolder()).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(DataDocumentTest, CreateWithoutOfficeSuiteStillWritesAndSaysSo)
+{
+    launcher.available = false;
+    EXPECT_EQ(CreateDataDocument("Shop", fieldsOf({"Code"})), CreateDataDocumentResult::Created);
+    EXPECT_TRUE(QFileInfo(dataDocumentPath("Shop")).isFile());
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(messages.entries.first().title, "Lintavo");
+    EXPECT_TRUE(messages.entries.first().text.contains("No program that opens spreadsheets"));
+    EXPECT_TRUE(launcher.opened.isEmpty());
+}
+
+TEST_F(DataDocumentTest, CreateWithEmptyFieldListAndUnwritableFolder)
+{
+    EXPECT_EQ(CreateDataDocument("Empty", FieldList{}, false), CreateDataDocumentResult::Created);
+    const OdsSheetRead read = readOdsSheet(dataDocumentPath("Empty"), 2, 0);
+    ASSERT_TRUE(read.ok());
+    EXPECT_FALSE(read.headerPresent);
+
+    // "Calc" is a file: nothing can be written below it; the user is told, nothing crashes.
+    QDir(calcFolder()).removeRecursively();
+    QFile blocker(calcFolder());
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(CreateDataDocument("Shop", fieldsOf({"Code"})), CreateDataDocumentResult::Failed);
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_TRUE(messages.entries.first().text.startsWith("The data document could not be created"));
+
+    // A caller that reports failures itself gets the reason instead of a message.
+    messages.clear();
+    QString why;
+    EXPECT_EQ(CreateDataDocument("Shop", fieldsOf({"Code"}), true, &why), CreateDataDocumentResult::Failed);
+    EXPECT_TRUE(why.startsWith("The data document could not be created"));
+    EXPECT_TRUE(messages.entries.isEmpty());
+}
+
+TEST_F(DataDocumentTest, OpenMissingDocumentAndMissingOfficeSuite)
+{
+    EXPECT_FALSE(OpenDataDocument("Nothing"));
+    EXPECT_EQ(messages.texts(), QStringList{"The file not exist...!!!!!"});
+    EXPECT_TRUE(launcher.opened.isEmpty());
+
+    messages.clear();
+    ASSERT_EQ(CreateDataDocument("Shop 1#", fieldsOf({"Code"}), false), CreateDataDocumentResult::Created);
+    EXPECT_TRUE(OpenDataDocument("Shop 1#"));
+    EXPECT_EQ(launcher.opened, QStringList{dataDocumentPath("Shop 1#")});
+    EXPECT_TRUE(messages.entries.isEmpty());
+
+    launcher.available = false;
+    EXPECT_FALSE(OpenDataDocument("Shop 1#"));
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_TRUE(messages.entries.first().text.contains("No program that opens spreadsheets"));
+
+    messages.clear();
+    launcher.available = true;
+    launcher.opens = false;
+    EXPECT_FALSE(OpenDataDocument("Shop 1#"));
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_TRUE(messages.entries.first().text.startsWith("The data document could not be opened"));
+}
+
+// ------------------------------------------------------------------ loading
+
+class LoadDataSheetTest : public DataDocumentTest
+{
+protected:
+    // A grid as an earlier load left it: a failing load must leave exactly this.
+    DataGrid previousGrid()
+    {
+        DataGrid g(3, 3);
+        g.setHeader(fieldsOf({"Code", "Name"}));
+        g.setCell(1, 1, "kept");
+        g.numberRecords();
+        return g;
+    }
+    static bool sameCells(const DataGrid &a, const DataGrid &b)
+    {
+        if (a.rowCount() != b.rowCount() || a.columnCount() != b.columnCount())
+            return false;
+        for (int r = 0; r < a.rowCount(); ++r)
+            for (int c = 0; c < a.columnCount(); ++c)
+                if (a.cell(r, c) != b.cell(r, c))
+                    return false;
+        return true;
+    }
+};
+
+TEST_F(LoadDataSheetTest, ReadsASheetThatTheOfficeSuiteWrote)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LINTAVO_FIXTURES "/datadocument-calc-written.ods"), dataDocumentPath("Fixture")));
+    const FieldList fields = fieldsOf({"F-Code", "F-Name", "F-Price", "F-Note"});
+    DataGrid grid;
+    const DataSheetLoad load = LoadDataSheet("Fixture", 0, fields, grid);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_TRUE(messages.entries.isEmpty());
+    EXPECT_EQ(load.sheetNames, (QStringList{"Products", "Second sheet", "Empty A1", "Fourth"}));
+
+    // Records end at the first empty cell in column A (row 8), whatever follows.
+    const std::vector<QStringList> expected = {
+        {"", "F-Code", "F-Name", "F-Price", "F-Note"}, // the field names, never the sheet's own header
+        {"1", "000123", "Café \"Olé\" Ñandú", "1.50", "=not a formula"},
+        {"2", "000124", " two  spaces  ", "2", ""},
+        {"3", "X1", "Same", "3", "rep"},
+        {"4", "X1", "Same", "3", "rep"},
+        {"5", "X1", "Same", "3", "rep"},
+        {"6", "7", "", "it's", "line one\nline two"}, // the comment is not part of the text
+    };
+    ASSERT_EQ(grid.rowCount(), int(expected.size()));
+    ASSERT_EQ(grid.columnCount(), 5);
+    for (int r = 0; r < grid.rowCount(); ++r)
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(grid.cell(r, c), expected[size_t(r)].at(c)) << "cell " << r << "," << c;
+
+    // The second sheet: more columns than fields (not read), a merged cell, a short row.
+    DataGrid second;
+    ASSERT_TRUE(LoadDataSheet("Fixture", 1, fieldsOf({"a", "b", "c"}), second).loaded);
+    ASSERT_EQ(second.rowCount(), 3);
+    ASSERT_EQ(second.columnCount(), 4);
+    EXPECT_EQ(second.cell(1, 3), "s2-c");
+    EXPECT_EQ(second.cell(2, 1), "s2-e");
+    EXPECT_EQ(second.cell(2, 2), "merged");
+    EXPECT_EQ(second.cell(2, 3), ""); // covered by the merge
+
+    // Loading the same sheet again gives the same grid.
+    DataGrid again;
+    ASSERT_TRUE(LoadDataSheet("Fixture", 0, fields, again).loaded);
+    EXPECT_TRUE(sameCells(grid, again));
+}
+
+TEST_F(LoadDataSheetTest, EmptyFirstCellKeepsTheHeaderRow)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(LINTAVO_FIXTURES "/datadocument-calc-written.ods"), dataDocumentPath("Fixture")));
+    DataGrid grid = previousGrid();
+    const DataSheetLoad load = LoadDataSheet("Fixture", 2, fieldsOf({"Code", "Name"}), grid);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_EQ(load.records, 0);
+    ASSERT_EQ(grid.rowCount(), 1);
+    ASSERT_EQ(grid.columnCount(), 3);
+    EXPECT_EQ(grid.cell(0, 1), "Code");
+    EXPECT_EQ(grid.cell(0, 2), "Name");
+}
+
+TEST_F(LoadDataSheetTest, RecordLimit)
+{
+    struct Case {
+        int records;
+        int expectedRows;
+        int messages;
+    };
+    for (const Case c : {Case{9999, 10000, 0}, Case{10000, 10001, 0}, Case{10001, 10001, 1}}) {
+        messages.clear();
+        const QString name = QStringLiteral("Limit%1").arg(c.records);
+        ASSERT_EQ(writeOds(dataDocumentPath(name), numberedSheet(c.records)), OdsWriteStatus::Written);
+        DataGrid grid;
+        const DataSheetLoad load = LoadDataSheet(name, 0, fieldsOf({"Code", "Name"}), grid);
+        ASSERT_TRUE(load.loaded) << c.records;
+        EXPECT_EQ(grid.rowCount(), c.expectedRows) << c.records;
+        EXPECT_EQ(load.recordsInSheet, c.records);
+        const int last = c.expectedRows - 1;
+        EXPECT_EQ(grid.cell(last, 0), QString::number(last));
+        EXPECT_EQ(grid.cell(last, 1), QStringLiteral("r%1").arg(last));
+        EXPECT_EQ(grid.cell(last, 2), QStringLiteral("v%1").arg(last));
+        ASSERT_EQ(messages.entries.size(), c.messages) << c.records;
+        if (c.messages)
+            EXPECT_EQ(messages.entries.first().text,
+                      "The sheet \"Data\" holds 10001 records; only the first 10000 were loaded.");
+    }
+}
+
+TEST_F(LoadDataSheetTest, RepeatedRowsAreCountedWithoutBeingBuilt)
+{
+    // One record row repeated a billion times: 10000 kept, the rest only counted.
+    const QByteArray tables = QByteArrayLiteral(
+        "<table:table table:name=\"Huge\"><table:table-column/>"
+        "<table:table-row><table:table-cell office:value-type=\"string\"><text:p>H</text:p></table:table-cell></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"1000000000\">"
+        "<table:table-cell table:number-columns-repeated=\"16384\" office:value-type=\"string\"><text:p>same</text:p></table:table-cell>"
+        "</table:table-row></table:table>");
+    ASSERT_TRUE(writeOdsContent(dataDocumentPath("Huge"), contentAround(tables)));
+    DataGrid grid;
+    const DataSheetLoad load = LoadDataSheet("Huge", 0, fieldsOf({"A", "B"}), grid);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_EQ(grid.rowCount(), 10001);
+    EXPECT_EQ(grid.cell(10000, 2), "same");
+    EXPECT_EQ(load.recordsInSheet, 1000000000);
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_TRUE(messages.entries.first().text.contains("1000000000 records"));
+}
+
+TEST_F(LoadDataSheetTest, NoSuchSheetChangesNothing)
+{
+    ASSERT_EQ(writeOds(dataDocumentPath("One"), numberedSheet(2)), OdsWriteStatus::Written);
+    DataGrid grid = previousGrid();
+    const DataSheetLoad load = LoadDataSheet("One", 1, fieldsOf({"Code", "Name"}), grid);
+    EXPECT_FALSE(load.loaded);
+    EXPECT_TRUE(sameCells(grid, previousGrid()));
+    EXPECT_EQ(messages.texts(), QStringList{"The data document has no sheet 2 (it has 1).\nNothing was loaded."});
+}
+
+TEST_F(LoadDataSheetTest, MissingDocument)
+{
+    DataGrid grid = previousGrid();
+    EXPECT_FALSE(LoadDataSheet("Nothing", 0, fieldsOf({"Code"}), grid).loaded);
+    EXPECT_EQ(messages.texts(), QStringList{"The file not exist...!!!!!"});
+    EXPECT_TRUE(sameCells(grid, previousGrid()));
+}
+
+TEST_F(LoadDataSheetTest, DamagedDocumentsCostOneMessageAndChangeNothing)
+{
+    const QByteArray oneRecord = contentAround(QByteArrayLiteral(
+        "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell></table:table-row>"
+        "<table:table-row><table:table-cell><text:p>r</text:p></table:table-cell></table:table-row></table:table>"));
+    struct Case {
+        const char *name;
+        std::function<bool(const QString &)> make;
+        const char *messageStart;
+    };
+    const Case cases[] = {
+        {"not a zip",
+         [](const QString &p) {
+             QFile f(p);
+             return f.open(QIODevice::WriteOnly) && f.write("Code;Name\n1;2\n") > 0;
+         },
+         "The data document is not a spreadsheet"},
+        {"empty file",
+         [](const QString &p) {
+             QFile f(p);
+             return f.open(QIODevice::WriteOnly);
+         },
+         "The data document is not a spreadsheet"},
+        {"a folder", [](const QString &p) { return QDir().mkpath(p); }, "The data document is not a spreadsheet"},
+        {"no content.xml",
+         [](const QString &p) { return writeRawZip(p, {{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}}); },
+         "The data document is not a spreadsheet"},
+        {"a text document",
+         [](const QString &p) {
+             return writeOdsContent(p, QByteArrayLiteral("<?xml version=\"1.0\"?><office:document-content "
+                                                          "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\">"
+                                                          "<office:body><office:text/></office:body></office:document-content>"));
+         },
+         "The data document is not a spreadsheet"},
+        {"bad XML",
+         [&](const QString &p) { return writeOdsContent(p, oneRecord.left(oneRecord.size() - 40) + "<broken"); },
+         "The data document is damaged"},
+        {"truncated zip",
+         [&](const QString &p) {
+             if (!writeOdsContent(p, oneRecord))
+                 return false;
+             QFile f(p);
+             return f.open(QIODevice::ReadWrite) && f.resize(f.size() / 2);
+         },
+         "The data document is not a spreadsheet"},
+        {"zip bomb",
+         [&](const QString &p) {
+             // 80 MB of blanks inside one element: a few hundred KB on disk.
+             QByteArray content = oneRecord;
+             content.insert(content.indexOf("<office:body>"), QByteArray(80 * 1024 * 1024, ' '));
+             return writeOdsContent(p, content);
+         },
+         "The data document is too large"},
+        {"entity bomb",
+         [&](const QString &p) {
+             QByteArray dtd = "<!DOCTYPE office:document-content [<!ENTITY a0 \"xxxxxxxxxxxxxxxx\">";
+             for (int i = 1; i < 12; ++i)
+                 dtd += QStringLiteral("<!ENTITY a%1 \"&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;&a%2;\">").arg(i).arg(i - 1).toLatin1();
+             dtd += "]>";
+             QByteArray content = oneRecord;
+             content.insert(content.indexOf("<office:document-content"), dtd);
+             content.replace("<text:p>r</text:p>", "<text:p>r&a11;</text:p>");
+             return writeOdsContent(p, content);
+         },
+         "The data document is damaged"},
+        {"space bomb",
+         [&](const QString &p) {
+             QByteArray spaces;
+             for (int i = 0; i < 2000; ++i)
+                 spaces += "<text:s text:c=\"2000000000\"/>";
+             QByteArray content = oneRecord;
+             content.replace("<text:p>r</text:p>", "<text:p>r" + spaces + "</text:p>");
+             return writeOdsContent(p, content);
+         },
+         "The data document is too large"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        const QString project = QStringLiteral("Damaged %1").arg(QString::fromLatin1(c.name));
+        ASSERT_TRUE(c.make(dataDocumentPath(project)));
+        DataGrid grid = previousGrid();
+        const DataSheetLoad load = LoadDataSheet(project, 0, fieldsOf({"Code", "Name"}), grid);
+        EXPECT_FALSE(load.loaded);
+        EXPECT_TRUE(sameCells(grid, previousGrid()));
+        ASSERT_EQ(messages.entries.size(), 1);
+        EXPECT_EQ(messages.entries.first().title, "Lintavo");
+        EXPECT_TRUE(messages.entries.first().text.startsWith(QLatin1String(c.messageStart)))
+            << messages.entries.first().text.toStdString();
+    }
+}
+
+TEST_F(LoadDataSheetTest, CellLimitStopsAHugeSheet)
+{
+    ASSERT_EQ(writeOds(dataDocumentPath("Cells"), numberedSheet(500)), OdsWriteStatus::Written);
+    OdsReadLimits limits;
+    limits.maxCellElements = 600;
+    DataGrid grid = previousGrid();
+    EXPECT_FALSE(LoadDataSheet("Cells", 0, fieldsOf({"Code", "Name"}), grid, {}, limits).loaded);
+    EXPECT_TRUE(sameCells(grid, previousGrid()));
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_TRUE(messages.entries.first().text.startsWith("The data document is too large"));
+}
+
+// ------------------------------------------------------------------ the office suite reads ours
+
+// Splits CSV text as the office suite writes it (quotes doubled, line breaks inside quotes).
+std::vector<QStringList> parseCsv(const QString &text)
+{
+    std::vector<QStringList> rows;
+    QStringList row;
+    QString cell;
+    bool quoted = false;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar ch = text.at(i);
+        if (quoted) {
+            if (ch == u'"' && i + 1 < text.size() && text.at(i + 1) == u'"') {
+                cell += u'"';
+                ++i;
+            } else if (ch == u'"') {
+                quoted = false;
+            } else {
+                cell += ch;
+            }
+        } else if (ch == u'"') {
+            quoted = true;
+        } else if (ch == u',') {
+            row << cell;
+            cell.clear();
+        } else if (ch == u'\n') {
+            row << cell;
+            cell.clear();
+            rows.push_back(row);
+            row.clear();
+        } else if (ch != u'\r') {
+            cell += ch;
+        }
+    }
+    if (!cell.isEmpty() || !row.isEmpty()) {
+        row << cell;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(DataDocumentTest, TheOfficeSuiteReadsTheCreatedDocument)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "no office suite installed";
+    const QString project = QStringLiteral("Suite check #1 50% Olé");
+    ASSERT_EQ(CreateDataDocument(project, fieldsOf(trickyNames), false), CreateDataDocumentResult::Created);
+
+    QTemporaryDir work;
+    ASSERT_TRUE(work.isValid());
+    QProcess proc;
+    proc.setProcessChannelMode(QProcess::MergedChannels);
+    // Every sheet into a CSV file of its own, as text, in UTF-8.
+    proc.start(soffice, {QStringLiteral("--headless"),
+                         QStringLiteral("-env:UserInstallation=") + QUrl::fromLocalFile(work.path() + "/profile").toString(),
+                         QStringLiteral("--convert-to"),
+                         QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
+                         QStringLiteral("--outdir"), work.path() + "/out", dataDocumentPath(project)});
+    ASSERT_TRUE(proc.waitForFinished(120000)) << proc.readAll().toStdString();
+    const QStringList csvs = QDir(work.path() + "/out").entryList({"*.csv"}, QDir::Files, QDir::Name);
+    ASSERT_EQ(csvs.size(), 3) << proc.readAll().toStdString();
+    QStringList expectedFiles;
+    for (int s = 1; s <= 3; ++s)
+        expectedFiles << QStringLiteral("%1-Sheet%2.csv").arg(project).arg(s);
+    EXPECT_EQ(csvs, expectedFiles);
+    for (const QString &csv : csvs) {
+        SCOPED_TRACE(csv.toStdString());
+        const auto rows = parseCsv(QString::fromUtf8(fileBytes(work.path() + "/out/" + csv)));
+        ASSERT_GE(rows.size(), 1u);
+        EXPECT_EQ(rows[0], trickyNames); // as typed: no formula ran, no number was converted
+    }
+}
+
+} // namespace
