@@ -159,10 +159,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
         in.dataGridRows = m_ws.dataGrid ? m_ws.dataGrid->rowCount() : 0;
         if (LayoutPane *layout = m_ws.layoutPane) {
             in.labelCountText = layout->labelCount();
-            in.labelHeightText = layout->Alto()->text();
-            in.labelWidthText = layout->Ancho()->text();
-            in.topMarginText = layout->superior()->text();
-            in.leftMarginText = layout->Izquierdo()->text();
+            in.labelHeightText = layout->labelHeightEdit()->text();
+            in.labelWidthText = layout->labelWidthEdit()->text();
+            in.topMarginText = layout->topMarginEdit()->text();
+            in.leftMarginText = layout->leftMarginEdit()->text();
         }
         return in;
     };

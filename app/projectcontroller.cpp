@@ -388,14 +388,14 @@ static FlatEdit *layoutEdit(const Workspace &ws, SettingsEdit edit)
         return nullptr;
     LayoutPane &p = *ws.layoutPane;
     switch (edit) {
-    case SettingsEdit::Filas: return p.Filas();
-    case SettingsEdit::Columnas: return p.columnas();
-    case SettingsEdit::Alto: return p.Alto();
-    case SettingsEdit::Ancho: return p.Ancho();
-    case SettingsEdit::Superior: return p.superior();
-    case SettingsEdit::Izquierdo: return p.Izquierdo();
-    case SettingsEdit::Horizontal: return p.horizontal();
-    case SettingsEdit::Vertical: return p.vertical();
+    case SettingsEdit::RowCount: return p.rowCountEdit();
+    case SettingsEdit::ColumnCount: return p.columnCountEdit();
+    case SettingsEdit::LabelHeight: return p.labelHeightEdit();
+    case SettingsEdit::LabelWidth: return p.labelWidthEdit();
+    case SettingsEdit::TopMargin: return p.topMarginEdit();
+    case SettingsEdit::LeftMargin: return p.leftMarginEdit();
+    case SettingsEdit::HorizontalGap: return p.horizontalGapEdit();
+    case SettingsEdit::VerticalGap: return p.verticalGapEdit();
     }
     return nullptr;
 }

@@ -7,11 +7,10 @@
 
 struct SheetCatalogueEntry;
 
-// The layout pane's spinners, named by their control numbers.
-enum class LayoutSpin { KivontaSpin2 = 2, KivontaSpin3, KivontaSpin4, KivontaSpin5, KivontaSpin6, KivontaSpin7,
-                        KivontaSpin8, KivontaSpin9 };
+// The layout pane's spinners.
+enum class LayoutSpin { RowCount, ColumnCount, LabelHeight, LabelWidth, TopMargin, LeftMargin, HorizontalGap, VerticalGap };
 // The layout pane's edits, each the buddy of one spinner.
-enum class LayoutEdit { Filas, columnas, Alto, Ancho, superior, Izquierdo, horizontal, vertical };
+enum class LayoutEdit { RowCount, ColumnCount, LabelHeight, LabelWidth, TopMargin, LeftMargin, HorizontalGap, VerticalGap };
 // The text fields of the sheet geometry (the margin limits are the spinners' upper limits).
 enum class GeometryField {
     sheetHeight, sheetWidth, rowCount, columnCount, labelHeight, labelWidth, blockHeight, blockWidth,

@@ -17,7 +17,7 @@ const char *spinName(LayoutSpin s)
 {
     static const char *names[] = {"KivontaSpin2", "KivontaSpin3", "KivontaSpin4", "KivontaSpin5",
                                   "KivontaSpin6", "KivontaSpin7", "KivontaSpin8", "KivontaSpin9"};
-    return names[int(s) - 2];
+    return names[int(s)];
 }
 
 const char *editName(LayoutEdit e)
@@ -53,9 +53,9 @@ double LayoutPanePort::spinValue(LayoutSpin spin) const
 
 void LayoutPanePort::setSpinUpperLimit(LayoutSpin spin, double limit)
 {
-    if (spin == LayoutSpin::KivontaSpin6)
+    if (spin == LayoutSpin::TopMargin)
         m_pane.setTopMarginLimit(limit);
-    else if (spin == LayoutSpin::KivontaSpin7)
+    else if (spin == LayoutSpin::LeftMargin)
         m_pane.setLeftMarginLimit(limit);
     else if (UpDown *s = m_pane.spinner(QString::fromLatin1(spinName(spin))))
         s->setMaximum(limit);
@@ -193,7 +193,7 @@ void LayoutPanePort::hideDesignPendingMarker()
 
 void LayoutPanePort::showLayoutPanel()
 {
-    if (QFrame *frame = m_pane.Frame1()) {
+    if (QFrame *frame = m_pane.panelFrame()) {
         frame->show();
         frame->raise();
     }

@@ -33,10 +33,10 @@ double sheetSide(const SheetLayoutPort &layout, GeometryField field, int fallbac
 void writeMargin(SheetLayoutPort &layout, MarginWriteTarget target, double mm)
 {
     switch (target) {
-    case MarginWriteTarget::SuperiorText: layout.setEditText(LayoutEdit::superior, fmt(mm)); break;
-    case MarginWriteTarget::KivontaSpin6: layout.setSpinValue(LayoutSpin::KivontaSpin6, mm); break;
-    case MarginWriteTarget::IzquierdoText: layout.setEditText(LayoutEdit::Izquierdo, fmt(mm)); break;
-    case MarginWriteTarget::KivontaSpin7: layout.setSpinValue(LayoutSpin::KivontaSpin7, mm); break;
+    case MarginWriteTarget::TopMarginEdit: layout.setEditText(LayoutEdit::TopMargin, fmt(mm)); break;
+    case MarginWriteTarget::TopMarginSpinner: layout.setSpinValue(LayoutSpin::TopMargin, mm); break;
+    case MarginWriteTarget::LeftMarginEdit: layout.setEditText(LayoutEdit::LeftMargin, fmt(mm)); break;
+    case MarginWriteTarget::LeftMarginSpinner: layout.setSpinValue(LayoutSpin::LeftMargin, mm); break;
     case MarginWriteTarget::TopMargin: layout.setGeometryText(GeometryField::topMargin, fmt(mm)); break;
     case MarginWriteTarget::LeftMargin: layout.setGeometryText(GeometryField::leftMargin, fmt(mm)); break;
     }
@@ -51,20 +51,20 @@ double valueOf(const MarginWrite &w, double centred)
 // derive the counts and centre the canvas.
 void writeCountsAndSize(SheetLayoutPort &layout, const SheetCatalogueEntry &e)
 {
-    layout.setSpinValue(LayoutSpin::KivontaSpin2, e.rowCount);
-    layout.setSpinValue(LayoutSpin::KivontaSpin3, e.columnCount);
-    layout.setSpinValue(LayoutSpin::KivontaSpin5, e.labelWidthMm());
-    layout.setSpinValue(LayoutSpin::KivontaSpin4, e.labelHeightMm());
-    layout.setEditText(LayoutEdit::Alto, e.shownHeightText());
-    layout.setEditText(LayoutEdit::Ancho, e.shownWidthText());
+    layout.setSpinValue(LayoutSpin::RowCount, e.rowCount);
+    layout.setSpinValue(LayoutSpin::ColumnCount, e.columnCount);
+    layout.setSpinValue(LayoutSpin::LabelWidth, e.labelWidthMm());
+    layout.setSpinValue(LayoutSpin::LabelHeight, e.labelHeightMm());
+    layout.setEditText(LayoutEdit::LabelHeight, e.shownHeightText());
+    layout.setEditText(LayoutEdit::LabelWidth, e.shownWidthText());
 }
 
 void writeCaptions(SheetLayoutPort &layout, CataloguePanePort &pane, const SheetCatalogueEntry &e)
 {
     layout.setGeometryText(GeometryField::sheetReference, pane.searchText());
     layout.setGeometryText(GeometryField::labelSizeCaption,
-                           layout.editText(LayoutEdit::Alto) + QStringLiteral(" mm x  ")
-                               + layout.editText(LayoutEdit::Ancho) + QStringLiteral(" mm"));
+                           layout.editText(LayoutEdit::LabelHeight) + QStringLiteral(" mm x  ")
+                               + layout.editText(LayoutEdit::LabelWidth) + QStringLiteral(" mm"));
     layout.setGeometryText(GeometryField::labelCount, e.labelCountText());
 }
 
@@ -78,8 +78,8 @@ void writeNoGaps(SheetLayoutPort &layout)
 {
     layout.setGeometryText(GeometryField::horizontalGap, QStringLiteral("0"));
     layout.setGeometryText(GeometryField::verticalGap, QStringLiteral("0"));
-    layout.setSpinValue(LayoutSpin::KivontaSpin8, 0);
-    layout.setSpinValue(LayoutSpin::KivontaSpin9, 0);
+    layout.setSpinValue(LayoutSpin::HorizontalGap, 0);
+    layout.setSpinValue(LayoutSpin::VerticalGap, 0);
 }
 
 // Label height, block and free height, and the top-margin limit; gives the centred top margin.
@@ -91,7 +91,7 @@ double writeHeightGeometry(SheetLayoutPort &layout, const SheetCatalogueEntry &e
     const double sheet = sheetSide(layout, GeometryField::sheetHeight, SheetCatalogue::sheetHeightTenthMm);
     layout.setGeometryText(GeometryField::freeHeight, fmt(sheet - geometryNumber(layout, GeometryField::blockHeight)));
     const double c = geometryNumber(layout, GeometryField::freeHeight) / 10.0 / 2.0;
-    layout.setSpinUpperLimit(LayoutSpin::KivontaSpin6, 2.0 * c);
+    layout.setSpinUpperLimit(LayoutSpin::TopMargin, 2.0 * c);
     return c;
 }
 
@@ -103,7 +103,7 @@ double writeWidthGeometry(SheetLayoutPort &layout, const SheetCatalogueEntry &e)
     const double sheet = sheetSide(layout, GeometryField::sheetWidth, SheetCatalogue::sheetWidthTenthMm);
     layout.setGeometryText(GeometryField::freeWidth, fmt(sheet - geometryNumber(layout, GeometryField::blockWidth)));
     const double c = geometryNumber(layout, GeometryField::freeWidth) / 10.0 / 2.0;
-    layout.setSpinUpperLimit(LayoutSpin::KivontaSpin7, 2.0 * c);
+    layout.setSpinUpperLimit(LayoutSpin::LeftMargin, 2.0 * c);
     return c;
 }
 
@@ -121,7 +121,7 @@ void writeTopMargin(SheetLayoutPort &layout, const SheetCatalogueEntry &e, doubl
         writeSideMargin(layout, e.gapSteps->topWrite.target, GeometryField::topMargin, valueOf(e.gapSteps->topWrite, c));
     } else {
         const double mm = e.topMarginRule.isCentred() ? c : e.topMarginRule.fixedMm;
-        writeSideMargin(layout, MarginWriteTarget::SuperiorText, GeometryField::topMargin, mm);
+        writeSideMargin(layout, MarginWriteTarget::TopMarginEdit, GeometryField::topMargin, mm);
     }
 }
 
@@ -131,7 +131,7 @@ void writeLeftMargin(SheetLayoutPort &layout, const SheetCatalogueEntry &e, doub
         writeSideMargin(layout, e.gapSteps->leftWrite.target, GeometryField::leftMargin, valueOf(e.gapSteps->leftWrite, c));
     } else {
         const double mm = e.leftMarginRule.isCentred() ? c : e.leftMarginRule.fixedMm;
-        writeSideMargin(layout, MarginWriteTarget::IzquierdoText, GeometryField::leftMargin, mm);
+        writeSideMargin(layout, MarginWriteTarget::LeftMarginEdit, GeometryField::leftMargin, mm);
     }
 }
 
@@ -142,18 +142,18 @@ void writeGapSteps(SheetLayoutPort &layout, const SheetCatalogueEntry &e, double
 {
     const GapSteps &g = *e.gapSteps;
     // The number form and the text form show the same digits in the edit.
-    layout.setEditText(LayoutEdit::horizontal, fmt(e.horizontalGap));
+    layout.setEditText(LayoutEdit::HorizontalGap, fmt(e.horizontalGap));
     layout.setGeometryText(GeometryField::horizontalGap, fmt(e.horizontalGap));
-    const double columns = numfmt::roundHalfEven(layout.spinValue(LayoutSpin::KivontaSpin3));
+    const double columns = numfmt::roundHalfEven(layout.spinValue(LayoutSpin::ColumnCount));
     const double freeWidthAfterGaps =
         geometryNumber(layout, GeometryField::freeWidth) - (columns - 1) * (10.0 * e.horizontalGap);
     layout.setGeometryText(GeometryField::freeWidthAfterGaps, fmt(freeWidthAfterGaps));
     layout.setGeometryText(GeometryField::leftMargin, fmt(freeWidthAfterGaps / 10.0 / 2.0));
 
     if (g.verticalEditText) {
-        layout.setEditText(LayoutEdit::vertical, QString::fromUtf16(g.verticalEditText));
+        layout.setEditText(LayoutEdit::VerticalGap, QString::fromUtf16(g.verticalEditText));
         layout.setGeometryText(GeometryField::verticalGap, fmt(g.verticalGapMm));
-        const double rows = numfmt::roundHalfEven(layout.spinValue(LayoutSpin::KivontaSpin2));
+        const double rows = numfmt::roundHalfEven(layout.spinValue(LayoutSpin::RowCount));
         const double freeHeightAfterGaps =
             geometryNumber(layout, GeometryField::freeHeight) - (rows - 1) * (10.0 * g.verticalGapMm);
         layout.setGeometryText(GeometryField::freeHeightAfterGaps, fmt(freeHeightAfterGaps));
@@ -161,7 +161,7 @@ void writeGapSteps(SheetLayoutPort &layout, const SheetCatalogueEntry &e, double
     }
 
     for (const MarginWrite &w : g.closingWrites()) {
-        const bool top = w.target == MarginWriteTarget::SuperiorText || w.target == MarginWriteTarget::KivontaSpin6
+        const bool top = w.target == MarginWriteTarget::TopMarginEdit || w.target == MarginWriteTarget::TopMarginSpinner
                          || w.target == MarginWriteTarget::TopMargin;
         writeMargin(layout, w.target, valueOf(w, top ? centredTop : centredLeft));
     }
@@ -219,9 +219,9 @@ void restoreDefaultSheet(SheetLayoutPort &layout, CataloguePanePort &pane)
     // margin is the centred one, also through the spinner. The edits are left to the
     // spinners, which show the values in them.
     writeHeightGeometry(layout, d);
-    writeSideMargin(layout, MarginWriteTarget::KivontaSpin6, GeometryField::topMargin, d.topMarginRule.fixedMm);
+    writeSideMargin(layout, MarginWriteTarget::TopMarginSpinner, GeometryField::topMargin, d.topMarginRule.fixedMm);
     const double centredLeft = writeWidthGeometry(layout, d);
-    writeSideMargin(layout, MarginWriteTarget::KivontaSpin7, GeometryField::leftMargin, centredLeft);
+    writeSideMargin(layout, MarginWriteTarget::LeftMarginSpinner, GeometryField::leftMargin, centredLeft);
 
     layout.clearCanvasPicture();
     pane.setAppliedScaleText(ScaleAxis::Height, reciprocalFactorText(pane.appliedScaleText(ScaleAxis::Height)));

@@ -12,23 +12,23 @@ constexpr MarginWrite writeCentred(MarginWriteTarget target) { return {target, 0
 // Sheets with gaps between their labels. Their margin steps go partly through the layout
 // pane's margin spinners; a spinner write is followed by the geometry write of the same
 // value, because the left-margin spinner's own reaction does not keep `leftMargin`.
-constexpr GapSteps gaps03051{write(T::KivontaSpin6, 9), write(T::IzquierdoText, 7.6), false, u"1,61", 1.61,
-                             {write(T::IzquierdoText, 7.6)}, 1};
-constexpr GapSteps gaps02414{write(T::KivontaSpin6, 15), write(T::KivontaSpin7, 7), true, nullptr, 0.0,
-                             {write(T::KivontaSpin7, 7), write(T::LeftMargin, 7)}, 2};
-constexpr GapSteps gaps02415{write(T::KivontaSpin6, 9), write(T::KivontaSpin7, 8), false, nullptr, 0.0,
-                             {write(T::KivontaSpin7, 8), write(T::LeftMargin, 8)}, 2};
-constexpr GapSteps gaps02416{write(T::SuperiorText, 4.5), write(T::KivontaSpin7, 7), false, nullptr, 0.0,
-                             {write(T::KivontaSpin7, 7), write(T::LeftMargin, 7)}, 2};
-constexpr GapSteps gaps02409{write(T::SuperiorText, 13.1), write(T::KivontaSpin7, 7), false, u"0,1", 0.0,
+constexpr GapSteps gaps03051{write(T::TopMarginSpinner, 9), write(T::LeftMarginEdit, 7.6), false, u"1,61", 1.61,
+                             {write(T::LeftMarginEdit, 7.6)}, 1};
+constexpr GapSteps gaps02414{write(T::TopMarginSpinner, 15), write(T::LeftMarginSpinner, 7), true, nullptr, 0.0,
+                             {write(T::LeftMarginSpinner, 7), write(T::LeftMargin, 7)}, 2};
+constexpr GapSteps gaps02415{write(T::TopMarginSpinner, 9), write(T::LeftMarginSpinner, 8), false, nullptr, 0.0,
+                             {write(T::LeftMarginSpinner, 8), write(T::LeftMargin, 8)}, 2};
+constexpr GapSteps gaps02416{write(T::TopMarginEdit, 4.5), write(T::LeftMarginSpinner, 7), false, nullptr, 0.0,
+                             {write(T::LeftMarginSpinner, 7), write(T::LeftMargin, 7)}, 2};
+constexpr GapSteps gaps02409{write(T::TopMarginEdit, 13.1), write(T::LeftMarginSpinner, 7), false, u"0,1", 0.0,
                              {write(T::TopMargin, 13.1), write(T::LeftMargin, 7)}, 2};
-constexpr GapSteps gaps02418{write(T::KivontaSpin6, 12), write(T::IzquierdoText, 5.1), false, nullptr, 0.0, {}, 0};
-constexpr GapSteps gaps02419{write(T::SuperiorText, 15.1), write(T::IzquierdoText, 5.1), true, nullptr, 0.0,
-                             {write(T::IzquierdoText, 5.1)}, 1};
-constexpr GapSteps gaps02411{writeCentred(T::KivontaSpin6), write(T::KivontaSpin7, 6), false, nullptr, 0.0,
-                             {write(T::KivontaSpin7, 6), write(T::LeftMargin, 6)}, 2};
-constexpr GapSteps gaps02420{write(T::KivontaSpin6, 13), write(T::IzquierdoText, 4.9), false, nullptr, 0.0,
-                             {write(T::IzquierdoText, 4.9), write(T::LeftMargin, 4.9)}, 2};
+constexpr GapSteps gaps02418{write(T::TopMarginSpinner, 12), write(T::LeftMarginEdit, 5.1), false, nullptr, 0.0, {}, 0};
+constexpr GapSteps gaps02419{write(T::TopMarginEdit, 15.1), write(T::LeftMarginEdit, 5.1), true, nullptr, 0.0,
+                             {write(T::LeftMarginEdit, 5.1)}, 1};
+constexpr GapSteps gaps02411{writeCentred(T::TopMarginSpinner), write(T::LeftMarginSpinner, 6), false, nullptr, 0.0,
+                             {write(T::LeftMarginSpinner, 6), write(T::LeftMargin, 6)}, 2};
+constexpr GapSteps gaps02420{write(T::TopMarginSpinner, 13), write(T::LeftMarginEdit, 4.9), false, nullptr, 0.0,
+                             {write(T::LeftMarginEdit, 4.9), write(T::LeftMargin, 4.9)}, 2};
 
 constexpr MarginRule C = MarginRule::centred();
 constexpr MarginRule F(double mm) { return MarginRule::fixed(mm); }

@@ -23,10 +23,10 @@ struct MarginRule {
 // its buddy edit and runs the spinner's reaction; an edit write runs the edit's
 // reaction; a geometry write only stores the text.
 enum class MarginWriteTarget {
-    SuperiorText,   // text of the top-margin edit `superior`
-    KivontaSpin6,   // value of the top-margin spinner
-    IzquierdoText,  // text of the left-margin edit `Izquierdo`
-    KivontaSpin7,   // value of the left-margin spinner
+    TopMarginEdit,     // text of the top-margin edit
+    TopMarginSpinner,  // value of the top-margin spinner
+    LeftMarginEdit,    // text of the left-margin edit
+    LeftMarginSpinner, // value of the left-margin spinner
     TopMargin,      // `topMargin` of the sheet geometry
     LeftMargin,     // `leftMargin` of the sheet geometry
 };

@@ -32,9 +32,10 @@ namespace {
 // greyed picture that stands for the pane until a sheet is chosen.
 struct PanelControls {
     QFrame *frame = nullptr;
-    FlatEdit *filas, *columnas, *alto, *ancho, *superior, *izquierdo, *horizontal, *vertical;
-    UpDown *spin2, *spin3, *spin4, *spin5, *spin6, *spin7, *spin8, *spin9;
-    QLabel *image1, *image2, *label16, *label18, *label20;
+    FlatEdit *rowCount, *columnCount, *labelHeight, *labelWidth, *topMargin, *leftMargin, *horizontalGap, *verticalGap;
+    UpDown *rowCountSpin, *columnCountSpin, *labelHeightSpin, *labelWidthSpin, *topMarginSpin, *leftMarginSpin,
+        *horizontalGapSpin, *verticalGapSpin;
+    QLabel *fitsLight, *notFitLight, *sheetReference, *labelSize, *labelCount;
 };
 
 QPixmap lightPixmap(const QColor &colour)
@@ -79,40 +80,40 @@ PanelControls createPanel(QWidget *parent)
     c.frame->setAutoFillBackground(true);
     QWidget *f = c.frame;
 
-    c.filas = makeEdit(QStringLiteral("Filas"), QStringLiteral("Rows"), f);
-    c.columnas = makeEdit(QStringLiteral("columnas"), QStringLiteral("Columns"), f);
-    c.alto = makeEdit(QStringLiteral("Alto"), QStringLiteral("Label height (mm)"), f);
-    c.ancho = makeEdit(QStringLiteral("Ancho"), QStringLiteral("Label width (mm)"), f);
-    c.superior = makeEdit(QStringLiteral("superior"), QStringLiteral("Top margin (mm)"), f);
-    c.izquierdo = makeEdit(QStringLiteral("Izquierdo"), QStringLiteral("Left margin (mm)"), f);
-    c.horizontal = makeEdit(QStringLiteral("horizontal"), QStringLiteral("Horizontal gap (mm)"), f);
-    c.vertical = makeEdit(QStringLiteral("vertical"), QStringLiteral("Vertical gap (mm)"), f);
+    c.rowCount = makeEdit(QStringLiteral("Filas"), QStringLiteral("Rows"), f);
+    c.columnCount = makeEdit(QStringLiteral("columnas"), QStringLiteral("Columns"), f);
+    c.labelHeight = makeEdit(QStringLiteral("Alto"), QStringLiteral("Label height (mm)"), f);
+    c.labelWidth = makeEdit(QStringLiteral("Ancho"), QStringLiteral("Label width (mm)"), f);
+    c.topMargin = makeEdit(QStringLiteral("superior"), QStringLiteral("Top margin (mm)"), f);
+    c.leftMargin = makeEdit(QStringLiteral("Izquierdo"), QStringLiteral("Left margin (mm)"), f);
+    c.horizontalGap = makeEdit(QStringLiteral("horizontal"), QStringLiteral("Horizontal gap (mm)"), f);
+    c.verticalGap = makeEdit(QStringLiteral("vertical"), QStringLiteral("Vertical gap (mm)"), f);
 
-    c.spin2 = new UpDown(QStringLiteral("KivontaSpin2"), c.filas, 0, 100, 1, f);
-    c.spin3 = new UpDown(QStringLiteral("KivontaSpin3"), c.columnas, 0, 100, 1, f);
-    c.spin4 = new UpDown(QStringLiteral("KivontaSpin4"), c.alto, -100, 100, 1, f);
-    c.spin5 = new UpDown(QStringLiteral("KivontaSpin5"), c.ancho, -100, 100, 1, f);
-    c.spin6 = new UpDown(QStringLiteral("KivontaSpin6"), c.superior, -100, 100, 1, f);
-    c.spin7 = new UpDown(QStringLiteral("KivontaSpin7"), c.izquierdo, -100, 100, 1, f);
-    c.spin8 = new UpDown(QStringLiteral("KivontaSpin8"), c.horizontal, -100, 100, 1, f);
-    c.spin9 = new UpDown(QStringLiteral("KivontaSpin9"), c.vertical, -100, 100, 1, f);
+    c.rowCountSpin = new UpDown(QStringLiteral("KivontaSpin2"), c.rowCount, 0, 100, 1, f);
+    c.columnCountSpin = new UpDown(QStringLiteral("KivontaSpin3"), c.columnCount, 0, 100, 1, f);
+    c.labelHeightSpin = new UpDown(QStringLiteral("KivontaSpin4"), c.labelHeight, -100, 100, 1, f);
+    c.labelWidthSpin = new UpDown(QStringLiteral("KivontaSpin5"), c.labelWidth, -100, 100, 1, f);
+    c.topMarginSpin = new UpDown(QStringLiteral("KivontaSpin6"), c.topMargin, -100, 100, 1, f);
+    c.leftMarginSpin = new UpDown(QStringLiteral("KivontaSpin7"), c.leftMargin, -100, 100, 1, f);
+    c.horizontalGapSpin = new UpDown(QStringLiteral("KivontaSpin8"), c.horizontalGap, -100, 100, 1, f);
+    c.verticalGapSpin = new UpDown(QStringLiteral("KivontaSpin9"), c.verticalGap, -100, 100, 1, f);
 
-    c.image1 = new QLabel(f);
-    c.image1->setObjectName(QStringLiteral("Image1"));
-    c.image1->setPixmap(lightPixmap(QColor(0x20, 0xc0, 0x20)));
-    c.image1->setAccessibleName(QStringLiteral("The labels fit on the sheet"));
-    c.image2 = new QLabel(f);
-    c.image2->setObjectName(QStringLiteral("Image2"));
-    c.image2->setPixmap(lightPixmap(QColor(0xe0, 0x20, 0x20)));
-    c.image2->setAccessibleName(QStringLiteral("The labels do not fit on the sheet"));
-    c.image2->hide();
+    c.fitsLight = new QLabel(f);
+    c.fitsLight->setObjectName(QStringLiteral("Image1"));
+    c.fitsLight->setPixmap(lightPixmap(QColor(0x20, 0xc0, 0x20)));
+    c.fitsLight->setAccessibleName(QStringLiteral("The labels fit on the sheet"));
+    c.notFitLight = new QLabel(f);
+    c.notFitLight->setObjectName(QStringLiteral("Image2"));
+    c.notFitLight->setPixmap(lightPixmap(QColor(0xe0, 0x20, 0x20)));
+    c.notFitLight->setAccessibleName(QStringLiteral("The labels do not fit on the sheet"));
+    c.notFitLight->hide();
 
-    c.label16 = caption(QStringLiteral("01278"), f);
-    c.label16->setObjectName(QStringLiteral("Label16"));
-    c.label18 = caption(QStringLiteral("57 mm    x  105 mm"), f);
-    c.label18->setObjectName(QStringLiteral("Label18"));
-    c.label20 = caption(QStringLiteral("10"), f);
-    c.label20->setObjectName(QStringLiteral("Label20"));
+    c.sheetReference = caption(QStringLiteral("01278"), f);
+    c.sheetReference->setObjectName(QStringLiteral("Label16"));
+    c.labelSize = caption(QStringLiteral("57 mm    x  105 mm"), f);
+    c.labelSize->setObjectName(QStringLiteral("Label18"));
+    c.labelCount = caption(QStringLiteral("10"), f);
+    c.labelCount->setObjectName(QStringLiteral("Label20"));
 
     auto *grid = new QGridLayout(f);
     grid->setContentsMargins(8, 6, 8, 6);
@@ -130,45 +131,45 @@ PanelControls createPanel(QWidget *parent)
         return w;
     };
 
-    grid->addWidget(c.image1, 0, 0, 3, 1, Qt::AlignCenter);
-    grid->addWidget(c.image2, 0, 0, 3, 1, Qt::AlignCenter);
+    grid->addWidget(c.fitsLight, 0, 0, 3, 1, Qt::AlignCenter);
+    grid->addWidget(c.notFitLight, 0, 0, 3, 1, Qt::AlignCenter);
     grid->setColumnMinimumWidth(0, 40);
 
     grid->addWidget(caption(QStringLiteral("Rows:"), f), 0, 1);
-    grid->addWidget(pair(c.filas, c.spin2, f), 0, 2);
+    grid->addWidget(pair(c.rowCount, c.rowCountSpin, f), 0, 2);
     grid->addWidget(caption(QStringLiteral("Column:"), f), 0, 3);
-    grid->addWidget(pair(c.columnas, c.spin3, f), 0, 4);
+    grid->addWidget(pair(c.columnCount, c.columnCountSpin, f), 0, 4);
 
     grid->addWidget(caption(QStringLiteral("Height:"), f), 1, 1);
-    grid->addWidget(pair(c.alto, c.spin4, f), 1, 2);
+    grid->addWidget(pair(c.labelHeight, c.labelHeightSpin, f), 1, 2);
     grid->addWidget(caption(QStringLiteral("mm      X         Width:"), f), 1, 3);
-    grid->addWidget(pair(c.ancho, c.spin5, f), 1, 4);
+    grid->addWidget(pair(c.labelWidth, c.labelWidthSpin, f), 1, 4);
     grid->addWidget(caption(QStringLiteral("mm"), f), 1, 5);
 
     grid->addWidget(caption(QStringLiteral("Top Margin:"), f), 2, 1);
-    grid->addWidget(pair(c.superior, c.spin6, f), 2, 2);
+    grid->addWidget(pair(c.topMargin, c.topMarginSpin, f), 2, 2);
     grid->addWidget(caption(QStringLiteral("mm           Left Margin:"), f), 2, 3);
-    grid->addWidget(pair(c.izquierdo, c.spin7, f), 2, 4);
+    grid->addWidget(pair(c.leftMargin, c.leftMarginSpin, f), 2, 4);
     grid->addWidget(caption(QStringLiteral("mm"), f), 2, 5);
 
     grid->setColumnMinimumWidth(6, 16);
     grid->addWidget(caption(QStringLiteral("Selected Label:"), f), 0, 7, 1, 2);
     grid->addWidget(caption(QStringLiteral("Ref:"), f), 1, 7);
-    grid->addWidget(c.label16, 1, 8);
+    grid->addWidget(c.sheetReference, 1, 8);
     grid->addWidget(caption(QStringLiteral("Dimens.Label:"), f), 2, 7);
-    grid->addWidget(c.label18, 2, 8);
+    grid->addWidget(c.labelSize, 2, 8);
     grid->addWidget(caption(QStringLiteral("Nums.Label"), f), 3, 7);
-    grid->addWidget(c.label20, 3, 8);
+    grid->addWidget(c.labelCount, 3, 8);
 
     auto *gaps = new QGroupBox(QStringLiteral("Distance between label"), f);
     gaps->setObjectName(QStringLiteral("Frame2"));
     auto *g = new QGridLayout(gaps);
     g->setContentsMargins(6, 4, 6, 4);
     g->addWidget(caption(QStringLiteral("X:"), gaps), 0, 0);
-    g->addWidget(pair(c.horizontal, c.spin8, gaps), 0, 1);
+    g->addWidget(pair(c.horizontalGap, c.horizontalGapSpin, gaps), 0, 1);
     g->addWidget(caption(QStringLiteral("mm"), gaps), 0, 2);
     g->addWidget(caption(QStringLiteral("Y:"), gaps), 1, 0);
-    g->addWidget(pair(c.vertical, c.spin9, gaps), 1, 1);
+    g->addWidget(pair(c.verticalGap, c.verticalGapSpin, gaps), 1, 1);
     g->addWidget(caption(QStringLiteral("mm"), gaps), 1, 2);
     grid->setColumnMinimumWidth(9, 12);
     grid->addWidget(gaps, 0, 10, 4, 1, Qt::AlignTop);
@@ -199,27 +200,27 @@ void LayoutPane::buildPanel()
 {
     PanelControls c = createPanel(this);
     m_frame = c.frame;
-    m_filas = c.filas;
-    m_columnas = c.columnas;
-    m_alto = c.alto;
-    m_ancho = c.ancho;
-    m_superior = c.superior;
-    m_izquierdo = c.izquierdo;
-    m_horizontal = c.horizontal;
-    m_vertical = c.vertical;
-    m_spin2 = c.spin2;
-    m_spin3 = c.spin3;
-    m_spin4 = c.spin4;
-    m_spin5 = c.spin5;
-    m_spin6 = c.spin6;
-    m_spin7 = c.spin7;
-    m_spin8 = c.spin8;
-    m_spin9 = c.spin9;
-    m_image1 = c.image1;
-    m_image2 = c.image2;
-    m_label16 = c.label16;
-    m_label18 = c.label18;
-    m_label20 = c.label20;
+    m_rowCountEdit = c.rowCount;
+    m_columnCountEdit = c.columnCount;
+    m_labelHeightEdit = c.labelHeight;
+    m_labelWidthEdit = c.labelWidth;
+    m_topMarginEdit = c.topMargin;
+    m_leftMarginEdit = c.leftMargin;
+    m_horizontalGapEdit = c.horizontalGap;
+    m_verticalGapEdit = c.verticalGap;
+    m_rowCountSpinner = c.rowCountSpin;
+    m_columnCountSpinner = c.columnCountSpin;
+    m_labelHeightSpinner = c.labelHeightSpin;
+    m_labelWidthSpinner = c.labelWidthSpin;
+    m_topMarginSpinner = c.topMarginSpin;
+    m_leftMarginSpinner = c.leftMarginSpin;
+    m_horizontalGapSpinner = c.horizontalGapSpin;
+    m_verticalGapSpinner = c.verticalGapSpin;
+    m_fitsLight = c.fitsLight;
+    m_notFitLight = c.notFitLight;
+    m_sheetReferenceCaption = c.sheetReference;
+    m_labelSizeCaption = c.labelSize;
+    m_labelCountCaption = c.labelCount;
     m_frame->move(8, 8);
     m_frame->hide(); // shown once a catalogue row is chosen
     setMinimumSize(std::max(m_frame->width() + 16, 720), m_frame->height() + 70);
@@ -230,13 +231,13 @@ void LayoutPane::buildMarker()
     // A still, greyed picture of the panel as it looks with the default sheet.
     PanelControls c = createPanel(nullptr);
     std::unique_ptr<QFrame> still(c.frame);
-    c.filas->setText(QStringLiteral("5"));
-    c.columnas->setText(QStringLiteral("2"));
-    c.alto->setText(QStringLiteral("57"));
-    c.ancho->setText(QStringLiteral("105"));
-    c.superior->setText(QStringLiteral("6"));
-    c.izquierdo->setText(QStringLiteral("0"));
-    c.label18->setText(QStringLiteral("57 mm x 105 mm"));
+    c.rowCount->setText(QStringLiteral("5"));
+    c.columnCount->setText(QStringLiteral("2"));
+    c.labelHeight->setText(QStringLiteral("57"));
+    c.labelWidth->setText(QStringLiteral("105"));
+    c.topMargin->setText(QStringLiteral("6"));
+    c.leftMargin->setText(QStringLiteral("0"));
+    c.labelSize->setText(QStringLiteral("57 mm x 105 mm"));
     still->resize(m_frame->size());
     still->setAttribute(Qt::WA_DontShowOnScreen);
     still->show();
@@ -246,41 +247,41 @@ void LayoutPane::buildMarker()
         QPainter p(&shot);
         p.fillRect(shot.rect(), QColor(255, 255, 255, 110)); // greyed: lighter and flat
     }
-    m_image3 = new QLabel(this);
-    m_image3->setObjectName(QStringLiteral("Image3"));
-    m_image3->setAccessibleName(QStringLiteral("Design not yet placed on a sheet"));
-    m_image3->setPixmap(QPixmap::fromImage(shot));
-    m_image3->setFrameShape(QFrame::Box);
-    m_image3->move(8, 8);
-    m_image3->resize(m_frame->width() + 6, m_frame->height() + 4);
-    m_image3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    m_image3->installEventFilter(this);
-    m_image3->show();
+    m_designPendingMarker = new QLabel(this);
+    m_designPendingMarker->setObjectName(QStringLiteral("Image3"));
+    m_designPendingMarker->setAccessibleName(QStringLiteral("Design not yet placed on a sheet"));
+    m_designPendingMarker->setPixmap(QPixmap::fromImage(shot));
+    m_designPendingMarker->setFrameShape(QFrame::Box);
+    m_designPendingMarker->move(8, 8);
+    m_designPendingMarker->resize(m_frame->width() + 6, m_frame->height() + 4);
+    m_designPendingMarker->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_designPendingMarker->installEventFilter(this);
+    m_designPendingMarker->show();
     m_frame->raise();
 }
 
 void LayoutPane::wire()
 {
-    connect(m_alto, &FlatEdit::changed, this, [this] { LabelHeightChanged(); });
-    connect(m_spin4, &UpDown::valueChanged, this, [this] { LabelHeightChanged(); });
-    connect(m_ancho, &FlatEdit::changed, this, [this] { LabelWidthChanged(); });
-    connect(m_spin5, &UpDown::valueChanged, this, [this] { LabelWidthChanged(); });
-    connect(m_filas, &FlatEdit::changed, this, [this] { RowCountChanged(Route::Edit); });
-    connect(m_spin2, &UpDown::valueChanged, this, [this] { RowCountChanged(Route::Spinner); });
-    connect(m_columnas, &FlatEdit::changed, this, [this] { ColumnCountChanged(Route::Edit); });
-    connect(m_spin3, &UpDown::valueChanged, this, [this] { ColumnCountChanged(Route::Spinner); });
-    connect(m_superior, &FlatEdit::changed, this, [this] { TopMarginChanged(Route::Edit); });
-    connect(m_spin6, &UpDown::valueChanged, this, [this] { TopMarginChanged(Route::Spinner); });
-    connect(m_izquierdo, &FlatEdit::changed, this, [this] { LeftMarginChanged(); });
+    connect(m_labelHeightEdit, &FlatEdit::changed, this, [this] { LabelHeightChanged(); });
+    connect(m_labelHeightSpinner, &UpDown::valueChanged, this, [this] { LabelHeightChanged(); });
+    connect(m_labelWidthEdit, &FlatEdit::changed, this, [this] { LabelWidthChanged(); });
+    connect(m_labelWidthSpinner, &UpDown::valueChanged, this, [this] { LabelWidthChanged(); });
+    connect(m_rowCountEdit, &FlatEdit::changed, this, [this] { RowCountChanged(Route::Edit); });
+    connect(m_rowCountSpinner, &UpDown::valueChanged, this, [this] { RowCountChanged(Route::Spinner); });
+    connect(m_columnCountEdit, &FlatEdit::changed, this, [this] { ColumnCountChanged(Route::Edit); });
+    connect(m_columnCountSpinner, &UpDown::valueChanged, this, [this] { ColumnCountChanged(Route::Spinner); });
+    connect(m_topMarginEdit, &FlatEdit::changed, this, [this] { TopMarginChanged(Route::Edit); });
+    connect(m_topMarginSpinner, &UpDown::valueChanged, this, [this] { TopMarginChanged(Route::Spinner); });
+    connect(m_leftMarginEdit, &FlatEdit::changed, this, [this] { LeftMarginChanged(); });
     // KivontaSpin7 has no reaction of its own: its buddy write runs LeftMarginChanged.
-    connect(m_horizontal, &FlatEdit::changed, this, [this] { HorizontalGapChanged(); });
-    connect(m_spin8, &UpDown::valueChanged, this, [this] { HorizontalGapChanged(); });
-    connect(m_spin9, &UpDown::valueChanged, this, [this] { VerticalGapChanged(); });
+    connect(m_horizontalGapEdit, &FlatEdit::changed, this, [this] { HorizontalGapChanged(); });
+    connect(m_horizontalGapSpinner, &UpDown::valueChanged, this, [this] { HorizontalGapChanged(); });
+    connect(m_verticalGapSpinner, &UpDown::valueChanged, this, [this] { VerticalGapChanged(); });
     // A vertical gap typed into "vertical" waits for its spinner, as the pane always did.
 
-    for (FlatEdit *e : {m_alto, m_ancho, m_superior, m_izquierdo, m_horizontal, m_vertical, m_filas, m_columnas}) {
+    for (FlatEdit *e : {m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit, m_rowCountEdit, m_columnCountEdit}) {
         connect(e, &FlatEdit::keyTyped, this, [this, e](int &code) { filterLayoutKey(e, code); });
-        if (e == m_horizontal)
+        if (e == m_horizontalGapEdit)
             continue; // the horizontal gap keeps its caret where the click put it
         connect(e, &FlatEdit::gotFocus, this, [e] {
             e->selectWholeText();
@@ -322,17 +323,17 @@ CanvasLayoutAdapter *LayoutPane::setDesignCanvas(DesignCanvas *canvas, QWidget *
 void LayoutPane::buildZoomControls()
 {
     // At the pane's bottom edge, below the panel: "2x" enlarges, "x" shrinks back.
-    m_command1 = new QPushButton(QStringLiteral("2x"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setAccessibleName(QStringLiteral("Zoom in"));
-    m_command2 = new QPushButton(QStringLiteral("x"), this);
-    m_command2->setObjectName(QStringLiteral("Command2"));
-    m_command2->setAccessibleName(QStringLiteral("Zoom out"));
+    m_zoomInButton = new QPushButton(QStringLiteral("2x"), this);
+    m_zoomInButton->setObjectName(QStringLiteral("Command1"));
+    m_zoomInButton->setAccessibleName(QStringLiteral("Zoom in"));
+    m_zoomOutButton = new QPushButton(QStringLiteral("x"), this);
+    m_zoomOutButton->setObjectName(QStringLiteral("Command2"));
+    m_zoomOutButton->setAccessibleName(QStringLiteral("Zoom out"));
     const int below = m_frame->y() + m_frame->height() + 8;
-    m_command1->setGeometry(312, below, 49, 33);
-    m_command2->setGeometry(std::max(656, 312 + 49 + 16), below + 8, 49, 33);
-    connect(m_command1, &QPushButton::clicked, this, [this] { zoomClicked(true); });
-    connect(m_command2, &QPushButton::clicked, this, [this] { zoomClicked(false); });
+    m_zoomInButton->setGeometry(312, below, 49, 33);
+    m_zoomOutButton->setGeometry(std::max(656, 312 + 49 + 16), below + 8, 49, 33);
+    connect(m_zoomInButton, &QPushButton::clicked, this, [this] { zoomClicked(true); });
+    connect(m_zoomOutButton, &QPushButton::clicked, this, [this] { zoomClicked(false); });
 
     // The factor picker; nothing shows it, so the factor stays as it starts.
     m_scalePicker = new QToolButton(this);
@@ -362,13 +363,13 @@ void LayoutPane::zoomClicked(bool in)
 
 void LayoutPane::syncZoomButtons()
 {
-    m_command1->setEnabled(m_zoom->zoomInEnabled());
-    m_command2->setEnabled(m_zoom->zoomOutEnabled());
+    m_zoomInButton->setEnabled(m_zoom->zoomInEnabled());
+    m_zoomOutButton->setEnabled(m_zoom->zoomOutEnabled());
 }
 
 FlatEdit *LayoutPane::edit(const QString &name) const
 {
-    for (FlatEdit *e : {m_filas, m_columnas, m_alto, m_ancho, m_superior, m_izquierdo, m_horizontal, m_vertical})
+    for (FlatEdit *e : {m_rowCountEdit, m_columnCountEdit, m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit})
         if (e->objectName() == name)
             return e;
     return nullptr;
@@ -376,7 +377,7 @@ FlatEdit *LayoutPane::edit(const QString &name) const
 
 UpDown *LayoutPane::spinner(const QString &name) const
 {
-    for (UpDown *s : {m_spin2, m_spin3, m_spin4, m_spin5, m_spin6, m_spin7, m_spin8, m_spin9})
+    for (UpDown *s : {m_rowCountSpinner, m_columnCountSpinner, m_labelHeightSpinner, m_labelWidthSpinner, m_topMarginSpinner, m_leftMarginSpinner, m_horizontalGapSpinner, m_verticalGapSpinner})
         if (s->objectName() == name)
             return s;
     return nullptr;
@@ -384,17 +385,17 @@ UpDown *LayoutPane::spinner(const QString &name) const
 
 // --- captions and limits ---
 
-QString LayoutPane::labelCount() const { return m_label20->text(); }
-QString LayoutPane::sheetReference() const { return m_label16->text(); }
-QString LayoutPane::labelSizeCaption() const { return m_label18->text(); }
-void LayoutPane::setLabelCount(const QString &text) { m_label20->setText(text); }
-void LayoutPane::setSheetReference(const QString &text) { m_label16->setText(text); }
-void LayoutPane::setLabelSizeCaption(const QString &text) { m_label18->setText(text); }
+QString LayoutPane::labelCount() const { return m_labelCountCaption->text(); }
+QString LayoutPane::sheetReference() const { return m_sheetReferenceCaption->text(); }
+QString LayoutPane::labelSizeCaption() const { return m_labelSizeCaption->text(); }
+void LayoutPane::setLabelCount(const QString &text) { m_labelCountCaption->setText(text); }
+void LayoutPane::setSheetReference(const QString &text) { m_sheetReferenceCaption->setText(text); }
+void LayoutPane::setLabelSizeCaption(const QString &text) { m_labelSizeCaption->setText(text); }
 
-double LayoutPane::topMarginLimit() const { return m_spin6->maximum(); }
-double LayoutPane::leftMarginLimit() const { return m_spin7->maximum(); }
-void LayoutPane::setTopMarginLimit(double mm) { m_spin6->setMaximum(mm); }
-void LayoutPane::setLeftMarginLimit(double mm) { m_spin7->setMaximum(mm); }
+double LayoutPane::topMarginLimit() const { return m_topMarginSpinner->maximum(); }
+double LayoutPane::leftMarginLimit() const { return m_leftMarginSpinner->maximum(); }
+void LayoutPane::setTopMarginLimit(double mm) { m_topMarginSpinner->setMaximum(mm); }
+void LayoutPane::setLeftMarginLimit(double mm) { m_leftMarginSpinner->setMaximum(mm); }
 
 // --- helpers ---
 
@@ -436,7 +437,7 @@ void LayoutPane::centreCanvas()
 
 void LayoutPane::LabelHeightChanged()
 {
-    const QString alto = m_alto->text();
+    const QString alto = m_labelHeightEdit->text();
     if (alto.isEmpty())
         return;
     const auto side = deriveSheetSide(alto, m_geometry.rowCount, m_geometry.sheetHeight);
@@ -449,7 +450,7 @@ void LayoutPane::LabelHeightChanged()
     m_geometry.freeHeight = side->freeSize;
     const double m = side->centredMargin;
     setTopMarginLimit(side->marginLimit);
-    assignText(m_superior, SheetGeometry::text(m)); // runs TopMarginChanged
+    assignText(m_topMarginEdit, SheetGeometry::text(m)); // runs TopMarginChanged
     m_geometry.topMargin = SheetGeometry::text(m);
     setCanvasHeight(SheetGeometry::canvasSideTwips(*SheetGeometry::number(alto)));
     centreCanvas();
@@ -458,7 +459,7 @@ void LayoutPane::LabelHeightChanged()
 
 void LayoutPane::LabelWidthChanged()
 {
-    const QString ancho = m_ancho->text();
+    const QString ancho = m_labelWidthEdit->text();
     if (ancho.isEmpty())
         return;
     const auto side = deriveSheetSide(ancho, m_geometry.columnCount, m_geometry.sheetWidth);
@@ -471,7 +472,7 @@ void LayoutPane::LabelWidthChanged()
     m_geometry.freeWidth = side->freeSize;
     const double m = side->centredMargin;
     setLeftMarginLimit(side->marginLimit);
-    assignText(m_izquierdo, SheetGeometry::text(m)); // runs LeftMarginChanged
+    assignText(m_leftMarginEdit, SheetGeometry::text(m)); // runs LeftMarginChanged
     m_geometry.leftMargin = SheetGeometry::text(m);
     setCanvasWidth(SheetGeometry::canvasSideTwips(*SheetGeometry::number(ancho)));
     centreCanvas();
@@ -480,24 +481,24 @@ void LayoutPane::LabelWidthChanged()
 
 void LayoutPane::RowCountChanged(Route route)
 {
-    if (!SheetGeometry::number(m_filas->text()))
+    if (!SheetGeometry::number(m_rowCountEdit->text()))
         return; // the count follows the edit; wait until it holds a number
-    m_geometry.rowCount = QString::number(m_spin2->value());
+    m_geometry.rowCount = QString::number(m_rowCountSpinner->value());
     if (route == Route::Edit) {
         refreshFitIndicator();
-    } else if (const auto f = rowsFit(m_alto->text(), m_filas->text())) {
+    } else if (const auto f = rowsFit(m_labelHeightEdit->text(), m_rowCountEdit->text())) {
         setFits(*f);
     }
 }
 
 void LayoutPane::ColumnCountChanged(Route route)
 {
-    if (!SheetGeometry::number(m_columnas->text()))
+    if (!SheetGeometry::number(m_columnCountEdit->text()))
         return;
-    m_geometry.columnCount = QString::number(m_spin3->value());
+    m_geometry.columnCount = QString::number(m_columnCountSpinner->value());
     if (route == Route::Edit) {
         refreshFitIndicator();
-    } else if (const auto f = columnsFit(m_ancho->text(), m_columnas->text())) {
+    } else if (const auto f = columnsFit(m_labelWidthEdit->text(), m_columnCountEdit->text())) {
         setFits(*f);
     }
 }
@@ -505,11 +506,11 @@ void LayoutPane::ColumnCountChanged(Route route)
 void LayoutPane::TopMarginChanged(Route route)
 {
     if (route == Route::Edit) {
-        if (!SheetGeometry::number(m_superior->text()))
+        if (!SheetGeometry::number(m_topMarginEdit->text()))
             return;
-        m_geometry.topMargin = m_superior->text();
+        m_geometry.topMargin = m_topMarginEdit->text();
     } else {
-        m_geometry.topMargin = QString::number(m_spin6->value());
+        m_geometry.topMargin = QString::number(m_topMarginSpinner->value());
     }
     refreshFitIndicator();
 }
@@ -523,24 +524,24 @@ void LayoutPane::LeftMarginChanged()
 
 void LayoutPane::HorizontalGapChanged()
 {
-    const auto r = deriveGap(m_horizontal->text(), m_columnas->text(), m_geometry.freeWidth);
+    const auto r = deriveGap(m_horizontalGapEdit->text(), m_columnCountEdit->text(), m_geometry.freeWidth);
     if (!r)
         return;
-    m_geometry.horizontalGap = m_horizontal->text();
+    m_geometry.horizontalGap = m_horizontalGapEdit->text();
     m_geometry.freeWidthAfterGaps = SheetGeometry::text(r->freeAfterGaps);
-    assignText(m_izquierdo, SheetGeometry::text(r->centredMargin)); // runs LeftMarginChanged
+    assignText(m_leftMarginEdit, SheetGeometry::text(r->centredMargin)); // runs LeftMarginChanged
     m_geometry.leftMargin = SheetGeometry::text(r->centredMargin);
     refreshFitIndicator();
 }
 
 void LayoutPane::VerticalGapChanged()
 {
-    const auto r = deriveGap(m_vertical->text(), m_filas->text(), m_geometry.freeHeight);
+    const auto r = deriveGap(m_verticalGapEdit->text(), m_rowCountEdit->text(), m_geometry.freeHeight);
     if (!r)
         return;
-    m_geometry.verticalGap = m_vertical->text();
+    m_geometry.verticalGap = m_verticalGapEdit->text();
     m_geometry.freeHeightAfterGaps = SheetGeometry::text(r->freeAfterGaps);
-    assignText(m_superior, SheetGeometry::text(r->centredMargin)); // runs TopMarginChanged
+    assignText(m_topMarginEdit, SheetGeometry::text(r->centredMargin)); // runs TopMarginChanged
     m_geometry.topMargin = SheetGeometry::text(r->centredMargin);
     refreshFitIndicator();
 }
@@ -549,15 +550,15 @@ void LayoutPane::VerticalGapChanged()
 
 void LayoutPane::refreshFitIndicator()
 {
-    if (const auto f = marginsFit(m_superior->text(), m_izquierdo->text()))
+    if (const auto f = marginsFit(m_topMarginEdit->text(), m_leftMarginEdit->text()))
         setFits(*f);
 }
 
 void LayoutPane::setFits(bool fits)
 {
     m_fits = fits;
-    m_image1->setVisible(fits);
-    m_image2->setVisible(!fits);
+    m_fitsLight->setVisible(fits);
+    m_notFitLight->setVisible(!fits);
 }
 
 // --- start-up ---
@@ -566,20 +567,20 @@ void LayoutPane::writeStartSheet()
 {
     // The default sheet through the reactions: counts first, since the size reactions
     // multiply by them.
-    m_spin2->setValue(5);
-    m_spin3->setValue(2);
-    m_spin5->setValue(105);
-    m_spin4->setValue(57);
-    assignText(m_alto, QStringLiteral("57"));
-    assignText(m_ancho, QStringLiteral("105"));
+    m_rowCountSpinner->setValue(5);
+    m_columnCountSpinner->setValue(2);
+    m_labelWidthSpinner->setValue(105);
+    m_labelHeightSpinner->setValue(57);
+    assignText(m_labelHeightEdit, QStringLiteral("57"));
+    assignText(m_labelWidthEdit, QStringLiteral("105"));
     setCanvasHeight(SheetGeometry::canvasSideTwips(57));
     setCanvasWidth(SheetGeometry::canvasSideTwips(105));
 
     // No gaps.
     m_geometry.horizontalGap = QStringLiteral("0");
     m_geometry.verticalGap = QStringLiteral("0");
-    m_spin8->setValue(0);
-    m_spin9->setValue(0);
+    m_horizontalGapSpinner->setValue(0);
+    m_verticalGapSpinner->setValue(0);
 
     // The derived geometry, written over what the reactions derived.
     auto num = [](const QString &t) { return SheetGeometry::number(t).value_or(0.0); };
@@ -589,7 +590,7 @@ void LayoutPane::writeStartSheet()
     m_geometry.freeHeight = SheetGeometry::text(num(m_geometry.sheetHeight) - blockHeight);
     const double top = num(m_geometry.freeHeight) / 10 / 2;
     setTopMarginLimit(2 * top);
-    m_spin6->setValue(6);
+    m_topMarginSpinner->setValue(6);
     m_geometry.topMargin = QStringLiteral("6");
 
     m_geometry.labelWidth = QStringLiteral("1050");
@@ -598,7 +599,7 @@ void LayoutPane::writeStartSheet()
     m_geometry.freeWidth = SheetGeometry::text(num(m_geometry.sheetWidth) - blockWidth);
     const double left = num(m_geometry.freeWidth) / 10 / 2;
     setLeftMarginLimit(2 * left);
-    m_spin7->setValue(static_cast<int>(numfmt::roundHalfEven(left)));
+    m_leftMarginSpinner->setValue(static_cast<int>(numfmt::roundHalfEven(left)));
     m_geometry.leftMargin = SheetGeometry::text(left);
 }
 
@@ -613,19 +614,19 @@ QString LayoutPane::designPendingText()
 
 void LayoutPane::showDesignPendingMarker()
 {
-    m_image3->show();
+    m_designPendingMarker->show();
     // Once shown, the panel stays in front of the picture.
     m_frame->raise();
 }
 
 void LayoutPane::hideDesignPendingMarker()
 {
-    m_image3->hide();
+    m_designPendingMarker->hide();
 }
 
 bool LayoutPane::isDesignPendingMarkerShown() const
 {
-    return !m_image3->isHidden();
+    return !m_designPendingMarker->isHidden();
 }
 
 void LayoutPane::showDesignPendingNotice()
@@ -636,16 +637,16 @@ void LayoutPane::showDesignPendingNotice()
 void LayoutPane::onCatalogueRowChosen()
 {
     hideDesignPendingMarker();
-    m_image2->hide();
+    m_notFitLight->hide();
     m_frame->show();
     m_frame->raise();
 }
 
 bool LayoutPane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_image3 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_designPendingMarker && event->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (me->button() == Qt::LeftButton && m_image3->rect().contains(me->position().toPoint())) {
+        if (me->button() == Qt::LeftButton && m_designPendingMarker->rect().contains(me->position().toPoint())) {
             showDesignPendingNotice();
             return true;
         }
@@ -657,7 +658,7 @@ bool LayoutPane::eventFilter(QObject *watched, QEvent *event)
 
 FlatEdit *LayoutPane::enterSuccessor(FlatEdit *from) const
 {
-    const FlatEdit *cycle[] = {m_alto, m_ancho, m_superior, m_izquierdo, m_horizontal, m_vertical, m_filas, m_columnas};
+    const FlatEdit *cycle[] = {m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit, m_rowCountEdit, m_columnCountEdit};
     const int n = static_cast<int>(std::size(cycle));
     for (int i = 0; i < n; ++i)
         if (cycle[i] == from)

@@ -59,28 +59,28 @@ public:
     void writeStartSheet();
 
     // --- the controls, by the names the other panes use ---
-    QFrame *Frame1() const { return m_frame; }
-    FlatEdit *Filas() const { return m_filas; }
-    FlatEdit *columnas() const { return m_columnas; }
-    FlatEdit *Alto() const { return m_alto; }
-    FlatEdit *Ancho() const { return m_ancho; }
-    FlatEdit *superior() const { return m_superior; }
-    FlatEdit *Izquierdo() const { return m_izquierdo; }
-    FlatEdit *horizontal() const { return m_horizontal; }
-    FlatEdit *vertical() const { return m_vertical; }
-    UpDown *KivontaSpin2() const { return m_spin2; }
-    UpDown *KivontaSpin3() const { return m_spin3; }
-    UpDown *KivontaSpin4() const { return m_spin4; }
-    UpDown *KivontaSpin5() const { return m_spin5; }
-    UpDown *KivontaSpin6() const { return m_spin6; }
-    UpDown *KivontaSpin7() const { return m_spin7; }
-    UpDown *KivontaSpin8() const { return m_spin8; }
-    UpDown *KivontaSpin9() const { return m_spin9; }
+    QFrame *panelFrame() const { return m_frame; }
+    FlatEdit *rowCountEdit() const { return m_rowCountEdit; }
+    FlatEdit *columnCountEdit() const { return m_columnCountEdit; }
+    FlatEdit *labelHeightEdit() const { return m_labelHeightEdit; }
+    FlatEdit *labelWidthEdit() const { return m_labelWidthEdit; }
+    FlatEdit *topMarginEdit() const { return m_topMarginEdit; }
+    FlatEdit *leftMarginEdit() const { return m_leftMarginEdit; }
+    FlatEdit *horizontalGapEdit() const { return m_horizontalGapEdit; }
+    FlatEdit *verticalGapEdit() const { return m_verticalGapEdit; }
+    UpDown *rowCountSpinner() const { return m_rowCountSpinner; }
+    UpDown *columnCountSpinner() const { return m_columnCountSpinner; }
+    UpDown *labelHeightSpinner() const { return m_labelHeightSpinner; }
+    UpDown *labelWidthSpinner() const { return m_labelWidthSpinner; }
+    UpDown *topMarginSpinner() const { return m_topMarginSpinner; }
+    UpDown *leftMarginSpinner() const { return m_leftMarginSpinner; }
+    UpDown *horizontalGapSpinner() const { return m_horizontalGapSpinner; }
+    UpDown *verticalGapSpinner() const { return m_verticalGapSpinner; }
     // By objectName ("Alto", "KivontaSpin6" ...); nullptr for any other name.
     FlatEdit *edit(const QString &name) const;
     UpDown *spinner(const QString &name) const;
-    QPushButton *Command1() const { return m_command1; } // "2x"
-    QPushButton *Command2() const { return m_command2; } // "x"
+    QPushButton *zoomInButton() const { return m_zoomInButton; } // "2x"
+    QPushButton *zoomOutButton() const { return m_zoomOutButton; } // "x"
     // The zoom factor picker "Scale" (75%, Actual Size, 150%, 200%): built, never shown.
     QToolButton *scalePicker() const { return m_scalePicker; }
 
@@ -114,14 +114,14 @@ public:
     void refreshFitIndicator();
     bool fits() const { return m_fits; }
     void setFits(bool fits);
-    QLabel *greenLight() const { return m_image1; } // "Image1"
-    QLabel *redLight() const { return m_image2; }   // "Image2"
+    QLabel *greenLight() const { return m_fitsLight; } // "Image1"
+    QLabel *redLight() const { return m_notFitLight; }   // "Image2"
 
     // Canvas Top := (inner height - Height) / 2, then Left := (inner width - Width) / 2.
     void centreCanvas();
 
     // --- the picture that stands for the pane until a sheet is chosen ---
-    QLabel *designPendingMarker() const { return m_image3; } // "Image3"
+    QLabel *designPendingMarker() const { return m_designPendingMarker; } // "Image3"
     void showDesignPendingMarker();
     void hideDesignPendingMarker();
     bool isDesignPendingMarkerShown() const;
@@ -168,12 +168,12 @@ private:
     bool m_widthTooLargeTold = false;
 
     QFrame *m_frame = nullptr;
-    FlatEdit *m_filas = nullptr, *m_columnas = nullptr, *m_alto = nullptr, *m_ancho = nullptr,
-             *m_superior = nullptr, *m_izquierdo = nullptr, *m_horizontal = nullptr, *m_vertical = nullptr;
-    UpDown *m_spin2 = nullptr, *m_spin3 = nullptr, *m_spin4 = nullptr, *m_spin5 = nullptr, *m_spin6 = nullptr,
-           *m_spin7 = nullptr, *m_spin8 = nullptr, *m_spin9 = nullptr;
-    QLabel *m_image1 = nullptr, *m_image2 = nullptr, *m_image3 = nullptr;
-    QLabel *m_label16 = nullptr, *m_label18 = nullptr, *m_label20 = nullptr;
-    QPushButton *m_command1 = nullptr, *m_command2 = nullptr;
+    FlatEdit *m_rowCountEdit = nullptr, *m_columnCountEdit = nullptr, *m_labelHeightEdit = nullptr, *m_labelWidthEdit = nullptr,
+             *m_topMarginEdit = nullptr, *m_leftMarginEdit = nullptr, *m_horizontalGapEdit = nullptr, *m_verticalGapEdit = nullptr;
+    UpDown *m_rowCountSpinner = nullptr, *m_columnCountSpinner = nullptr, *m_labelHeightSpinner = nullptr, *m_labelWidthSpinner = nullptr, *m_topMarginSpinner = nullptr,
+           *m_leftMarginSpinner = nullptr, *m_horizontalGapSpinner = nullptr, *m_verticalGapSpinner = nullptr;
+    QLabel *m_fitsLight = nullptr, *m_notFitLight = nullptr, *m_designPendingMarker = nullptr;
+    QLabel *m_sheetReferenceCaption = nullptr, *m_labelSizeCaption = nullptr, *m_labelCountCaption = nullptr;
+    QPushButton *m_zoomInButton = nullptr, *m_zoomOutButton = nullptr;
     QToolButton *m_scalePicker = nullptr;
 };

@@ -163,14 +163,14 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName)
     settings.canvasLeft = canvas.left;
     settings.grid = canvas.grid;
     settings.radio = canvas.radio;
-    settings.filas = m_host.layoutEditText(SettingsEdit::Filas);
-    settings.columnas = m_host.layoutEditText(SettingsEdit::Columnas);
-    settings.alto = m_host.layoutEditText(SettingsEdit::Alto);
-    settings.ancho = m_host.layoutEditText(SettingsEdit::Ancho);
-    settings.superior = m_host.layoutEditText(SettingsEdit::Superior);
-    settings.izquierdo = m_host.layoutEditText(SettingsEdit::Izquierdo);
-    settings.horizontal = m_host.layoutEditText(SettingsEdit::Horizontal);
-    settings.vertical = m_host.layoutEditText(SettingsEdit::Vertical);
+    settings.filas = m_host.layoutEditText(SettingsEdit::RowCount);
+    settings.columnas = m_host.layoutEditText(SettingsEdit::ColumnCount);
+    settings.alto = m_host.layoutEditText(SettingsEdit::LabelHeight);
+    settings.ancho = m_host.layoutEditText(SettingsEdit::LabelWidth);
+    settings.superior = m_host.layoutEditText(SettingsEdit::TopMargin);
+    settings.izquierdo = m_host.layoutEditText(SettingsEdit::LeftMargin);
+    settings.horizontal = m_host.layoutEditText(SettingsEdit::HorizontalGap);
+    settings.vertical = m_host.layoutEditText(SettingsEdit::VerticalGap);
     settings.topMargin = m_host.geometryText(SettingsGeometry::TopMargin);
     settings.horizontalGap = m_host.geometryText(SettingsGeometry::HorizontalGap);
     settings.verticalGap = m_host.geometryText(SettingsGeometry::VerticalGap);
@@ -237,14 +237,14 @@ void ProjectCommands::applySettingsRecord(const SheetSettingsRecord &r)
     m_host.setCanvasGrid(r.grid);
     m_host.setCanvasCorners(r.radio);
     // Rows and columns first, so that the height and width reactions use the stored counts.
-    m_host.setLayoutEditText(SettingsEdit::Filas, r.filas);
-    m_host.setLayoutEditText(SettingsEdit::Columnas, r.columnas);
-    m_host.setLayoutEditText(SettingsEdit::Alto, r.alto);
-    m_host.setLayoutEditText(SettingsEdit::Ancho, r.ancho);
-    m_host.setLayoutEditText(SettingsEdit::Superior, r.superior);
-    m_host.setLayoutEditText(SettingsEdit::Izquierdo, r.izquierdo);
-    m_host.setLayoutEditText(SettingsEdit::Horizontal, r.horizontal);
-    m_host.setLayoutEditText(SettingsEdit::Vertical, r.vertical);
+    m_host.setLayoutEditText(SettingsEdit::RowCount, r.filas);
+    m_host.setLayoutEditText(SettingsEdit::ColumnCount, r.columnas);
+    m_host.setLayoutEditText(SettingsEdit::LabelHeight, r.alto);
+    m_host.setLayoutEditText(SettingsEdit::LabelWidth, r.ancho);
+    m_host.setLayoutEditText(SettingsEdit::TopMargin, r.superior);
+    m_host.setLayoutEditText(SettingsEdit::LeftMargin, r.izquierdo);
+    m_host.setLayoutEditText(SettingsEdit::HorizontalGap, r.horizontal);
+    m_host.setLayoutEditText(SettingsEdit::VerticalGap, r.vertical);
     // The stored geometry overwrites what the reactions derived (an empty field was not
     // stored and leaves the derived value).
     const std::pair<SettingsGeometry, const QString *> geometry[] = {

@@ -15,7 +15,7 @@
 enum class ProjectObjectKind { Text, Barcode, Picture, Shape, Line };
 
 // The eight edits of the layout pane, in the order a settings record applies them.
-enum class SettingsEdit { Filas, Columnas, Alto, Ancho, Superior, Izquierdo, Horizontal, Vertical };
+enum class SettingsEdit { RowCount, ColumnCount, LabelHeight, LabelWidth, TopMargin, LeftMargin, HorizontalGap, VerticalGap };
 
 // The eight stored fields of the sheet geometry, in the order a settings record applies them.
 enum class SettingsGeometry { TopMargin, HorizontalGap, VerticalGap, LeftMargin, ColumnCount, RowCount, LabelWidth, LabelHeight };

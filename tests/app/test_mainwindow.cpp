@@ -94,7 +94,7 @@ TEST_F(MainWindowStart, StartStateOfCommandsPanesAndTab)
     EXPECT_TRUE(w.designPendingShown());
     Workspace &ws = w.workspace();
     EXPECT_FALSE(ws.toolPane->Frame1->isEnabled());
-    EXPECT_FALSE(ws.layoutPane->Frame1()->isEnabled());
+    EXPECT_FALSE(ws.layoutPane->panelFrame()->isEnabled());
     EXPECT_FALSE(ws.projectPane->Frame3->isEnabled());
     EXPECT_FALSE(ws.cataloguePane->Frame1->isEnabled());
     EXPECT_FALSE(ws.cataloguePane->Frame2->isEnabled());

@@ -94,8 +94,8 @@ TEST_F(WorkspaceProjectHostTest, SaveAndOpenTheRealDesign)
     a.picture2.setRadio(20);
     a.picture2.setGrid(true);
     // A typed layout: 3 rows of 21,2 mm labels.
-    a.layout.Filas()->setText("3");
-    a.layout.Alto()->setText("21,2");
+    a.layout.rowCountEdit()->setText("3");
+    a.layout.labelHeightEdit()->setText("21,2");
 
     dialogs.answers << projectFolder() + "/real.bar";
     a.controller.commands().paneSaveProjectAs();
@@ -138,8 +138,8 @@ TEST_F(WorkspaceProjectHostTest, SaveAndOpenTheRealDesign)
     ASSERT_TRUE(b.label.currentObject());
     EXPECT_EQ(b.label.currentObject()->kind, ObjectKind::Barcode);
 
-    EXPECT_EQ(b.layout.Filas()->text(), "3");
-    EXPECT_EQ(b.layout.Alto()->text(), "21,2");
+    EXPECT_EQ(b.layout.rowCountEdit()->text(), "3");
+    EXPECT_EQ(b.layout.labelHeightEdit()->text(), "21,2");
     EXPECT_EQ(b.geometry.labelHeight, a.geometry.labelHeight);
     EXPECT_EQ(b.geometry.rowCount, "3");
     EXPECT_EQ(b.geometry.topMargin, a.geometry.topMargin);
@@ -263,10 +263,10 @@ TEST_F(WorkspaceProjectHostTest, StoredGeometryWinsOverWhatTheLayoutReactionsDer
     ASSERT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
 
     // The edit shows the stored top margin, the geometry holds its own stored value.
-    EXPECT_EQ(b.layout.superior()->text(), "4");
+    EXPECT_EQ(b.layout.topMarginEdit()->text(), "4");
     EXPECT_EQ(b.geometry.topMargin, "4,5");
     // The left-margin edit shows what the gap reaction computed: (2100 - 3 x 600 - 50) / 20.
-    EXPECT_EQ(b.layout.Izquierdo()->text(), "12,5");
+    EXPECT_EQ(b.layout.leftMarginEdit()->text(), "12,5");
     EXPECT_EQ(b.geometry.leftMargin, "7");
     EXPECT_EQ(b.geometry.horizontalGap, "2,5");
     EXPECT_EQ(b.geometry.verticalGap, "1");
@@ -274,7 +274,7 @@ TEST_F(WorkspaceProjectHostTest, StoredGeometryWinsOverWhatTheLayoutReactionsDer
     EXPECT_EQ(b.geometry.rowCount, "5");
     EXPECT_EQ(b.geometry.labelWidth, "600");
     EXPECT_EQ(b.geometry.labelHeight, "570");
-    EXPECT_EQ(b.layout.vertical()->text(), "1");
+    EXPECT_EQ(b.layout.verticalGapEdit()->text(), "1");
     // The canvas takes the label's size from the height and width reactions, not fields 1 to 4.
     EXPECT_FLOAT_EQ(b.canvas.height, SheetGeometry::canvasSideTwips(57));
     EXPECT_FLOAT_EQ(b.canvas.width, SheetGeometry::canvasSideTwips(60));

@@ -138,8 +138,8 @@ TEST_F(Robustness, AHugeLabelTypedInTheLayoutPaneIsRefusedAndTheDesignStillSaves
     for (int tool : {1, 2, 4, 5})
         ws().toolPane->runTool(tool);
     const float height = ws().canvas->Height(), width = ws().canvas->Width();
-    typeInto(ws().layoutPane->Alto(), QStringLiteral("99999999999"));
-    typeInto(ws().layoutPane->Ancho(), QStringLiteral("99999999999"));
+    typeInto(ws().layoutPane->labelHeightEdit(), QStringLiteral("99999999999"));
+    typeInto(ws().layoutPane->labelWidthEdit(), QStringLiteral("99999999999"));
     ASSERT_EQ(messages.entries.size(), 2) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(messages.entries[1].text, LayoutPane::labelTooLargeText());
     EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("9990"));
@@ -149,8 +149,8 @@ TEST_F(Robustness, AHugeLabelTypedInTheLayoutPaneIsRefusedAndTheDesignStillSaves
     EXPECT_NE(ws().canvas->Width(), width);
 
     // A size that fits, then save and open: the design comes back.
-    typeInto(ws().layoutPane->Alto(), QStringLiteral("30"));
-    typeInto(ws().layoutPane->Ancho(), QStringLiteral("60"));
+    typeInto(ws().layoutPane->labelHeightEdit(), QStringLiteral("30"));
+    typeInto(ws().layoutPane->labelWidthEdit(), QStringLiteral("60"));
     messages.clear();
     w->dispatch(1003);
     EXPECT_TRUE(messages.texts().contains("The data was saved correctly")) << messages.texts().join(" | ").toStdString();

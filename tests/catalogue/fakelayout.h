@@ -52,8 +52,8 @@ public:
     {
         geo[GeometryField::sheetHeight] = QStringLiteral("2970");
         geo[GeometryField::sheetWidth] = QStringLiteral("2100");
-        for (int s = 2; s <= 9; ++s)
-            spins[s] = Spin{0, s <= 3 ? 0.0 : -100.0, 100};
+        for (int s = 0; s < 8; ++s) // rows and columns start at 0, the lengths at -100
+            spins[s] = Spin{0, s <= int(LayoutSpin::ColumnCount) ? 0.0 : -100.0, 100};
         for (int e = 0; e < 8; ++e)
             edits[e] = QStringLiteral("0");
         // The start-up's default sheet, put in as the start-up does (no logging).
@@ -62,11 +62,11 @@ public:
         canvasW = SheetCatalogue::canvasTwips(105);
         recordedInnerH = innerPixels(canvasH);
         recordedInnerW = innerPixels(canvasW);
-        setSpinValue(LayoutSpin::KivontaSpin2, 5);
-        setSpinValue(LayoutSpin::KivontaSpin3, 2);
-        setEditText(LayoutEdit::Alto, QStringLiteral("57"));
-        setEditText(LayoutEdit::Ancho, QStringLiteral("105"));
-        setSpinValue(LayoutSpin::KivontaSpin6, 6);
+        setSpinValue(LayoutSpin::RowCount, 5);
+        setSpinValue(LayoutSpin::ColumnCount, 2);
+        setEditText(LayoutEdit::LabelHeight, QStringLiteral("57"));
+        setEditText(LayoutEdit::LabelWidth, QStringLiteral("105"));
+        setSpinValue(LayoutSpin::TopMargin, 6);
         geo[GeometryField::leftMargin] = QStringLiteral("0");
         geo[GeometryField::horizontalGap] = geo[GeometryField::verticalGap] = QStringLiteral("0");
         geo[GeometryField::sheetReference] = QStringLiteral("01278");
@@ -77,7 +77,7 @@ public:
     // ---- the port ----
     void setSpinValue(LayoutSpin spin, double value) override
     {
-        note(QStringLiteral("KivontaSpin%1 = %2").arg(int(spin)).arg(numfmt::formatNumber(value)));
+        note(QStringLiteral("%1 = %2").arg(spinName(spin)).arg(numfmt::formatNumber(value)));
         Spin &s = spins[int(spin)];
         s.value = value;
         editWrite(editOf(spin), numfmt::formatNumber(value)); // the buddy shows the value
@@ -86,7 +86,7 @@ public:
     double spinValue(LayoutSpin spin) const override { return spins[int(spin)].value; }
     void setSpinUpperLimit(LayoutSpin spin, double limit) override
     {
-        note(QStringLiteral("KivontaSpin%1 limit = %2").arg(int(spin)).arg(numfmt::formatNumber(limit)));
+        note(QStringLiteral("%1 limit = %2").arg(spinName(spin)).arg(numfmt::formatNumber(limit)));
         spins[int(spin)].max = limit;
     }
     void setEditText(LayoutEdit edit, const QString &text) override
@@ -151,7 +151,7 @@ public:
     struct Spin {
         double value, min, max;
     };
-    Spin spins[10]{};
+    Spin spins[8]{};
     QString edits[8];
     QMap<GeometryField, QString> geo;
     float canvasH = 0, canvasW = 0, canvasTop = 0, canvasLeft = 0;
@@ -166,6 +166,8 @@ public:
     double geoNumber(GeometryField f) const { return numfmt::parseUserNumber(geo.value(f)).value_or(NAN); }
     static float innerPixels(float twips) { return float(numfmt::roundHalfEven(twips / 15.0)); }
 
+    // The log names the pane's controls by their object names.
+    static QString spinName(LayoutSpin s) { return QStringLiteral("KivontaSpin%1").arg(int(s) + 2); }
     static QString editName(LayoutEdit e)
     {
         static const char *names[] = {"Filas", "columnas", "Alto", "Ancho", "superior", "Izquierdo", "horizontal", "vertical"};
@@ -196,7 +198,7 @@ private:
         ~Nested() { --d; }
     };
 
-    static LayoutEdit editOf(LayoutSpin s) { return LayoutEdit(int(s) - 2); }
+    static LayoutEdit editOf(LayoutSpin s) { return LayoutEdit(int(s)); }
     double editNum(LayoutEdit e) const { return numfmt::parseUserNumber(edits[int(e)]).value_or(0); }
     static double whole(double v) { return numfmt::roundHalfEven(v); }
     void setGeo(GeometryField f, double v) { geo[f] = numfmt::formatNumber(v); }
@@ -208,23 +210,23 @@ private:
         Nested n(depth);
         edits[int(e)] = text;
         if (auto v = numfmt::parseUserNumber(text))
-            spins[int(e) + 2].value = *v;
+            spins[int(e)].value = *v;
         editReaction(e);
     }
 
-    void marginTest() { fits = editNum(LayoutEdit::superior) >= 0 && editNum(LayoutEdit::Izquierdo) >= 0; }
+    void marginTest() { fits = editNum(LayoutEdit::TopMargin) >= 0 && editNum(LayoutEdit::LeftMargin) >= 0; }
 
     void editReaction(LayoutEdit e)
     {
         switch (e) {
-        case LayoutEdit::Filas: setGeo(GeometryField::rowCount, whole(spins[2].value)); marginTest(); break;
-        case LayoutEdit::columnas: setGeo(GeometryField::columnCount, whole(spins[3].value)); marginTest(); break;
-        case LayoutEdit::Alto: if (!edits[int(e)].isEmpty()) heightReaction(); break;
-        case LayoutEdit::Ancho: if (!edits[int(e)].isEmpty()) widthReaction(); break;
-        case LayoutEdit::superior: geo[GeometryField::topMargin] = edits[int(e)]; marginTest(); break;
-        case LayoutEdit::Izquierdo: marginTest(); break;
-        case LayoutEdit::horizontal: horizontalGapReaction(); break;
-        case LayoutEdit::vertical: break; // only selects its text
+        case LayoutEdit::RowCount: setGeo(GeometryField::rowCount, whole(spins[int(LayoutSpin::RowCount)].value)); marginTest(); break;
+        case LayoutEdit::ColumnCount: setGeo(GeometryField::columnCount, whole(spins[int(LayoutSpin::ColumnCount)].value)); marginTest(); break;
+        case LayoutEdit::LabelHeight: if (!edits[int(e)].isEmpty()) heightReaction(); break;
+        case LayoutEdit::LabelWidth: if (!edits[int(e)].isEmpty()) widthReaction(); break;
+        case LayoutEdit::TopMargin: geo[GeometryField::topMargin] = edits[int(e)]; marginTest(); break;
+        case LayoutEdit::LeftMargin: marginTest(); break;
+        case LayoutEdit::HorizontalGap: horizontalGapReaction(); break;
+        case LayoutEdit::VerticalGap: break; // only selects its text
         }
     }
 
@@ -232,69 +234,69 @@ private:
     {
         Nested n(depth);
         switch (s) {
-        case LayoutSpin::KivontaSpin2:
-            setGeo(GeometryField::rowCount, whole(spins[2].value));
-            fits = !(editNum(LayoutEdit::Alto) * 10 * editNum(LayoutEdit::Filas) > 2900);
+        case LayoutSpin::RowCount:
+            setGeo(GeometryField::rowCount, whole(spins[int(LayoutSpin::RowCount)].value));
+            fits = !(editNum(LayoutEdit::LabelHeight) * 10 * editNum(LayoutEdit::RowCount) > 2900);
             break;
-        case LayoutSpin::KivontaSpin3:
-            setGeo(GeometryField::columnCount, whole(spins[3].value));
-            fits = !(editNum(LayoutEdit::Ancho) * 10 * editNum(LayoutEdit::columnas) > 2100);
+        case LayoutSpin::ColumnCount:
+            setGeo(GeometryField::columnCount, whole(spins[int(LayoutSpin::ColumnCount)].value));
+            fits = !(editNum(LayoutEdit::LabelWidth) * 10 * editNum(LayoutEdit::ColumnCount) > 2100);
             break;
-        case LayoutSpin::KivontaSpin4: heightReaction(); break;
-        case LayoutSpin::KivontaSpin5: widthReaction(); break;
-        case LayoutSpin::KivontaSpin6:
-            setGeo(GeometryField::topMargin, whole(spins[6].value));
-            fits = spins[6].value >= 0 && spins[7].value >= 0;
+        case LayoutSpin::LabelHeight: heightReaction(); break;
+        case LayoutSpin::LabelWidth: widthReaction(); break;
+        case LayoutSpin::TopMargin:
+            setGeo(GeometryField::topMargin, whole(spins[int(LayoutSpin::TopMargin)].value));
+            fits = spins[int(LayoutSpin::TopMargin)].value >= 0 && spins[int(LayoutSpin::LeftMargin)].value >= 0;
             break;
-        case LayoutSpin::KivontaSpin7: break; // the left margin is kept by whoever sets it
-        case LayoutSpin::KivontaSpin8: horizontalGapReaction(); break;
-        case LayoutSpin::KivontaSpin9: verticalGapReaction(); break;
+        case LayoutSpin::LeftMargin: break; // the left margin is kept by whoever sets it
+        case LayoutSpin::HorizontalGap: horizontalGapReaction(); break;
+        case LayoutSpin::VerticalGap: verticalGapReaction(); break;
         }
     }
 
     void heightReaction()
     {
-        setGeo(GeometryField::labelHeight, editNum(LayoutEdit::Alto) * 10);
+        setGeo(GeometryField::labelHeight, editNum(LayoutEdit::LabelHeight) * 10);
         setGeo(GeometryField::blockHeight, geoNumber(GeometryField::rowCount) * geoNumber(GeometryField::labelHeight));
         setGeo(GeometryField::freeHeight, 2970 - geoNumber(GeometryField::blockHeight));
         const double m = geoNumber(GeometryField::freeHeight) / 10 / 2;
-        spins[6].max = 2 * m;
-        editWrite(LayoutEdit::superior, numfmt::formatNumber(m));
+        spins[int(LayoutSpin::TopMargin)].max = 2 * m;
+        editWrite(LayoutEdit::TopMargin, numfmt::formatNumber(m));
         setGeo(GeometryField::topMargin, m);
-        resizeCanvas(float(editNum(LayoutEdit::Alto) * SheetCatalogue::twipsPerMillimetre), canvasW);
+        resizeCanvas(float(editNum(LayoutEdit::LabelHeight) * SheetCatalogue::twipsPerMillimetre), canvasW);
         centre();
         marginTest();
     }
     void widthReaction()
     {
-        setGeo(GeometryField::labelWidth, editNum(LayoutEdit::Ancho) * 10);
+        setGeo(GeometryField::labelWidth, editNum(LayoutEdit::LabelWidth) * 10);
         setGeo(GeometryField::blockWidth, geoNumber(GeometryField::columnCount) * geoNumber(GeometryField::labelWidth));
         setGeo(GeometryField::freeWidth, 2100 - geoNumber(GeometryField::blockWidth));
         const double m = geoNumber(GeometryField::freeWidth) / 10 / 2;
-        spins[7].max = 2 * m;
-        editWrite(LayoutEdit::Izquierdo, numfmt::formatNumber(m));
+        spins[int(LayoutSpin::LeftMargin)].max = 2 * m;
+        editWrite(LayoutEdit::LeftMargin, numfmt::formatNumber(m));
         setGeo(GeometryField::leftMargin, m);
-        resizeCanvas(canvasH, float(editNum(LayoutEdit::Ancho) * SheetCatalogue::twipsPerMillimetre));
+        resizeCanvas(canvasH, float(editNum(LayoutEdit::LabelWidth) * SheetCatalogue::twipsPerMillimetre));
         centre();
         marginTest();
     }
     void horizontalGapReaction()
     {
-        geo[GeometryField::horizontalGap] = edits[int(LayoutEdit::horizontal)];
+        geo[GeometryField::horizontalGap] = edits[int(LayoutEdit::HorizontalGap)];
         const double after = geoNumber(GeometryField::freeWidth)
-                             - (editNum(LayoutEdit::columnas) - 1) * 10 * editNum(LayoutEdit::horizontal);
+                             - (editNum(LayoutEdit::ColumnCount) - 1) * 10 * editNum(LayoutEdit::HorizontalGap);
         setGeo(GeometryField::freeWidthAfterGaps, after);
-        editWrite(LayoutEdit::Izquierdo, numfmt::formatNumber(after / 10 / 2));
+        editWrite(LayoutEdit::LeftMargin, numfmt::formatNumber(after / 10 / 2));
         setGeo(GeometryField::leftMargin, after / 10 / 2);
         marginTest();
     }
     void verticalGapReaction()
     {
-        geo[GeometryField::verticalGap] = edits[int(LayoutEdit::vertical)];
+        geo[GeometryField::verticalGap] = edits[int(LayoutEdit::VerticalGap)];
         const double after = geoNumber(GeometryField::freeHeight)
-                             - (editNum(LayoutEdit::Filas) - 1) * 10 * editNum(LayoutEdit::vertical);
+                             - (editNum(LayoutEdit::RowCount) - 1) * 10 * editNum(LayoutEdit::VerticalGap);
         setGeo(GeometryField::freeHeightAfterGaps, after);
-        editWrite(LayoutEdit::superior, numfmt::formatNumber(after / 10 / 2));
+        editWrite(LayoutEdit::TopMargin, numfmt::formatNumber(after / 10 / 2));
         setGeo(GeometryField::topMargin, after / 10 / 2);
         marginTest();
     }

@@ -174,8 +174,8 @@ TEST_F(MainWindowCatalogue, PickingASheetSizesTheCanvasScalesTheDesignAndTheDefa
     EXPECT_EQ(canvas->Top(), centredTop());
     EXPECT_EQ(canvas->Left(), centredLeft());
     EXPECT_FALSE(window->designPendingShown());
-    EXPECT_TRUE(layout->Frame1()->isVisible());
-    EXPECT_EQ(layout->Alto()->text(), QStringLiteral("29,7"));
+    EXPECT_TRUE(layout->panelFrame()->isVisible());
+    EXPECT_EQ(layout->labelHeightEdit()->text(), QStringLiteral("29,7"));
     EXPECT_EQ(layout->sheetReference(), QStringLiteral("01286"));
     EXPECT_TRUE(layout->fits());
     const float w = canvas->ScaleFactorWidth(), h = canvas->ScaleFactorHeight();
@@ -232,9 +232,9 @@ TEST_F(MainWindowCatalogue, SearchBoxHighlightsAndTheButtonOpensTheDataSheet)
 TEST_F(MainWindowCatalogue, TypingIntoTheLayoutPaneResizesAndRecentresTheCanvas)
 {
     clickRow(QStringLiteral("01283"));
-    ASSERT_TRUE(layout->Frame1()->isVisible());
+    ASSERT_TRUE(layout->panelFrame()->isVisible());
 
-    FlatEdit *alto = layout->Alto();
+    FlatEdit *alto = layout->labelHeightEdit();
     QTest::mouseClick(alto, Qt::LeftButton);
     QApplication::processEvents();
     ASSERT_TRUE(alto->hasFocus());
@@ -243,14 +243,14 @@ TEST_F(MainWindowCatalogue, TypingIntoTheLayoutPaneResizesAndRecentresTheCanvas)
     EXPECT_EQ(alto->text(), QStringLiteral("40"));
     EXPECT_EQ(canvas->Height(), SheetGeometry::canvasSideTwips(40));
     EXPECT_EQ(canvas->Top(), centredTop());
-    EXPECT_EQ(layout->superior()->text(), QStringLiteral("-111,5")); // 13 rows of 40 mm overrun the sheet
+    EXPECT_EQ(layout->topMarginEdit()->text(), QStringLiteral("-111,5")); // 13 rows of 40 mm overrun the sheet
     EXPECT_FALSE(layout->fits());
     EXPECT_TRUE(layout->redLight()->isVisible());
     shot(*window, "layout-01-alto-40");
 
     // Enter walks on to the width with its value selected; the width recentres sideways.
     QTest::keyClick(alto, Qt::Key_Return);
-    FlatEdit *ancho = layout->Ancho();
+    FlatEdit *ancho = layout->labelWidthEdit();
     ASSERT_TRUE(ancho->hasFocus());
     EXPECT_EQ(ancho->selectedText(), QStringLiteral("38"));
     QTest::keyClicks(ancho, QStringLiteral("50"));
@@ -267,25 +267,25 @@ TEST_F(MainWindowCatalogue, TypingIntoTheLayoutPaneResizesAndRecentresTheCanvas)
     EXPECT_EQ(canvas->Width(), SheetGeometry::canvasSideTwips(50.5));
 
     // Fewer rows and columns make the labels fit again once the sizes are typed anew.
-    FlatEdit *cycle[] = {layout->superior(), layout->Izquierdo(), layout->horizontal(), layout->vertical(),
-                         layout->Filas(),    layout->columnas(),  layout->Alto(),      layout->Ancho()};
+    FlatEdit *cycle[] = {layout->topMarginEdit(), layout->leftMarginEdit(), layout->horizontalGapEdit(), layout->verticalGapEdit(),
+                         layout->rowCountEdit(),    layout->columnCountEdit(),  layout->labelHeightEdit(),      layout->labelWidthEdit()};
     FlatEdit *at = ancho;
     for (FlatEdit *next : cycle) {
         QTest::keyClick(at, Qt::Key_Return);
         ASSERT_TRUE(next->hasFocus()) << next->objectName().toStdString();
         at = next;
-        if (next == layout->Filas())
+        if (next == layout->rowCountEdit())
             QTest::keyClicks(next, QStringLiteral("3"));
-        if (next == layout->columnas())
+        if (next == layout->columnCountEdit())
             QTest::keyClicks(next, QStringLiteral("2"));
-        if (next == layout->Alto())
+        if (next == layout->labelHeightEdit())
             QTest::keyClicks(next, QStringLiteral("57"));
-        if (next == layout->Ancho())
+        if (next == layout->labelWidthEdit())
             QTest::keyClicks(next, QStringLiteral("50"));
     }
     EXPECT_EQ(ws->geometry->rowCount, QStringLiteral("3"));
-    EXPECT_EQ(layout->superior()->text(), QStringLiteral("63"));
-    EXPECT_EQ(layout->Izquierdo()->text(), QStringLiteral("55"));
+    EXPECT_EQ(layout->topMarginEdit()->text(), QStringLiteral("63"));
+    EXPECT_EQ(layout->leftMarginEdit()->text(), QStringLiteral("55"));
     EXPECT_EQ(canvas->Height(), SheetGeometry::canvasSideTwips(57));
     EXPECT_EQ(canvas->Top(), centredTop());
     EXPECT_TRUE(layout->fits());
@@ -296,7 +296,7 @@ TEST_F(MainWindowCatalogue, AfterNewTheMarkerIsBackBehindThePanelAndPrintingWait
 {
     // Before any sheet was chosen the pane shows its picture alone.
     EXPECT_TRUE(window->designPendingShown());
-    EXPECT_FALSE(layout->Frame1()->isVisible());
+    EXPECT_FALSE(layout->panelFrame()->isVisible());
     QTest::mouseClick(layout->designPendingMarker(), Qt::LeftButton);
     EXPECT_EQ(messages.texts(), QStringList{LayoutPane::designPendingText()});
     messages.clear();
@@ -308,22 +308,22 @@ TEST_F(MainWindowCatalogue, AfterNewTheMarkerIsBackBehindThePanelAndPrintingWait
     window->dispatch(1001);
     messages.clear();
     EXPECT_TRUE(window->designPendingShown());
-    ASSERT_TRUE(layout->Frame1()->isVisible());
+    ASSERT_TRUE(layout->panelFrame()->isVisible());
     // The panel lies in front: what is under the middle of the panel belongs to it.
-    const QPoint middle = layout->Frame1()->geometry().center();
+    const QPoint middle = layout->panelFrame()->geometry().center();
     QWidget *under = layout->childAt(middle);
     ASSERT_NE(under, nullptr);
-    EXPECT_TRUE(under == layout->Frame1() || layout->Frame1()->isAncestorOf(under));
-    QTest::mouseClick(layout->Alto(), Qt::LeftButton);
+    EXPECT_TRUE(under == layout->panelFrame() || layout->panelFrame()->isAncestorOf(under));
+    QTest::mouseClick(layout->labelHeightEdit(), Qt::LeftButton);
     QApplication::processEvents();
-    QTest::keyClicks(layout->Alto(), QStringLiteral("30"));
+    QTest::keyClicks(layout->labelHeightEdit(), QStringLiteral("30"));
     EXPECT_EQ(canvas->Height(), SheetGeometry::canvasSideTwips(30));
     EXPECT_TRUE(messages.entries.isEmpty());
 }
 
 TEST_F(MainWindowCatalogue, ZoomButtonsFollowTheFactor)
 {
-    QPushButton *in = layout->Command1(), *out = layout->Command2();
+    QPushButton *in = layout->zoomInButton(), *out = layout->zoomOutButton();
     EXPECT_TRUE(in->isEnabled());
     EXPECT_TRUE(out->isEnabled());
     const float h = canvas->Height(), w = canvas->Width();

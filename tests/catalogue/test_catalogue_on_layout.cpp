@@ -93,7 +93,7 @@ TEST(CatalogueOnLayoutPane, EverySheetLeavesItsGeometryAndTheDefaultComesBack)
         EXPECT_EQ(r.catalogue.Text3->text(), numfmt::formatSingle(r.canvas.fH));
         EXPECT_TRUE(r.layout.fits());
         EXPECT_FALSE(r.layout.isDesignPendingMarkerShown());
-        EXPECT_FALSE(r.layout.Frame1()->isHidden());
+        EXPECT_FALSE(r.layout.panelFrame()->isHidden());
         EXPECT_TRUE(r.catalogue.catalogueCollapsed());
         ASSERT_EQ(r.passes.size(), 1);
         EXPECT_EQ(r.passes[0], QStringLiteral("canvas %1 %2").arg(r.canvas.fW).arg(r.canvas.fH));
@@ -160,7 +160,7 @@ TEST(CatalogueOnLayoutPane, GapSheetsEndWithTheirPublishedMargins)
         EXPECT_EQ(r.edit("horizontal"), QStringLiteral("2,65"));
         EXPECT_EQ(r.edit("vertical"), c.vertical);
         EXPECT_EQ(r.geometry.horizontalGap, QStringLiteral("2,65"));
-        EXPECT_EQ(r.layout.KivontaSpin7()->value(), std::lround(*numfmt::parseUserNumber(QString::fromLatin1(c.izquierdo))));
+        EXPECT_EQ(r.layout.leftMarginSpinner()->value(), std::lround(*numfmt::parseUserNumber(QString::fromLatin1(c.izquierdo))));
     }
 }
 

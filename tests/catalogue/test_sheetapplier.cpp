@@ -85,10 +85,10 @@ TEST(SheetApplier, FixedMarginsAndTheNarrowSheetWithRoundedCorners)
     EXPECT_EQ(c.layout.radio, 0);
     EXPECT_FALSE(c.layout.grid);
     EXPECT_FALSE(c.log.contains(QStringLiteral("canvas Grid = 1")));
-    EXPECT_DOUBLE_EQ(c.layout.spins[6].max, 9.7);
-    EXPECT_EQ(c.layout.edits[int(LayoutEdit::superior)], QStringLiteral("4,3"));
+    EXPECT_DOUBLE_EQ(c.layout.spins[int(LayoutSpin::TopMargin)].max, 9.7);
+    EXPECT_EQ(c.layout.edits[int(LayoutEdit::TopMargin)], QStringLiteral("4,3"));
     EXPECT_EQ(c.layout.geo[GF::topMargin], QStringLiteral("4,3"));
-    EXPECT_DOUBLE_EQ(c.layout.spins[7].max, 16);
+    EXPECT_DOUBLE_EQ(c.layout.spins[int(LayoutSpin::LeftMargin)].max, 16);
     EXPECT_EQ(c.layout.geo[GF::leftMargin], QStringLiteral("8,3"));
 }
 
@@ -145,26 +145,26 @@ TEST(SheetApplier, EveryListedSheetLeavesItsGeometry)
         const double blockW = double(e.columnCount) * e.labelWidth, freeW = 2100 - blockW;
         EXPECT_EQ(l.geo[GF::rowCount], QString::number(e.rowCount));
         EXPECT_EQ(l.geo[GF::columnCount], QString::number(e.columnCount));
-        EXPECT_EQ(l.edits[int(LayoutEdit::Filas)], QString::number(e.rowCount));
-        EXPECT_EQ(l.edits[int(LayoutEdit::columnas)], QString::number(e.columnCount));
+        EXPECT_EQ(l.edits[int(LayoutEdit::RowCount)], QString::number(e.rowCount));
+        EXPECT_EQ(l.edits[int(LayoutEdit::ColumnCount)], QString::number(e.columnCount));
         EXPECT_EQ(l.geo[GF::labelHeight], QString::number(e.labelHeight));
         EXPECT_EQ(l.geo[GF::labelWidth], QString::number(e.labelWidth));
         EXPECT_EQ(l.geo[GF::blockHeight], fmt(block));
         EXPECT_EQ(l.geo[GF::freeHeight], fmt(free));
         EXPECT_EQ(l.geo[GF::blockWidth], fmt(blockW));
         EXPECT_EQ(l.geo[GF::freeWidth], fmt(freeW));
-        EXPECT_NEAR(l.spins[6].max, free / 10, 1e-9);
-        EXPECT_NEAR(l.spins[7].max, freeW / 10, 1e-9);
+        EXPECT_NEAR(l.spins[int(LayoutSpin::TopMargin)].max, free / 10, 1e-9);
+        EXPECT_NEAR(l.spins[int(LayoutSpin::LeftMargin)].max, freeW / 10, 1e-9);
         EXPECT_NEAR(l.geoNumber(GF::topMargin), SheetCatalogue::finalTopMargin(e), 1e-9);
         EXPECT_NEAR(l.geoNumber(GF::leftMargin), SheetCatalogue::finalLeftMargin(e), 1e-9);
         EXPECT_EQ(l.geo[GF::horizontalGap], fmt(e.horizontalGap));
         EXPECT_EQ(l.geo[GF::verticalGap], fmt(e.verticalGap));
-        EXPECT_EQ(l.edits[int(LayoutEdit::horizontal)], fmt(e.horizontalGap));
+        EXPECT_EQ(l.edits[int(LayoutEdit::HorizontalGap)], fmt(e.horizontalGap));
         EXPECT_EQ(l.geo[GF::sheetReference], e.referenceText());
         EXPECT_EQ(l.geo[GF::labelSizeCaption], e.shownHeightText() + " mm x  " + e.shownWidthText() + " mm");
         EXPECT_EQ(l.geo[GF::labelCount], e.labelCountText());
-        EXPECT_EQ(l.edits[int(LayoutEdit::Alto)], e.shownHeightText());
-        EXPECT_EQ(l.edits[int(LayoutEdit::Ancho)], e.shownWidthText());
+        EXPECT_EQ(l.edits[int(LayoutEdit::LabelHeight)], e.shownHeightText());
+        EXPECT_EQ(l.edits[int(LayoutEdit::LabelWidth)], e.shownWidthText());
         EXPECT_EQ(l.canvasH, SheetCatalogue::canvasHeightTwips(e));
         EXPECT_EQ(l.canvasW, SheetCatalogue::canvasWidthTwips(e));
         EXPECT_NEAR(l.factorW, e.labelWidth / 1050.0, 0.005);
@@ -217,10 +217,10 @@ TEST(SheetApplier, GapSheetsEndWithTheirPublishedMargins)
         if (*c.freeHAfter)
             EXPECT_EQ(l.geo[GF::freeHeightAfterGaps], c.freeHAfter);
         EXPECT_EQ(l.geo[GF::topMargin], c.top);
-        EXPECT_EQ(l.edits[int(LayoutEdit::superior)], c.superior);
-        EXPECT_EQ(l.edits[int(LayoutEdit::Izquierdo)], c.izquierdo);
-        EXPECT_EQ(l.edits[int(LayoutEdit::horizontal)], QStringLiteral("2,65"));
-        EXPECT_EQ(l.edits[int(LayoutEdit::vertical)], c.vertical);
+        EXPECT_EQ(l.edits[int(LayoutEdit::TopMargin)], c.superior);
+        EXPECT_EQ(l.edits[int(LayoutEdit::LeftMargin)], c.izquierdo);
+        EXPECT_EQ(l.edits[int(LayoutEdit::HorizontalGap)], QStringLiteral("2,65"));
+        EXPECT_EQ(l.edits[int(LayoutEdit::VerticalGap)], c.vertical);
         EXPECT_EQ(l.geo[GF::horizontalGap], QStringLiteral("2,65"));
     }
 }
@@ -269,8 +269,8 @@ TEST(SheetApplier, RestoreAfterAnySheetGivesBackTheDefaultAndTheObjects)
             {GF::freeHeightAfterGaps, "120"}, {GF::freeWidthAfterGaps, "0"}};
         for (const auto &[field, text] : geometry)
             EXPECT_EQ(l.geo[field], QString::fromLatin1(text)) << FakeLayout::fieldName(field).toStdString();
-        EXPECT_DOUBLE_EQ(l.spins[6].max, 12);
-        EXPECT_DOUBLE_EQ(l.spins[7].max, 0);
+        EXPECT_DOUBLE_EQ(l.spins[int(LayoutSpin::TopMargin)].max, 12);
+        EXPECT_DOUBLE_EQ(l.spins[int(LayoutSpin::LeftMargin)].max, 0);
         const char *shown[] = {"5", "2", "57", "105", "6", "0", "0", "0"};
         for (int i = 0; i < 8; ++i)
             EXPECT_EQ(l.edits[i], QString::fromLatin1(shown[i])) << FakeLayout::editName(LayoutEdit(i)).toStdString();

@@ -65,16 +65,16 @@ TEST_F(PaneOnCanvasTest, StartSheetSizesAndCentresTheCanvas)
 
 TEST_F(PaneOnCanvasTest, TypingResizesAndRecentres)
 {
-    form->Alto()->setFocus();
-    form->Alto()->selectAll();
-    QTest::keyClicks(form->Alto(), QStringLiteral("21,2"));
+    form->labelHeightEdit()->setFocus();
+    form->labelHeightEdit()->selectAll();
+    QTest::keyClicks(form->labelHeightEdit(), QStringLiteral("21,2"));
     EXPECT_EQ(canvas->Height(), 1201.8897705078125f);
     EXPECT_EQ(canvas->Top(), centredTop());
     EXPECT_NEAR(canvas->y() + canvas->height() / 2.0, 210, 1.0);
 
-    form->Ancho()->setFocus();
-    form->Ancho()->selectAll();
-    QTest::keyClicks(form->Ancho(), QStringLiteral("38"));
+    form->labelWidthEdit()->setFocus();
+    form->labelWidthEdit()->selectAll();
+    QTest::keyClicks(form->labelWidthEdit(), QStringLiteral("38"));
     EXPECT_EQ(canvas->Width(), 2154.330810546875f);
     EXPECT_EQ(canvas->Left(), centredLeft());
     EXPECT_NEAR(canvas->x() + canvas->width() / 2.0, 450, 1.0);
@@ -85,7 +85,7 @@ TEST_F(PaneOnCanvasTest, RescalerReadsTheCanvasFactorsAndZoomRefreshesScrollRang
     ASSERT_GT(canvas->referenceWidth(), 0); // shown: factors follow the size from now on
     label.createShape(1);
     label.updateShape(1, [](ShapeObject &o) { o.Left = 600; });
-    form->Ancho()->setText(QStringLiteral("52,5"));
+    form->labelWidthEdit()->setText(QStringLiteral("52,5"));
     const float w = canvas->ScaleFactorWidth();
     EXPECT_NEAR(w, 0.5f, 0.01f);
     form->rescaler().RescaleObjectsToCanvas();
@@ -94,7 +94,7 @@ TEST_F(PaneOnCanvasTest, RescalerReadsTheCanvasFactorsAndZoomRefreshesScrollRang
 
     form->zoom().designZoomFactor = QStringLiteral("2");
     const float h = canvas->Height();
-    QTest::mouseClick(form->Command1(), Qt::LeftButton);
+    QTest::mouseClick(form->zoomInButton(), Qt::LeftButton);
     EXPECT_EQ(canvas->Height(), 2 * h);
     EXPECT_EQ(canvas->Top(), centredTop());
     EXPECT_EQ(scrollRuns, 1);

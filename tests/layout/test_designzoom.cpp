@@ -63,7 +63,7 @@ TEST_F(ZoomTest, CanvasAloneBeforeAnyProject)
 {
     label.createShape(1);
     zoom.designZoomFactor = QStringLiteral("2");
-    QTest::mouseClick(form.Command1(), Qt::LeftButton);
+    QTest::mouseClick(form.zoomInButton(), Qt::LeftButton);
     EXPECT_EQ(canvas.height, 6462.9921875f);
     EXPECT_EQ(canvas.width, 11905.51171875f);
     EXPECT_EQ(canvas.top, static_cast<float>((canvas.innerHeight - canvas.height) / 2.0));
@@ -71,16 +71,16 @@ TEST_F(ZoomTest, CanvasAloneBeforeAnyProject)
     EXPECT_EQ(canvas.log, (QStringList{"height", "width", "top", "left"}));
     EXPECT_EQ(canvas.scrollRefreshes, 1);
     EXPECT_EQ(*label.shapeObject(1), [] { ShapeObject s; s.Visible = true; return s; }());
-    EXPECT_FALSE(form.Command1()->isEnabled());
-    EXPECT_TRUE(form.Command2()->isEnabled());
+    EXPECT_FALSE(form.zoomInButton()->isEnabled());
+    EXPECT_TRUE(form.zoomOutButton()->isEnabled());
 
     // "2x" stays off until "x" was pressed.
     EXPECT_FALSE(zoom.zoomIn());
-    QTest::mouseClick(form.Command2(), Qt::LeftButton);
+    QTest::mouseClick(form.zoomOutButton(), Qt::LeftButton);
     EXPECT_EQ(canvas.height, 3231.49609375f);
     EXPECT_EQ(canvas.width, 5952.755859375f);
-    EXPECT_TRUE(form.Command1()->isEnabled());
-    EXPECT_FALSE(form.Command2()->isEnabled());
+    EXPECT_TRUE(form.zoomInButton()->isEnabled());
+    EXPECT_FALSE(form.zoomOutButton()->isEnabled());
 }
 
 TEST_F(ZoomTest, LoadedObjectsScaleAndComeBack)
@@ -159,13 +159,13 @@ TEST_F(ZoomTest, NoUsableFactorChangesNothing)
     const float h = canvas.height, w = canvas.width;
     for (const char *bad : {"0", "", "abc", "-2", ",5", "0.0"}) {
         zoom.designZoomFactor = QString::fromUtf8(bad);
-        QTest::mouseClick(form.Command1(), Qt::LeftButton);
-        QTest::mouseClick(form.Command2(), Qt::LeftButton);
+        QTest::mouseClick(form.zoomInButton(), Qt::LeftButton);
+        QTest::mouseClick(form.zoomOutButton(), Qt::LeftButton);
         EXPECT_EQ(canvas.height, h) << bad;
         EXPECT_EQ(canvas.width, w) << bad;
         EXPECT_EQ(label.textObject(1)->Width, 600) << bad;
-        EXPECT_TRUE(form.Command1()->isEnabled()) << bad;
-        EXPECT_TRUE(form.Command2()->isEnabled()) << bad;
+        EXPECT_TRUE(form.zoomInButton()->isEnabled()) << bad;
+        EXPECT_TRUE(form.zoomOutButton()->isEnabled()) << bad;
     }
     EXPECT_TRUE(canvas.log.isEmpty());
     // The start value is "0", and the zoom never writes its own state.

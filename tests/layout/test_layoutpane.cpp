@@ -62,8 +62,8 @@ TEST_F(LayoutPaneTest, StartGeometryIsTheDefaultSheetInFull)
     };
     for (const auto &[name, text] : edits)
         EXPECT_EQ(form.edit(QString::fromUtf8(name))->text(), QString::fromUtf8(text)) << name;
-    EXPECT_EQ(form.KivontaSpin2()->value(), 5);
-    EXPECT_EQ(form.KivontaSpin3()->value(), 2);
+    EXPECT_EQ(form.rowCountSpinner()->value(), 5);
+    EXPECT_EQ(form.columnCountSpinner()->value(), 2);
 
     EXPECT_EQ(canvas.height, 3231.49609375f);
     EXPECT_EQ(canvas.width, 5952.755859375f);
@@ -74,7 +74,7 @@ TEST_F(LayoutPaneTest, StartGeometryIsTheDefaultSheetInFull)
     EXPECT_EQ(form.labelSizeCaption(), QStringLiteral("57 mm    x  105 mm"));
     // The pane waits behind its picture until a sheet is chosen.
     EXPECT_TRUE(form.isDesignPendingMarkerShown());
-    EXPECT_TRUE(form.Frame1()->isHidden());
+    EXPECT_TRUE(form.panelFrame()->isHidden());
     EXPECT_TRUE(messages.entries.isEmpty());
 }
 
@@ -94,13 +94,13 @@ TEST_F(LayoutPaneTest, LabelHeightReaction)
     };
     for (const Case &c : cases) {
         start();
-        form.Filas()->setText(QString::fromUtf8(c.rows));
-        form.Alto()->setText(QString()); // an empty text changes nothing
-        form.Alto()->setText(QString::fromUtf8(c.alto));
+        form.rowCountEdit()->setText(QString::fromUtf8(c.rows));
+        form.labelHeightEdit()->setText(QString()); // an empty text changes nothing
+        form.labelHeightEdit()->setText(QString::fromUtf8(c.alto));
         EXPECT_EQ(geometry.labelHeight, QString::fromUtf8(c.labelHeight)) << c.alto;
         EXPECT_EQ(geometry.blockHeight, QString::fromUtf8(c.block)) << c.alto;
         EXPECT_EQ(geometry.freeHeight, QString::fromUtf8(c.free)) << c.alto;
-        EXPECT_EQ(form.superior()->text(), QString::fromUtf8(c.margin)) << c.alto;
+        EXPECT_EQ(form.topMarginEdit()->text(), QString::fromUtf8(c.margin)) << c.alto;
         EXPECT_EQ(geometry.topMargin, QString::fromUtf8(c.margin)) << c.alto;
         EXPECT_DOUBLE_EQ(form.topMarginLimit(), c.limit) << c.alto;
         EXPECT_EQ(canvas.height, c.canvasHeight) << c.alto;
@@ -115,26 +115,26 @@ TEST_F(LayoutPaneTest, LabelHeightReaction)
 TEST_F(LayoutPaneTest, LabelWidthReaction)
 {
     start();
-    form.Ancho()->setText(QStringLiteral("105"));
+    form.labelWidthEdit()->setText(QStringLiteral("105"));
     EXPECT_EQ(geometry.labelWidth, QStringLiteral("1050"));
     EXPECT_EQ(geometry.blockWidth, QStringLiteral("2100"));
     EXPECT_EQ(geometry.freeWidth, QStringLiteral("0"));
-    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.leftMarginEdit()->text(), QStringLiteral("0"));
     EXPECT_EQ(geometry.leftMargin, QStringLiteral("0"));
     EXPECT_EQ(form.leftMarginLimit(), 0);
     EXPECT_TRUE(form.fits()); // a margin of 0 fits
 
-    form.columnas()->setText(QStringLiteral("3"));
-    form.Ancho()->setText(QStringLiteral("38"));
+    form.columnCountEdit()->setText(QStringLiteral("3"));
+    form.labelWidthEdit()->setText(QStringLiteral("38"));
     EXPECT_EQ(geometry.blockWidth, QStringLiteral("1140"));
     EXPECT_EQ(geometry.freeWidth, QStringLiteral("960"));
-    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("48"));
+    EXPECT_EQ(form.leftMarginEdit()->text(), QStringLiteral("48"));
     EXPECT_EQ(canvas.width, 2154.330810546875f);
     EXPECT_EQ(canvas.left, static_cast<float>((canvas.innerWidth - 2154.330810546875) / 2.0));
 
     // A label wider than the container overhangs both edges equally.
     canvas.innerWidth = 4000;
-    form.Ancho()->setText(QStringLiteral("100"));
+    form.labelWidthEdit()->setText(QStringLiteral("100"));
     EXPECT_LT(canvas.left, 0);
     EXPECT_FLOAT_EQ(canvas.left + canvas.width, canvas.innerWidth - canvas.left);
 }
@@ -142,8 +142,8 @@ TEST_F(LayoutPaneTest, LabelWidthReaction)
 TEST_F(LayoutPaneTest, SpinnerRouteReadsTheEditAndRunsBothReactions)
 {
     start();
-    QTest::mouseClick(form.KivontaSpin4()->upButton(), Qt::LeftButton);
-    EXPECT_EQ(form.Alto()->text(), QStringLiteral("58"));
+    QTest::mouseClick(form.labelHeightSpinner()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(form.labelHeightEdit()->text(), QStringLiteral("58"));
     EXPECT_EQ(geometry.labelHeight, QStringLiteral("580"));
     EXPECT_EQ(geometry.topMargin, QStringLiteral("3,5")); // (2970 - 5 x 580) / 20
     EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(58));
@@ -152,32 +152,32 @@ TEST_F(LayoutPaneTest, SpinnerRouteReadsTheEditAndRunsBothReactions)
 TEST_F(LayoutPaneTest, TypedTopMarginIsReplacedAtTheNextHeightChange)
 {
     start();
-    form.superior()->setText(QStringLiteral("9"));
+    form.topMarginEdit()->setText(QStringLiteral("9"));
     EXPECT_EQ(geometry.topMargin, QStringLiteral("9"));
-    form.Alto()->setText(QStringLiteral("56"));
-    EXPECT_EQ(form.superior()->text(), QStringLiteral("8,5"));
+    form.labelHeightEdit()->setText(QStringLiteral("56"));
+    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("8,5"));
     EXPECT_EQ(geometry.topMargin, QStringLiteral("8,5"));
 }
 
 TEST_F(LayoutPaneTest, RowsAndColumnsFitRules)
 {
     start();
-    form.Filas()->setText(QStringLiteral("13"));
-    form.Alto()->setText(QStringLiteral("21,2"));
+    form.rowCountEdit()->setText(QStringLiteral("13"));
+    form.labelHeightEdit()->setText(QStringLiteral("21,2"));
     ASSERT_TRUE(form.fits());
 
     // Stepped to 14 rows: 14 x 212 = 2968 is above 2900, red although within 2970.
-    form.KivontaSpin2()->setValue(13);
-    QTest::mouseClick(form.KivontaSpin2()->upButton(), Qt::LeftButton);
+    form.rowCountSpinner()->setValue(13);
+    QTest::mouseClick(form.rowCountSpinner()->upButton(), Qt::LeftButton);
     EXPECT_EQ(geometry.rowCount, QStringLiteral("14"));
     EXPECT_FALSE(form.fits());
-    EXPECT_TRUE(form.redLight()->isVisibleTo(&form) || form.Frame1()->isHidden());
-    EXPECT_FALSE(form.greenLight()->isVisibleTo(form.Frame1()));
-    EXPECT_TRUE(form.redLight()->isVisibleTo(form.Frame1()));
+    EXPECT_TRUE(form.redLight()->isVisibleTo(&form) || form.panelFrame()->isHidden());
+    EXPECT_FALSE(form.greenLight()->isVisibleTo(form.panelFrame()));
+    EXPECT_TRUE(form.redLight()->isVisibleTo(form.panelFrame()));
 
     // Typed instead: the margin rule decides, and the margins are unchanged (green).
-    form.Filas()->setText(QStringLiteral("13"));
-    form.Filas()->setText(QStringLiteral("14"));
+    form.rowCountEdit()->setText(QStringLiteral("13"));
+    form.rowCountEdit()->setText(QStringLiteral("14"));
     EXPECT_EQ(geometry.rowCount, QStringLiteral("14"));
     EXPECT_TRUE(form.fits());
     // Nothing else is recomputed until the height changes.
@@ -185,12 +185,12 @@ TEST_F(LayoutPaneTest, RowsAndColumnsFitRules)
     EXPECT_EQ(geometry.topMargin, QStringLiteral("10,7"));
 
     // Columns: 2 x 105 = 2100 is not above 2100.
-    form.Ancho()->setText(QStringLiteral("105"));
-    form.KivontaSpin3()->setValue(1);
-    QTest::mouseClick(form.KivontaSpin3()->upButton(), Qt::LeftButton);
+    form.labelWidthEdit()->setText(QStringLiteral("105"));
+    form.columnCountSpinner()->setValue(1);
+    QTest::mouseClick(form.columnCountSpinner()->upButton(), Qt::LeftButton);
     EXPECT_EQ(geometry.columnCount, QStringLiteral("2"));
     EXPECT_TRUE(form.fits());
-    QTest::mouseClick(form.KivontaSpin3()->upButton(), Qt::LeftButton);
+    QTest::mouseClick(form.columnCountSpinner()->upButton(), Qt::LeftButton);
     EXPECT_EQ(geometry.columnCount, QStringLiteral("3"));
     EXPECT_FALSE(form.fits());
     EXPECT_EQ(geometry.blockWidth, QStringLiteral("2100"));
@@ -202,8 +202,8 @@ TEST_F(LayoutPaneTest, MarginRuleReadsTheEdits)
     const std::tuple<const char *, const char *, bool> cases[] = {
         {"0", "0", true}, {"0", "-0,5", false}, {"6", "0", true}, {"-1", "3", false}};
     for (const auto &[top, left, fits] : cases) {
-        form.superior()->setText(QString::fromUtf8(top));
-        form.Izquierdo()->setText(QString::fromUtf8(left));
+        form.topMarginEdit()->setText(QString::fromUtf8(top));
+        form.leftMarginEdit()->setText(QString::fromUtf8(left));
         EXPECT_EQ(form.fits(), fits) << top << " " << left;
     }
 }
@@ -212,76 +212,76 @@ TEST_F(LayoutPaneTest, GapReactions)
 {
     start();
     // Vertical gap typed: nothing until its spinner changes.
-    form.vertical()->setText(QStringLiteral("1"));
+    form.verticalGapEdit()->setText(QStringLiteral("1"));
     EXPECT_EQ(geometry.verticalGap, QStringLiteral("0"));
-    EXPECT_EQ(form.superior()->text(), QStringLiteral("6"));
-    form.KivontaSpin9()->setValue(1);
+    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("6"));
+    form.verticalGapSpinner()->setValue(1);
     EXPECT_EQ(geometry.verticalGap, QStringLiteral("1"));
     EXPECT_EQ(geometry.freeHeightAfterGaps, QStringLiteral("80"));
-    EXPECT_EQ(form.superior()->text(), QStringLiteral("4"));
+    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("4"));
     EXPECT_EQ(geometry.topMargin, QStringLiteral("4"));
     EXPECT_TRUE(form.fits());
     EXPECT_EQ(geometry.freeHeight, QStringLiteral("120")); // unchanged
     EXPECT_EQ(form.topMarginLimit(), 12);
 
     // Horizontal gap typed: takes effect at once.
-    form.horizontal()->setText(QStringLiteral("1"));
+    form.horizontalGapEdit()->setText(QStringLiteral("1"));
     EXPECT_EQ(geometry.horizontalGap, QStringLiteral("1"));
     EXPECT_EQ(geometry.freeWidthAfterGaps, QStringLiteral("-10"));
-    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("-0,5"));
+    EXPECT_EQ(form.leftMarginEdit()->text(), QStringLiteral("-0,5"));
     EXPECT_EQ(geometry.leftMargin, QStringLiteral("-0,5"));
     EXPECT_FALSE(form.fits());
 
     // A click on the top-margin spinner keeps the indicator red (the left margin is negative).
-    QTest::mouseClick(form.KivontaSpin6()->upButton(), Qt::LeftButton);
-    EXPECT_EQ(form.superior()->text(), QStringLiteral("5"));
+    QTest::mouseClick(form.topMarginSpinner()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("5"));
     EXPECT_EQ(geometry.topMargin, QStringLiteral("5"));
     EXPECT_FALSE(form.fits());
 
     // One column and no gap: the centred margin freeWidth / 20.
-    form.horizontal()->setText(QStringLiteral("0"));
-    form.columnas()->setText(QStringLiteral("1"));
-    form.Ancho()->setText(QStringLiteral("100"));
-    form.horizontal()->setText(QStringLiteral("3"));
+    form.horizontalGapEdit()->setText(QStringLiteral("0"));
+    form.columnCountEdit()->setText(QStringLiteral("1"));
+    form.labelWidthEdit()->setText(QStringLiteral("100"));
+    form.horizontalGapEdit()->setText(QStringLiteral("3"));
     EXPECT_EQ(geometry.freeWidthAfterGaps, geometry.freeWidth);
-    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("55"));
+    EXPECT_EQ(form.leftMarginEdit()->text(), QStringLiteral("55"));
 }
 
 TEST_F(LayoutPaneTest, TopMarginSpinnerStoresAWholeNumber)
 {
     start();
-    QTest::mouseClick(form.KivontaSpin6()->downButton(), Qt::LeftButton);
-    EXPECT_EQ(form.superior()->text(), QStringLiteral("5"));
+    QTest::mouseClick(form.topMarginSpinner()->downButton(), Qt::LeftButton);
+    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("5"));
     EXPECT_EQ(geometry.topMargin, QStringLiteral("5"));
-    QTest::mouseClick(form.KivontaSpin6()->upButton(), Qt::LeftButton);
-    QTest::mouseClick(form.KivontaSpin6()->upButton(), Qt::LeftButton);
+    QTest::mouseClick(form.topMarginSpinner()->upButton(), Qt::LeftButton);
+    QTest::mouseClick(form.topMarginSpinner()->upButton(), Qt::LeftButton);
     EXPECT_EQ(geometry.topMargin, QStringLiteral("7"));
     // A typed margin with a fraction is stored as typed; the spinner route stores its
     // whole value.
-    form.superior()->setText(QStringLiteral("6,6"));
+    form.topMarginEdit()->setText(QStringLiteral("6,6"));
     EXPECT_EQ(geometry.topMargin, QStringLiteral("6,6"));
-    form.KivontaSpin6()->setValue(form.KivontaSpin6()->value());
+    form.topMarginSpinner()->setValue(form.topMarginSpinner()->value());
     EXPECT_EQ(geometry.topMargin, QStringLiteral("7"));
 }
 
 TEST_F(LayoutPaneTest, LeftMarginShowsButIsNotStored)
 {
     start();
-    form.Izquierdo()->setText(QStringLiteral("12"));
+    form.leftMarginEdit()->setText(QStringLiteral("12"));
     EXPECT_EQ(geometry.leftMargin, QStringLiteral("0"));
     EXPECT_TRUE(form.fits());
-    form.Izquierdo()->setText(QStringLiteral("-2"));
+    form.leftMarginEdit()->setText(QStringLiteral("-2"));
     EXPECT_FALSE(form.fits());
     EXPECT_EQ(geometry.leftMargin, QStringLiteral("0"));
 
     form.setLeftMarginLimit(10);
-    form.KivontaSpin7()->setValue(3);
-    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("3"));
+    form.leftMarginSpinner()->setValue(3);
+    EXPECT_EQ(form.leftMarginEdit()->text(), QStringLiteral("3"));
     EXPECT_EQ(geometry.leftMargin, QStringLiteral("0"));
     EXPECT_TRUE(form.fits());
 
     // A recomputing reaction writes it.
-    form.Ancho()->setText(QStringLiteral("100"));
+    form.labelWidthEdit()->setText(QStringLiteral("100"));
     EXPECT_EQ(geometry.leftMargin, QStringLiteral("5"));
 }
 
@@ -291,19 +291,19 @@ TEST_F(LayoutPaneTest, TextsThatAreNotNumbersChangeNothing)
     const SheetGeometry before = geometry;
     const float h = canvas.height, w = canvas.width;
     const bool fits = form.fits();
-    for (FlatEdit *e : {form.Filas(), form.columnas(), form.Alto(), form.Ancho(), form.superior(), form.Izquierdo(),
-                        form.horizontal(), form.vertical()}) {
+    for (FlatEdit *e : {form.rowCountEdit(), form.columnCountEdit(), form.labelHeightEdit(), form.labelWidthEdit(), form.topMarginEdit(), form.leftMarginEdit(),
+                        form.horizontalGapEdit(), form.verticalGapEdit()}) {
         const QString keep = e->text();
         for (const char *bad : {"", "-", ",", "abc", "1.5", "5x"}) {
             e->setText(QString::fromUtf8(bad));
             // the spinner routes too
-            if (e == form.vertical())
+            if (e == form.verticalGapEdit())
                 form.VerticalGapChanged();
-            if (e == form.Filas())
+            if (e == form.rowCountEdit())
                 form.RowCountChanged(LayoutPane::Route::Spinner);
-            if (e == form.columnas())
+            if (e == form.columnCountEdit())
                 form.ColumnCountChanged(LayoutPane::Route::Spinner);
-            if (e == form.Alto() || e == form.Ancho()) {
+            if (e == form.labelHeightEdit() || e == form.labelWidthEdit()) {
                 form.LabelHeightChanged();
                 form.LabelWidthChanged();
             }
@@ -322,9 +322,9 @@ TEST_F(LayoutPaneTest, TextsThatAreNotNumbersChangeNothing)
     EXPECT_EQ(form.fits(), fits);
 
     // While a text is not a number, the fields keep their numbers.
-    form.Alto()->setText(QStringLiteral("-"));
-    form.superior()->setText(QStringLiteral(","));
-    form.horizontal()->setText(QStringLiteral("abc"));
+    form.labelHeightEdit()->setText(QStringLiteral("-"));
+    form.topMarginEdit()->setText(QStringLiteral(","));
+    form.horizontalGapEdit()->setText(QStringLiteral("abc"));
     EXPECT_EQ(geometry.labelHeight, QStringLiteral("570"));
     EXPECT_EQ(geometry.topMargin, QStringLiteral("6"));
     EXPECT_EQ(geometry.horizontalGap, QStringLiteral("0"));
@@ -340,10 +340,10 @@ TEST_F(LayoutPaneTest, NumbersTooLargeForTheirFiguresChangeNothing)
     const float h = canvas.height, w = canvas.width;
     const QString huge = QStringLiteral("1") + QString(308, QLatin1Char('0'));
 
-    form.Alto()->setText(huge);
-    form.Ancho()->setText(huge);
-    form.horizontal()->setText(huge);
-    form.vertical()->setText(huge);
+    form.labelHeightEdit()->setText(huge);
+    form.labelWidthEdit()->setText(huge);
+    form.horizontalGapEdit()->setText(huge);
+    form.verticalGapEdit()->setText(huge);
     form.VerticalGapChanged();
     for (auto [a, b] : {std::pair{&geometry.labelHeight, &before.labelHeight}, {&geometry.labelWidth, &before.labelWidth},
                         {&geometry.blockHeight, &before.blockHeight}, {&geometry.blockWidth, &before.blockWidth},
@@ -352,17 +352,17 @@ TEST_F(LayoutPaneTest, NumbersTooLargeForTheirFiguresChangeNothing)
                         {&geometry.freeWidthAfterGaps, &before.freeWidthAfterGaps},
                         {&geometry.freeHeightAfterGaps, &before.freeHeightAfterGaps}})
         EXPECT_EQ(*a, *b);
-    EXPECT_EQ(form.superior()->text(), QStringLiteral("6"));
-    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("6"));
+    EXPECT_EQ(form.leftMarginEdit()->text(), QStringLiteral("0"));
     EXPECT_EQ(form.topMarginLimit(), 12);
     EXPECT_EQ(canvas.height, h);
     EXPECT_EQ(canvas.width, w);
 
     // A column count so large that the gaps overflow: the left margin is not set to 0.
-    form.horizontal()->setText(QStringLiteral("0"));
-    form.columnas()->setText(huge);
-    form.horizontal()->setText(QStringLiteral("1"));
-    EXPECT_EQ(form.Izquierdo()->text(), QStringLiteral("0"));
+    form.horizontalGapEdit()->setText(QStringLiteral("0"));
+    form.columnCountEdit()->setText(huge);
+    form.horizontalGapEdit()->setText(QStringLiteral("1"));
+    EXPECT_EQ(form.leftMarginEdit()->text(), QStringLiteral("0"));
     EXPECT_EQ(geometry.freeWidthAfterGaps, QStringLiteral("0"));
     EXPECT_NE(geometry.horizontalGap, QStringLiteral("1"));
 }
@@ -373,7 +373,7 @@ TEST_F(LayoutPaneTest, ALabelSideBeyondAMetreIsRefusedWithOneMessage)
     // a side of 99999999999 mm used to take all the memory there is.
     start();
     messages.clear();
-    for (FlatEdit *edit : {form.Alto(), form.Ancho()}) {
+    for (FlatEdit *edit : {form.labelHeightEdit(), form.labelWidthEdit()}) {
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("99999999999"));
         EXPECT_EQ(edit->text(), QStringLiteral("99999999999"));
@@ -390,12 +390,12 @@ TEST_F(LayoutPaneTest, ALabelSideBeyondAMetreIsRefusedWithOneMessage)
 
     // A metre is still a label; after a side that fits, a side too large is told again.
     messages.clear();
-    form.Alto()->setText(QStringLiteral("1000"));
+    form.labelHeightEdit()->setText(QStringLiteral("1000"));
     EXPECT_EQ(geometry.labelHeight, QStringLiteral("10000"));
     EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(1000));
     EXPECT_TRUE(messages.entries.isEmpty());
     for (const char *tooLarge : {"1000,5", "1" "000000000000000000000000000000"})
-        form.Alto()->setText(QString::fromLatin1(tooLarge));
+        form.labelHeightEdit()->setText(QString::fromLatin1(tooLarge));
     EXPECT_EQ(messages.entries.size(), 1);
     EXPECT_EQ(geometry.labelHeight, QStringLiteral("10000"));
     EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(1000));
@@ -404,8 +404,8 @@ TEST_F(LayoutPaneTest, ALabelSideBeyondAMetreIsRefusedWithOneMessage)
 TEST_F(LayoutPaneTest, EmptyHeightChangesNothingOnBothRoutes)
 {
     start();
-    form.Alto()->setText(QString());
-    form.KivontaSpin4()->valueChanged(0);
+    form.labelHeightEdit()->setText(QString());
+    form.labelHeightSpinner()->valueChanged(0);
     EXPECT_EQ(geometry.labelHeight, QStringLiteral("570"));
     EXPECT_EQ(canvas.height, 3231.49609375f);
     EXPECT_TRUE(canvas.log.isEmpty());
@@ -429,10 +429,10 @@ TEST_F(LayoutPaneTest, EnterCycleAndPeriodRefusal)
         EXPECT_EQ(to->selectedText(), to->text()) << order[i].toStdString();
     }
     // Eight Enters come back to where they started.
-    form.Ancho()->setFocus();
+    form.labelWidthEdit()->setFocus();
     for (int i = 0; i < 8; ++i)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_TRUE(form.Ancho()->hasFocus());
+    EXPECT_TRUE(form.labelWidthEdit()->hasFocus());
 
     // A period is never inserted, in any of the eight edits; a comma is.
     for (const QString &name : order) {
@@ -471,12 +471,12 @@ TEST_F(LayoutPaneTest, DesignPendingMarker)
     form.setFits(false);
     form.onCatalogueRowChosen();
     EXPECT_FALSE(form.isDesignPendingMarkerShown());
-    EXPECT_TRUE(form.Frame1()->isVisible());
+    EXPECT_TRUE(form.panelFrame()->isVisible());
     EXPECT_FALSE(form.redLight()->isVisible());
 
     // New/Open show it again, but the panel stays in front and editable.
     form.showDesignPendingMarker();
     EXPECT_TRUE(form.isDesignPendingMarkerShown());
-    EXPECT_TRUE(form.Frame1()->isVisible());
-    EXPECT_EQ(form.childAt(form.Frame1()->geometry().center()) != form.designPendingMarker(), true);
+    EXPECT_TRUE(form.panelFrame()->isVisible());
+    EXPECT_EQ(form.childAt(form.panelFrame()->geometry().center()) != form.designPendingMarker(), true);
 }

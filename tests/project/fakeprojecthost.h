@@ -25,10 +25,10 @@ public:
     QMap<int, QImage> pictures; // picture index -> the picture it got
     CanvasState canvas{3231.496f, 5952.756f, 1200.0f, 1500.5f, true, 20};
     int lastCorners = -1;
-    QMap<SettingsEdit, QString> edits{{SettingsEdit::Filas, "5"},     {SettingsEdit::Columnas, "2"},
-                                    {SettingsEdit::Alto, "57"},     {SettingsEdit::Ancho, "105"},
-                                    {SettingsEdit::Superior, "6"},  {SettingsEdit::Izquierdo, "0"},
-                                    {SettingsEdit::Horizontal, "0"}, {SettingsEdit::Vertical, "0"}};
+    QMap<SettingsEdit, QString> edits{{SettingsEdit::RowCount, "5"},     {SettingsEdit::ColumnCount, "2"},
+                                    {SettingsEdit::LabelHeight, "57"},     {SettingsEdit::LabelWidth, "105"},
+                                    {SettingsEdit::TopMargin, "6"},  {SettingsEdit::LeftMargin, "0"},
+                                    {SettingsEdit::HorizontalGap, "0"}, {SettingsEdit::VerticalGap, "0"}};
     QMap<SettingsGeometry, QString> geometry{{SettingsGeometry::TopMargin, "6"},    {SettingsGeometry::HorizontalGap, "0"},
                                           {SettingsGeometry::VerticalGap, "0"},  {SettingsGeometry::LeftMargin, "0"},
                                           {SettingsGeometry::ColumnCount, "2"},  {SettingsGeometry::RowCount, "5"},
@@ -175,38 +175,38 @@ public:
         // margins; the counts follow their edits.
         const auto n = numfmt::parseUserNumber(text);
         switch (e) {
-        case SettingsEdit::Filas:
+        case SettingsEdit::RowCount:
             if (n)
                 geometry[SettingsGeometry::RowCount] = numfmt::formatNumber(*n);
             break;
-        case SettingsEdit::Columnas:
+        case SettingsEdit::ColumnCount:
             if (n)
                 geometry[SettingsGeometry::ColumnCount] = numfmt::formatNumber(*n);
             break;
-        case SettingsEdit::Alto:
+        case SettingsEdit::LabelHeight:
             if (n) {
                 geometry[SettingsGeometry::LabelHeight] = numfmt::formatNumber(*n * 10);
                 canvas.height = static_cast<float>(*n * twipsPerMillimetre);
                 const double rows = numfmt::parseFileNumber(geometry[SettingsGeometry::RowCount]).value_or(0);
                 const QString m = numfmt::formatNumber((2970 - rows * *n * 10) / 10 / 2);
-                edits[SettingsEdit::Superior] = m;
+                edits[SettingsEdit::TopMargin] = m;
                 geometry[SettingsGeometry::TopMargin] = m;
             }
             break;
-        case SettingsEdit::Ancho:
+        case SettingsEdit::LabelWidth:
             if (n) {
                 geometry[SettingsGeometry::LabelWidth] = numfmt::formatNumber(*n * 10);
                 canvas.width = static_cast<float>(*n * twipsPerMillimetre);
                 const double cols = numfmt::parseFileNumber(geometry[SettingsGeometry::ColumnCount]).value_or(0);
                 const QString m = numfmt::formatNumber((2100 - cols * *n * 10) / 10 / 2);
-                edits[SettingsEdit::Izquierdo] = m;
+                edits[SettingsEdit::LeftMargin] = m;
                 geometry[SettingsGeometry::LeftMargin] = m;
             }
             break;
-        case SettingsEdit::Superior:
+        case SettingsEdit::TopMargin:
             geometry[SettingsGeometry::TopMargin] = text;
             break;
-        case SettingsEdit::Horizontal:
+        case SettingsEdit::HorizontalGap:
             geometry[SettingsGeometry::HorizontalGap] = text;
             break;
         default:

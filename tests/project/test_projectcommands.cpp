@@ -633,7 +633,7 @@ TEST_F(ProjectCommandsTest, SaveAndOpenRoundTripWithEveryKindOfObject)
     p.picturePath = logoPath;
     p.calcSheetField = "Image(4)";
     host.images.push_back(p);
-    host.edits[SettingsEdit::Horizontal] = "2,5";
+    host.edits[SettingsEdit::HorizontalGap] = "2,5";
     host.geometry[SettingsGeometry::HorizontalGap] = "2,5";
     dialogs.answers << project("round.bar");
     commands.RibbonSaveProjectAs();
@@ -654,7 +654,7 @@ TEST_F(ProjectCommandsTest, SaveAndOpenRoundTripWithEveryKindOfObject)
     EXPECT_EQ(opened.shapes, host.shapes);
     EXPECT_EQ(opened.lines, host.lines);
     EXPECT_EQ(opened.geometry, host.geometry);
-    EXPECT_EQ(opened.edits[SettingsEdit::Horizontal], "2,5");
+    EXPECT_EQ(opened.edits[SettingsEdit::HorizontalGap], "2,5");
     EXPECT_EQ(opened.fieldList, host.fieldList);
     EXPECT_EQ(opened.gridHeader, host.fieldList);
     EXPECT_EQ(opened.canvas.grid, true);
@@ -723,7 +723,7 @@ TEST_F(ProjectCommandsTest, SettingsFileWithThreeRecordsOpensWithTheThird)
     commands.RibbonOpenProject();
     EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
     EXPECT_EQ(host.log.filter("edit 2 ").size(), 3); // every record applied with its reactions
-    EXPECT_EQ(host.edits[SettingsEdit::Alto], "21,2");
+    EXPECT_EQ(host.edits[SettingsEdit::LabelHeight], "21,2");
     EXPECT_EQ(host.geometry[SettingsGeometry::LabelHeight], "2120");
     EXPECT_EQ(host.geometry[SettingsGeometry::RowCount], "13");
     EXPECT_FLOAT_EQ(host.canvas.height, static_cast<float>(21.2 * FakeProjectHost::twipsPerMillimetre));
