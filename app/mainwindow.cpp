@@ -233,13 +233,13 @@ void MainWindow::CreateContextMenus()
     m_workspaceMenu = new QMenu(QStringLiteral("Workspace Menu"), this);
     m_workspaceMenu->setObjectName(QStringLiteral("ContextMenu201"));
     m_workspaceMenu->addSeparator();
-    QAction *nuevo = m_workspaceMenu->addAction(QStringLiteral("&Nuevo"));
-    nuevo->setData(1);
-    nuevo->setStatusTip(QStringLiteral("Crear Proyecto Nuevo"));
+    QAction *newAction = m_workspaceMenu->addAction(QStringLiteral("&Nuevo"));
+    newAction->setData(1);
+    newAction->setStatusTip(QStringLiteral("Crear Proyecto Nuevo"));
     m_workspaceMenu->addSeparator();
-    QAction *cerrar = m_workspaceMenu->addAction(QStringLiteral("&Cerrar"));
-    cerrar->setData(524);
-    cerrar->setStatusTip(QStringLiteral("Cerrar Proyecto Existente"));
+    QAction *closeAction = m_workspaceMenu->addAction(QStringLiteral("&Cerrar"));
+    closeAction->setData(524);
+    closeAction->setStatusTip(QStringLiteral("Cerrar Proyecto Existente"));
     connect(m_workspaceMenu, &QMenu::triggered, this, [this](QAction *a) { dispatch(a->data().toInt()); });
 }
 

@@ -551,12 +551,12 @@ void WorkspaceProjectHost::setPaneButton(PaneButton button, bool enabled)
         return;
     QPushButton *b = nullptr;
     switch (button) {
-    case PaneButton::LoadSheet: b = p->PushButton1; break;
-    case PaneButton::New: b = p->PushButton2; break;
-    case PaneButton::Open: b = p->PushButton3; break;
-    case PaneButton::Save: b = p->PushButton4; break;
-    case PaneButton::SaveAs: b = p->PushButton6; break;
-    case PaneButton::OpenDocument: b = p->PushButton5; break;
+    case PaneButton::LoadSheet: b = p->loadSheetButton; break;
+    case PaneButton::New: b = p->newButton; break;
+    case PaneButton::Open: b = p->openButton; break;
+    case PaneButton::Save: b = p->saveButton; break;
+    case PaneButton::SaveAs: b = p->saveAsButton; break;
+    case PaneButton::OpenDocument: b = p->openDocumentButton; break;
     }
     if (b)
         b->setEnabled(enabled);

@@ -74,95 +74,95 @@ void CataloguePane::buildControls()
     outer->setContentsMargins(px(120), 0, px(120), px(120));
     outer->setSpacing(px(105));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::NoFrame);
-    Frame1->setMinimumHeight(px(1500));
-    m_frame1Layout = new QVBoxLayout(Frame1);
-    m_frame1Layout->setContentsMargins(px(120), px(240), px(120), 0);
-    outer->addWidget(Frame1, 4095);
+    propertyPanelFrame = new QFrame(this);
+    propertyPanelFrame->setObjectName(QStringLiteral("Frame1"));
+    propertyPanelFrame->setFrameShape(QFrame::NoFrame);
+    propertyPanelFrame->setMinimumHeight(px(1500));
+    m_propertyPanelLayout = new QVBoxLayout(propertyPanelFrame);
+    m_propertyPanelLayout->setContentsMargins(px(120), px(240), px(120), 0);
+    outer->addWidget(propertyPanelFrame, 4095);
 
     // The rescaler's scratch copies of the object index lists live with the property panel.
-    Lis1 = hiddenList(Frame1, "Lis1");
-    List2 = hiddenList(Frame1, "List2");
-    List3 = hiddenList(Frame1, "List3");
-    List5 = hiddenList(Frame1, "List5");
-    List6 = hiddenList(Frame1, "List6");
+    textIndexSnapshot = hiddenList(propertyPanelFrame, "Lis1");
+    barcodeIndexSnapshot = hiddenList(propertyPanelFrame, "List2");
+    pictureIndexSnapshot = hiddenList(propertyPanelFrame, "List3");
+    shapeIndexSnapshot = hiddenList(propertyPanelFrame, "List5");
+    lineIndexSnapshot = hiddenList(propertyPanelFrame, "List6");
 
-    Frame2 = new QGroupBox(QStringLiteral("Ref. Etiquetas"), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setFlat(true);
-    Frame2->setMinimumHeight(px(3255));
-    outer->addWidget(Frame2, 3255);
+    catalogueBox = new QGroupBox(QStringLiteral("Ref. Etiquetas"), this);
+    catalogueBox->setObjectName(QStringLiteral("Frame2"));
+    catalogueBox->setFlat(true);
+    catalogueBox->setMinimumHeight(px(3255));
+    outer->addWidget(catalogueBox, 3255);
 
-    auto *catalogue = new QVBoxLayout(Frame2);
+    auto *catalogue = new QVBoxLayout(catalogueBox);
     catalogue->setContentsMargins(px(120), px(240), px(120), 0);
     auto *searchRow = new QHBoxLayout;
     searchRow->setSpacing(0);
-    Label1 = new QLabel(QStringLiteral("Sheet APLI Ref"), Frame2);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    searchCaption = new QLabel(QStringLiteral("Sheet APLI Ref"), catalogueBox);
+    searchCaption->setObjectName(QStringLiteral("Label1"));
     QFont titleFont(QStringLiteral("Viner Hand ITC"));
     titleFont.setPointSizeF(11.25);
     titleFont.setBold(true);
-    Label1->setFont(titleFont);
-    QPalette titlePal = Label1->palette();
+    searchCaption->setFont(titleFont);
+    QPalette titlePal = searchCaption->palette();
     titlePal.setColor(QPalette::WindowText, kTitleColour);
-    Label1->setPalette(titlePal);
-    searchRow->addWidget(Label1, 1);
+    searchCaption->setPalette(titlePal);
+    searchRow->addWidget(searchCaption, 1);
 
-    KivontaTextBox1 = new QLineEdit(QStringLiteral("01278"), Frame2);
-    KivontaTextBox1->setObjectName(QStringLiteral("KivontaTextBox1"));
-    KivontaTextBox1->setFixedSize(px(1455), px(375));
-    KivontaTextBox1->setAccessibleName(QStringLiteral("Sheet APLI Ref"));
-    KivontaTextBox1->installEventFilter(this);
-    searchRow->addWidget(KivontaTextBox1);
+    searchBox = new QLineEdit(QStringLiteral("01278"), catalogueBox);
+    searchBox->setObjectName(QStringLiteral("KivontaTextBox1"));
+    searchBox->setFixedSize(px(1455), px(375));
+    searchBox->setAccessibleName(QStringLiteral("Sheet APLI Ref"));
+    searchBox->installEventFilter(this);
+    searchRow->addWidget(searchBox);
 
-    PushButton1 = new QPushButton(QStringLiteral("..."), Frame2);
-    PushButton1->setObjectName(QStringLiteral("PushButton1"));
-    PushButton1->setFixedSize(px(270) + 4, px(375));
-    PushButton1->setToolTip(QStringLiteral("Data sheet of the reference"));
-    searchRow->addWidget(PushButton1);
+    dataSheetButton = new QPushButton(QStringLiteral("..."), catalogueBox);
+    dataSheetButton->setObjectName(QStringLiteral("PushButton1"));
+    dataSheetButton->setFixedSize(px(270) + 4, px(375));
+    dataSheetButton->setToolTip(QStringLiteral("Data sheet of the reference"));
+    searchRow->addWidget(dataSheetButton);
     catalogue->addLayout(searchRow);
 
-    List1 = new QTreeWidget(Frame2);
-    List1->setObjectName(QStringLiteral("List1"));
-    List1->setRootIsDecorated(false);
-    List1->setUniformRowHeights(true);
-    List1->setSelectionMode(QAbstractItemView::SingleSelection);
-    List1->setMinimumHeight(px(2295));
-    List1->setAccessibleName(QStringLiteral("Sheet references"));
-    List1->viewport()->installEventFilter(this);
-    catalogue->addWidget(List1, 1);
+    sheetList = new QTreeWidget(catalogueBox);
+    sheetList->setObjectName(QStringLiteral("List1"));
+    sheetList->setRootIsDecorated(false);
+    sheetList->setUniformRowHeights(true);
+    sheetList->setSelectionMode(QAbstractItemView::SingleSelection);
+    sheetList->setMinimumHeight(px(2295));
+    sheetList->setAccessibleName(QStringLiteral("Sheet references"));
+    sheetList->viewport()->installEventFilter(this);
+    catalogue->addWidget(sheetList, 1);
 
-    Text3 = hiddenBox(Frame2, "Text3");
-    Text4 = hiddenBox(Frame2, "Text4");
-    Text5 = hiddenBox(Frame2, "Text5");
+    appliedHeightFactorBox = hiddenBox(catalogueBox, "Text3");
+    appliedWidthFactorBox = hiddenBox(catalogueBox, "Text4");
+    highlightedRowBox = hiddenBox(catalogueBox, "Text5");
 
-    Frame3 = new QFrame(this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    auto *viewer = new QVBoxLayout(Frame3);
+    previewFrame = new QFrame(this);
+    previewFrame->setObjectName(QStringLiteral("Frame3"));
+    auto *viewer = new QVBoxLayout(previewFrame);
     viewer->setContentsMargins(0, 0, 0, 0);
-    Image2 = new QLabel(Frame3);
-    Image2->setObjectName(QStringLiteral("Image2"));
-    Image2->setAlignment(Qt::AlignCenter);
-    viewer->addWidget(Image2);
-    Frame3->hide();
+    sheetPreview = new QLabel(previewFrame);
+    sheetPreview->setObjectName(QStringLiteral("Image2"));
+    sheetPreview->setAlignment(Qt::AlignCenter);
+    viewer->addWidget(sheetPreview);
+    previewFrame->hide();
 
-    connect(List1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) { rowPicked(item); });
-    connect(List1, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item, int) { rowPicked(item); });
-    connect(KivontaTextBox1, &QLineEdit::textChanged, this, [this] { searchTextChanged(); });
-    connect(KivontaTextBox1, &QLineEdit::returnPressed, this, [this] { searchKeyPressed(13); });
-    connect(PushButton1, &QPushButton::clicked, this, [this] { openReferenceDataSheet(); });
+    connect(sheetList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item, int) { rowPicked(item); });
+    connect(sheetList, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item, int) { rowPicked(item); });
+    connect(searchBox, &QLineEdit::textChanged, this, [this] { searchTextChanged(); });
+    connect(searchBox, &QLineEdit::returnPressed, this, [this] { searchKeyPressed(13); });
+    connect(dataSheetButton, &QPushButton::clicked, this, [this] { openReferenceDataSheet(); });
 }
 
 void CataloguePane::formLoad()
 {
-    List1->setColumnCount(3);
-    List1->setHeaderLabels({QStringLiteral("Ref"), QStringLiteral("Dimens. Labels"), QStringLiteral("Num. Labels")});
-    List1->header()->setStretchLastSection(false);
-    List1->setColumnWidth(0, px(900));
-    List1->setColumnWidth(1, px(1600));
-    List1->setColumnWidth(2, px(1300));
+    sheetList->setColumnCount(3);
+    sheetList->setHeaderLabels({QStringLiteral("Ref"), QStringLiteral("Dimens. Labels"), QStringLiteral("Num. Labels")});
+    sheetList->header()->setStretchLastSection(false);
+    sheetList->setColumnWidth(0, px(900));
+    sheetList->setColumnWidth(1, px(1600));
+    sheetList->setColumnWidth(2, px(1300));
     fillListedRows();
 }
 
@@ -170,13 +170,13 @@ void CataloguePane::setPropertyPanel(QWidget *grid)
 {
     if (!grid)
         return;
-    grid->setParent(Frame1);
-    m_frame1Layout->addWidget(grid);
+    grid->setParent(propertyPanelFrame);
+    m_propertyPanelLayout->addWidget(grid);
 }
 
 void CataloguePane::addRow(const SheetCatalogueEntry &entry)
 {
-    auto *item = new QTreeWidgetItem(List1);
+    auto *item = new QTreeWidgetItem(sheetList);
     item->setText(0, entry.referenceText());
     item->setText(1, entry.listSizeString());
     item->setText(2, entry.labelCountText());
@@ -190,7 +190,7 @@ void CataloguePane::fillListedRows()
 
 QListWidget *CataloguePane::indexSnapshotList(int kind) const
 {
-    QListWidget *lists[] = {Lis1, List2, List3, List5, List6};
+    QListWidget *lists[] = {textIndexSnapshot, barcodeIndexSnapshot, pictureIndexSnapshot, shapeIndexSnapshot, lineIndexSnapshot};
     return kind >= 0 && kind < 5 ? lists[kind] : nullptr;
 }
 
@@ -204,18 +204,18 @@ void CataloguePane::setIndexSnapshot(int kind, const QStringList &indices)
 
 bool CataloguePane::catalogueCollapsed() const
 {
-    return List1->topLevelItemCount() == 1;
+    return sheetList->topLevelItemCount() == 1;
 }
 
 int CataloguePane::highlightedRow() const
 {
-    return Text5->text().toInt();
+    return highlightedRowBox->text().toInt();
 }
 
 bool CataloguePane::listHoldsReference(const QString &reference) const
 {
-    for (int i = 0; i < List1->topLevelItemCount(); ++i) {
-        if (List1->topLevelItem(i)->text(0) == reference)
+    for (int i = 0; i < sheetList->topLevelItemCount(); ++i) {
+        if (sheetList->topLevelItem(i)->text(0) == reference)
             return true;
     }
     return false;
@@ -249,9 +249,9 @@ void CataloguePane::catalogueRowChosen(const QString &reference)
         m_layout->showLayoutPanel();
         m_layout->showGapFrame();
     }
-    KivontaTextBox1->setText(reference);
+    searchBox->setText(reference);
 
-    const QString chosen = KivontaTextBox1->text();
+    const QString chosen = searchBox->text();
     if (const SheetCatalogueEntry *entry = SheetCatalogue::findEntry(chosen); entry && m_layout) {
         if (entry == &SheetCatalogue::defaultSheet())
             applyDefaultSheet();
@@ -263,7 +263,7 @@ void CataloguePane::catalogueRowChosen(const QString &reference)
 
 void CataloguePane::applySheetReference()
 {
-    const SheetCatalogueEntry *entry = SheetCatalogue::findEntry(KivontaTextBox1->text());
+    const SheetCatalogueEntry *entry = SheetCatalogue::findEntry(searchBox->text());
     if (!entry || entry == &SheetCatalogue::defaultSheet() || !m_layout)
         return;
     applySheetEntry(*entry, *m_layout, *this);
@@ -280,16 +280,16 @@ void CataloguePane::searchTextChanged()
     if (catalogueCollapsed())
         return;
     const int row = highlightedRow();
-    if (row > 0 && row <= List1->topLevelItemCount()) {
-        QTreeWidgetItem *item = List1->topLevelItem(row - 1);
-        for (int c = 0; c < List1->columnCount(); ++c)
+    if (row > 0 && row <= sheetList->topLevelItemCount()) {
+        QTreeWidgetItem *item = sheetList->topLevelItem(row - 1);
+        for (int c = 0; c < sheetList->columnCount(); ++c)
             item->setBackground(c, QBrush()); // the list's own background again
     }
 }
 
 void CataloguePane::searchFocused()
 {
-    KivontaTextBox1->setSelection(0, int(KivontaTextBox1->text().size()));
+    searchBox->setSelection(0, int(searchBox->text().size()));
 }
 
 void CataloguePane::searchKeyPressed(int keyAscii)
@@ -297,22 +297,22 @@ void CataloguePane::searchKeyPressed(int keyAscii)
     if (keyAscii != 13)
         return;
     searchFocused();
-    const QString text = KivontaTextBox1->text();
-    const int count = List1->topLevelItemCount();
+    const QString text = searchBox->text();
+    const int count = sheetList->topLevelItemCount();
     for (int i = 1; i <= count; ++i) {
-        QTreeWidgetItem *item = List1->topLevelItem(i - 1);
+        QTreeWidgetItem *item = sheetList->topLevelItem(i - 1);
         if (item->text(0) != text)
             continue;
-        Text5->setText(QString::number(i));
-        for (int c = 0; c < List1->columnCount(); ++c)
+        highlightedRowBox->setText(QString::number(i));
+        for (int c = 0; c < sheetList->columnCount(); ++c)
             item->setBackground(c, kHighlightColour);
-        List1->scrollToItem(item);
+        sheetList->scrollToItem(item);
     }
 }
 
 void CataloguePane::openReferenceDataSheet()
 {
-    const QUrl url = dataSheetUrl(m_siteAddress, KivontaTextBox1->text());
+    const QUrl url = dataSheetUrl(m_siteAddress, searchBox->text());
     if (!url.isValid() || !m_openUrl || !m_openUrl(url))
         messageService().info(QStringLiteral("The data sheet could not be opened in the web browser:\n")
                               + url.toString(QUrl::FullyEncoded));
@@ -320,8 +320,8 @@ void CataloguePane::openReferenceDataSheet()
 
 void CataloguePane::loadSheetPreviewPicture(const SheetCatalogueEntry &entry)
 {
-    Image2->setPixmap(QPixmap::fromImage(drawSheetPreview(entry)));
-    Image2->setProperty("sheetPreviewPicture", QString::fromUtf16(entry.sheetPreviewPicture));
+    sheetPreview->setPixmap(QPixmap::fromImage(drawSheetPreview(entry)));
+    sheetPreview->setProperty("sheetPreviewPicture", QString::fromUtf16(entry.sheetPreviewPicture));
 }
 
 void CataloguePane::loadDefaultSheetPreviewPicture()
@@ -331,28 +331,28 @@ void CataloguePane::loadDefaultSheetPreviewPicture()
 
 QString CataloguePane::searchText() const
 {
-    return KivontaTextBox1->text();
+    return searchBox->text();
 }
 
 QString CataloguePane::appliedScaleText(ScaleAxis axis) const
 {
-    return (axis == ScaleAxis::Width ? Text4 : Text3)->text();
+    return (axis == ScaleAxis::Width ? appliedWidthFactorBox : appliedHeightFactorBox)->text();
 }
 
 void CataloguePane::setAppliedScaleText(ScaleAxis axis, const QString &text)
 {
-    (axis == ScaleAxis::Width ? Text4 : Text3)->setText(text);
+    (axis == ScaleAxis::Width ? appliedWidthFactorBox : appliedHeightFactorBox)->setText(text);
 }
 
 void CataloguePane::collapseToDefaultRow()
 {
-    List1->clear();
+    sheetList->clear();
     addRow(SheetCatalogue::defaultSheet());
 }
 
 void CataloguePane::refillFullList()
 {
-    List1->clear();
+    sheetList->clear();
     fillListedRows();
 }
 
@@ -363,7 +363,7 @@ void CataloguePane::showSheetPreview(const SheetCatalogueEntry &entry)
 
 bool CataloguePane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == KivontaTextBox1 && event->type() == QEvent::FocusIn) {
+    if (watched == searchBox && event->type() == QEvent::FocusIn) {
         // After the mouse press that gave the focus has placed the cursor.
         QTimer::singleShot(0, this, [this] { searchFocused(); });
     }
@@ -371,7 +371,7 @@ bool CataloguePane::eventFilter(QObject *watched, QEvent *event)
     // of a double click would land on whatever row now lies under the mouse (after
     // "01283" is applied, "01278"; after "01278" restores, "01283") and choose that too.
     // A double click is one pick: its first click has chosen the row already.
-    if (List1 && watched == List1->viewport() && event->type() == QEvent::MouseButtonDblClick)
+    if (sheetList && watched == sheetList->viewport() && event->type() == QEvent::MouseButtonDblClick)
         return true;
     return QWidget::eventFilter(watched, event);
 }

@@ -27,32 +27,32 @@ public:
     explicit CataloguePane(QWidget *parent = nullptr);
     ~CataloguePane() override;
 
-    // ---- controls (named as their objectName) ----
-    QFrame *Frame1 = nullptr;            // hosts the property panel "PropertyGrid1"
-    QGroupBox *Frame2 = nullptr;         // "Ref. Etiquetas": the catalogue
-    QLabel *Label1 = nullptr;            // "Sheet APLI Ref"
-    QLineEdit *KivontaTextBox1 = nullptr; // search box
-    QPushButton *PushButton1 = nullptr;  // data-sheet button "..."
-    QTreeWidget *List1 = nullptr;        // the catalogue list: "Ref", "Dimens. Labels", "Num. Labels"
-    QLineEdit *Text3 = nullptr;          // hidden: applied height factor
-    QLineEdit *Text4 = nullptr;          // hidden: applied width factor
-    QLineEdit *Text5 = nullptr;          // hidden: position of the highlighted row
+    // ---- controls ----
+    QFrame *propertyPanelFrame = nullptr; // hosts the property panel "PropertyGrid1"
+    QGroupBox *catalogueBox = nullptr; // "Ref. Etiquetas": the catalogue
+    QLabel *searchCaption = nullptr; // "Sheet APLI Ref"
+    QLineEdit *searchBox = nullptr; // search box
+    QPushButton *dataSheetButton = nullptr; // data-sheet button "..."
+    QTreeWidget *sheetList = nullptr; // the catalogue list: "Ref", "Dimens. Labels", "Num. Labels"
+    QLineEdit *appliedHeightFactorBox = nullptr; // hidden: applied height factor
+    QLineEdit *appliedWidthFactorBox = nullptr; // hidden: applied width factor
+    QLineEdit *highlightedRowBox = nullptr; // hidden: position of the highlighted row
     // Hidden scratch lists of the object rescaler: text, barcode, picture, shape, line indices.
-    QListWidget *Lis1 = nullptr;
-    QListWidget *List2 = nullptr;
-    QListWidget *List3 = nullptr;
-    QListWidget *List5 = nullptr;
-    QListWidget *List6 = nullptr;
+    QListWidget *textIndexSnapshot = nullptr;
+    QListWidget *barcodeIndexSnapshot = nullptr;
+    QListWidget *pictureIndexSnapshot = nullptr;
+    QListWidget *shapeIndexSnapshot = nullptr;
+    QListWidget *lineIndexSnapshot = nullptr;
     // The scratch list of one object kind: 0 text, 1 barcode, 2 picture, 3 shape, 4 line.
     QListWidget *indexSnapshotList(int kind) const;
     // Replaces a kind's scratch list with a copy of its index list.
     void setIndexSnapshot(int kind, const QStringList &indices);
-    QFrame *Frame3 = nullptr;            // hidden viewer of the sheet's preview picture
-    QLabel *Image2 = nullptr;            // the preview picture of the sheet in force
+    QFrame *previewFrame = nullptr; // hidden viewer of the sheet's preview picture
+    QLabel *sheetPreview = nullptr; // the preview picture of the sheet in force
 
-    // The layout of Frame1, into which the main window puts the property panel.
-    QVBoxLayout *propertyPanelLayout() const { return m_frame1Layout; }
-    // Puts the property panel into Frame1 (the pane takes it over).
+    // The layout of propertyPanelFrame, into which the main window puts the property panel.
+    QVBoxLayout *propertyPanelLayout() const { return m_propertyPanelLayout; }
+    // Puts the property panel into propertyPanelFrame (the pane takes it over).
     void setPropertyPanel(QWidget *grid);
 
     // ---- wiring ----
@@ -85,7 +85,7 @@ public:
     void searchKeyPressed(int keyAscii);
     void openReferenceDataSheet();
 
-    // The preview picture of a sheet into Image2; the start-up loads the default sheet's.
+    // The preview picture of a sheet into sheetPreview; the start-up loads the default sheet's.
     void loadSheetPreviewPicture(const SheetCatalogueEntry &entry);
     void loadDefaultSheetPreviewPicture();
 
@@ -107,7 +107,7 @@ private:
     void rowPicked(QTreeWidgetItem *item);
     bool listHoldsReference(const QString &reference) const;
 
-    QVBoxLayout *m_frame1Layout = nullptr;
+    QVBoxLayout *m_propertyPanelLayout = nullptr;
     SheetLayoutPort *m_layout = nullptr;
     std::function<bool(const QUrl &)> m_openUrl;
     QString m_siteAddress;

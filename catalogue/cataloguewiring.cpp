@@ -15,8 +15,8 @@ void connectCatalogueRescaler(CataloguePane &pane, LayoutPanePort &port, ObjectR
     rescaler.setAppliedScaleSource([form] {
         AppliedSheetScale scale;
         if (form) {
-            scale.widthFactor = form->Text4->text();
-            scale.heightFactor = form->Text3->text();
+            scale.widthFactor = form->appliedWidthFactorBox->text();
+            scale.heightFactor = form->appliedHeightFactorBox->text();
         }
         return scale;
     });

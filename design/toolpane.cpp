@@ -105,19 +105,19 @@ ToolPane::ToolPane(MainLabel *label, DesignCanvas *canvas, GripControl *grips, Q
     resize(twips(1845), twips(7260));
     setMinimumWidth(twips(1845));
 
-    Frame1 = new QFrame(this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    Frame1->setFrameShape(QFrame::NoFrame);
-    Frame1->setAutoFillBackground(true);
-    Frame1->setPalette(pal);
-    Frame1->setGeometry(twips(120), twips(240), twips(1695), twips(6855));
+    buttonFrame = new QFrame(this);
+    buttonFrame->setObjectName(QStringLiteral("Frame1"));
+    buttonFrame->setFrameShape(QFrame::NoFrame);
+    buttonFrame->setAutoFillBackground(true);
+    buttonFrame->setPalette(pal);
+    buttonFrame->setGeometry(twips(120), twips(240), twips(1695), twips(6855));
 
     toolButtons = new QButtonGroup(this);
     toolButtons->setObjectName(QStringLiteral("optTools"));
     const char *captions[] = {"Pointer", "Text", "Barcode", " Image", "Shape", "Line", " Grid", "Label"};
     const int tops[] = {360, 840, 1320, 1800, 2280, 2760, 3240, 3720};
     for (int i = 0; i < 8; ++i) {
-        auto *button = new QPushButton(QString::fromLatin1(captions[i]), Frame1);
+        auto *button = new QPushButton(QString::fromLatin1(captions[i]), buttonFrame);
         button->setObjectName(QStringLiteral("optTools_%1").arg(i));
         button->setGeometry(twips(120), twips(tops[i]), twips(1455), twips(495));
         button->setIcon(toolIcon(i));

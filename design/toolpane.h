@@ -1,5 +1,5 @@
 #pragma once
-// The tool pane "Tools": eight buttons in the frame Frame1 that create text, barcode,
+// The tool pane "Tools": eight buttons in the frame buttonFrame that create text, barcode,
 // picture, shape and line objects on the canvas and switch the canvas's dot grid and
 // rounded corners. The frame is disabled until a project is created or opened.
 #include <QWidget>
@@ -19,7 +19,7 @@ public:
     // canvas's looks. None is owned; any may be null (its buttons then do nothing).
     ToolPane(MainLabel *label, DesignCanvas *canvas, GripControl *grips, QWidget *parent = nullptr);
 
-    QFrame *Frame1 = nullptr;
+    QFrame *buttonFrame = nullptr;
     // The button array toolButtons: ids 0 to 7, top to bottom.
     QButtonGroup *toolButtons = nullptr;
     QPushButton *toolButton(int index) const;

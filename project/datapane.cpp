@@ -24,7 +24,7 @@
 
 namespace {
 
-// The grid lines of Grid1 in the colour the palette gives them. A style sheet rule cannot carry
+// The grid lines of recordsView in the colour the palette gives them. A style sheet rule cannot carry
 // it: setting a widget's sheet again brings back the palette it had when first polished, which
 // undid the colours of every palette after the first.
 class GridLineStyle : public QProxyStyle
@@ -80,7 +80,7 @@ DataPane::DataPane(QWidget *parent) : QWidget(parent)
 
     // The pane's own start state.
     setProjectPaneButtons(true, false, false, false, false, true);
-    PushButton7->setEnabled(true);
+    helpButton->setEnabled(true);
     m_dataGrid.resize(1, 1);
 
     tagAccessibility(this);
@@ -89,7 +89,7 @@ DataPane::DataPane(QWidget *parent) : QWidget(parent)
 DataPane::~DataPane()
 {
     // The model listens to m_dataGrid, which goes before the child widgets do.
-    Grid1->setModel(nullptr);
+    recordsView->setModel(nullptr);
     delete m_model;
 }
 
@@ -101,85 +101,85 @@ void DataPane::build()
     // The controls keep their designed places whatever the size of the dock.
     setMinimumSize(px(15615), px(2625));
 
-    Frame3 = new QFrame(this);
-    Frame3->setObjectName(QStringLiteral("Frame3"));
-    Frame3->setFrameShape(QFrame::NoFrame);
-    Frame3->setGeometry(twipRect(120, -120, 5895, 735));
-    setBackground(Frame3, QColor(192, 192, 255));
+    sheetFrame = new QFrame(this);
+    sheetFrame->setObjectName(QStringLiteral("Frame3"));
+    sheetFrame->setFrameShape(QFrame::NoFrame);
+    sheetFrame->setGeometry(twipRect(120, -120, 5895, 735));
+    setBackground(sheetFrame, QColor(192, 192, 255));
     {
-        QPalette pal = Frame3->palette();
+        QPalette pal = sheetFrame->palette();
         pal.setColor(QPalette::WindowText, pal.color(QPalette::Highlight));
-        Frame3->setPalette(pal);
+        sheetFrame->setPalette(pal);
     }
 
-    Label1 = new QLabel(QStringLiteral("Selection Sheets OpenOffice"), Frame3);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipRect(0, 240, 3135, 495));
+    sheetSelectorCaption = new QLabel(QStringLiteral("Selection Sheets OpenOffice"), sheetFrame);
+    sheetSelectorCaption->setObjectName(QStringLiteral("Label1"));
+    sheetSelectorCaption->setGeometry(twipRect(0, 240, 3135, 495));
     QFont labelFont;
     labelFont.setFamilies({QStringLiteral("Viner Hand ITC"), QStringLiteral("DejaVu Serif"), QStringLiteral("Serif")});
     labelFont.setPointSizeF(11.25);
     labelFont.setBold(true);
     labelFont.setItalic(true);
     // The designed face may be missing: shrink the stand-in until the caption fits.
-    while (labelFont.pointSizeF() > 7 && QFontMetrics(labelFont).horizontalAdvance(Label1->text()) > Label1->width())
+    while (labelFont.pointSizeF() > 7 && QFontMetrics(labelFont).horizontalAdvance(sheetSelectorCaption->text()) > sheetSelectorCaption->width())
         labelFont.setPointSizeF(labelFont.pointSizeF() - 0.25);
-    Label1->setFont(labelFont);
+    sheetSelectorCaption->setFont(labelFont);
 
-    cmbequipo = new QComboBox(Frame3);
-    cmbequipo->setObjectName(QStringLiteral("cmbequipo"));
-    cmbequipo->setGeometry(twipRect(3240, 240, 1695, 360));
-    cmbequipo->setAccessibleName(QStringLiteral("Selection Sheets OpenOffice"));
+    sheetSelector = new QComboBox(sheetFrame);
+    sheetSelector->setObjectName(QStringLiteral("cmbequipo"));
+    sheetSelector->setGeometry(twipRect(3240, 240, 1695, 360));
+    sheetSelector->setAccessibleName(QStringLiteral("Selection Sheets OpenOffice"));
     QFont comboFont;
     comboFont.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     comboFont.setPointSizeF(9.75);
     comboFont.setBold(true);
-    cmbequipo->setFont(comboFont);
+    sheetSelector->setFont(comboFont);
 
-    Label2 = new QLabel(QStringLiteral(" "), Frame3);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(twipRect(5040, 120, 735, 615));
-    setBackground(Label2, QColor(128, 128, 255));
+    loadButtonBox = new QLabel(QStringLiteral(" "), sheetFrame);
+    loadButtonBox->setObjectName(QStringLiteral("Label2"));
+    loadButtonBox->setGeometry(twipRect(5040, 120, 735, 615));
+    setBackground(loadButtonBox, QColor(128, 128, 255));
 
-    PushButton1 = makeButton(Frame3, "PushButton1", QStringLiteral("Load Sheet OpenOffice"), QStyle::SP_ArrowDown,
+    loadSheetButton = makeButton(sheetFrame, "PushButton1", QStringLiteral("Load Sheet OpenOffice"), QStyle::SP_ArrowDown,
                              twipRect(5160, 240, 495, 375));
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(twipRect(5880, 120, 1095, 375));
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setRange(0, 10000);
-    ProgressBar1->setValue(0);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar->setGeometry(twipRect(5880, 120, 1095, 375));
+    progressBar->setTextVisible(false);
+    progressBar->setRange(0, 10000);
+    progressBar->setValue(0);
 
-    Frame2 = new QFrame(this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    Frame2->setFrameShape(QFrame::StyledPanel);
-    Frame2->setGeometry(twipRect(6960, -120, 3735, 735));
-    setBackground(Frame2, QColor(128, 128, 255));
+    projectButtonsFrame = new QFrame(this);
+    projectButtonsFrame->setObjectName(QStringLiteral("Frame2"));
+    projectButtonsFrame->setFrameShape(QFrame::StyledPanel);
+    projectButtonsFrame->setGeometry(twipRect(6960, -120, 3735, 735));
+    setBackground(projectButtonsFrame, QColor(128, 128, 255));
 
     const int top = 240;
-    PushButton2 = makeButton(Frame2, "PushButton2", QStringLiteral("New"), QStyle::SP_FileIcon, twipRect(120, top, 495, 375));
-    PushButton3 = makeButton(Frame2, "PushButton3", QStringLiteral("Open"), QStyle::SP_DialogOpenButton, twipRect(720, top, 495, 375));
-    PushButton4 = makeButton(Frame2, "PushButton4", QStringLiteral("Save"), QStyle::SP_DialogSaveButton, twipRect(1320, top, 495, 375));
-    PushButton6 = makeButton(Frame2, "PushButton6", QStringLiteral("Save AS..."), QStyle::SP_DriveFDIcon, twipRect(1920, top, 495, 375));
-    PushButton5 = makeButton(Frame2, "PushButton5", QStringLiteral("Open OpenOffice"), QStyle::SP_FileDialogDetailedView,
+    newButton = makeButton(projectButtonsFrame, "PushButton2", QStringLiteral("New"), QStyle::SP_FileIcon, twipRect(120, top, 495, 375));
+    openButton = makeButton(projectButtonsFrame, "PushButton3", QStringLiteral("Open"), QStyle::SP_DialogOpenButton, twipRect(720, top, 495, 375));
+    saveButton = makeButton(projectButtonsFrame, "PushButton4", QStringLiteral("Save"), QStyle::SP_DialogSaveButton, twipRect(1320, top, 495, 375));
+    saveAsButton = makeButton(projectButtonsFrame, "PushButton6", QStringLiteral("Save AS..."), QStyle::SP_DriveFDIcon, twipRect(1920, top, 495, 375));
+    openDocumentButton = makeButton(projectButtonsFrame, "PushButton5", QStringLiteral("Open OpenOffice"), QStyle::SP_FileDialogDetailedView,
                              twipRect(2520, top, 495, 375));
-    PushButton7 = makeButton(Frame2, "PushButton7", QStringLiteral("Help"), QStyle::SP_MessageBoxQuestion, twipRect(3120, top, 495, 375));
+    helpButton = makeButton(projectButtonsFrame, "PushButton7", QStringLiteral("Help"), QStyle::SP_MessageBoxQuestion, twipRect(3120, top, 495, 375));
 
-    Grid1 = new QTableView(this);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setGeometry(twipRect(120, 720, 10575, 1815));
-    Grid1->setAccessibleName(QStringLiteral("Grid1"));
-    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    Grid1->horizontalHeader()->setDefaultSectionSize(110);
-    Grid1->horizontalHeader()->setHighlightSections(false);
-    Grid1->verticalHeader()->setDefaultSectionSize(20);
-    Grid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    recordsView = new QTableView(this);
+    recordsView->setObjectName(QStringLiteral("Grid1"));
+    recordsView->setGeometry(twipRect(120, 720, 10575, 1815));
+    recordsView->setAccessibleName(QStringLiteral("Grid1"));
+    recordsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    recordsView->setSelectionBehavior(QAbstractItemView::SelectItems);
+    recordsView->horizontalHeader()->setDefaultSectionSize(110);
+    recordsView->horizontalHeader()->setHighlightSections(false);
+    recordsView->verticalHeader()->setDefaultSectionSize(20);
+    recordsView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_model = new DataGridModel(m_dataGrid, this);
-    Grid1->setModel(m_model);
+    recordsView->setModel(m_model);
     auto *gridStyle = new GridLineStyle;
-    gridStyle->setParent(Grid1);
-    Grid1->setStyle(gridStyle);
+    gridStyle->setParent(recordsView);
+    recordsView->setStyle(gridStyle);
 
     magnifierHolder = new QWidget(this);
     magnifierHolder->setObjectName(QStringLiteral("Ampliador11Holder"));
@@ -191,20 +191,20 @@ void DataPane::build()
     m_gridColours.lines = QColor(158, 182, 206);
     applyGridColours();
     {
-        QPalette pal = Grid1->palette();
+        QPalette pal = recordsView->palette();
         pal.setColor(QPalette::Highlight, QColor(255, 213, 141));
         pal.setColor(QPalette::HighlightedText, Qt::black);
-        Grid1->setPalette(pal);
+        recordsView->setPalette(pal);
     }
 
-    connect(PushButton1, &QPushButton::clicked, this, [this] { onLoadSheetButton(); });
-    connect(cmbequipo, &QComboBox::activated, this, [this](int position) { onSheetChosen(position); });
-    connect(PushButton2, &QPushButton::clicked, this, &DataPane::newRequested);
-    connect(PushButton3, &QPushButton::clicked, this, &DataPane::openRequested);
-    connect(PushButton4, &QPushButton::clicked, this, &DataPane::saveRequested);
-    connect(PushButton6, &QPushButton::clicked, this, &DataPane::saveAsRequested);
-    connect(PushButton5, &QPushButton::clicked, this, [this] { onOpenDocumentButton(); });
-    connect(PushButton7, &QPushButton::clicked, this, [this] { onHelpButton(); });
+    connect(loadSheetButton, &QPushButton::clicked, this, [this] { onLoadSheetButton(); });
+    connect(sheetSelector, &QComboBox::activated, this, [this](int position) { onSheetChosen(position); });
+    connect(newButton, &QPushButton::clicked, this, &DataPane::newRequested);
+    connect(openButton, &QPushButton::clicked, this, &DataPane::openRequested);
+    connect(saveButton, &QPushButton::clicked, this, &DataPane::saveRequested);
+    connect(saveAsButton, &QPushButton::clicked, this, &DataPane::saveAsRequested);
+    connect(openDocumentButton, &QPushButton::clicked, this, [this] { onOpenDocumentButton(); });
+    connect(helpButton, &QPushButton::clicked, this, [this] { onHelpButton(); });
 }
 
 void DataPane::setGridColours(const GridColours &colours)
@@ -215,29 +215,29 @@ void DataPane::setGridColours(const GridColours &colours)
 
 void DataPane::applyGridColours()
 {
-    Grid1->setProperty("gridLineColour", m_gridColours.lines);
-    QPalette pal = Grid1->palette();
+    recordsView->setProperty("gridLineColour", m_gridColours.lines);
+    QPalette pal = recordsView->palette();
     pal.setColor(QPalette::Base, m_gridColours.background); // the area beyond the cells
     pal.setColor(QPalette::Window, m_gridColours.background);
     pal.setColor(QPalette::Button, m_gridColours.fixed);
     pal.setColor(QPalette::Text, Qt::black);
     pal.setColor(QPalette::ButtonText, Qt::black);
-    Grid1->setPalette(pal);
-    Grid1->horizontalHeader()->setPalette(pal);
-    Grid1->verticalHeader()->setPalette(pal);
+    recordsView->setPalette(pal);
+    recordsView->horizontalHeader()->setPalette(pal);
+    recordsView->verticalHeader()->setPalette(pal);
     // Under the window's style sheet the viewport keeps the palette it was first polished with.
-    Grid1->viewport()->setPalette(pal);
+    recordsView->viewport()->setPalette(pal);
     m_model->setCellBackground(m_gridColours.cells);
 }
 
 void DataPane::setProjectPaneButtons(bool load, bool newProject, bool open, bool save, bool saveAs, bool openDocument)
 {
-    PushButton1->setEnabled(load);
-    PushButton2->setEnabled(newProject);
-    PushButton3->setEnabled(open);
-    PushButton4->setEnabled(save);
-    PushButton6->setEnabled(saveAs);
-    PushButton5->setEnabled(openDocument);
+    loadSheetButton->setEnabled(load);
+    newButton->setEnabled(newProject);
+    openButton->setEnabled(open);
+    saveButton->setEnabled(save);
+    saveAsButton->setEnabled(saveAs);
+    openDocumentButton->setEnabled(openDocument);
 }
 
 QString DataPane::projectName() const
@@ -264,19 +264,19 @@ bool DataPane::loadSheet(int sheetIndex, bool numberRecords)
     const DataSheetLoad load = LoadDataSheet(
         projectName(), sheetIndex, m_fieldList, m_dataGrid,
         [this](int value, int maximum) {
-            ProgressBar1->setMaximum(std::max(1, maximum));
-            ProgressBar1->setValue(value);
+            progressBar->setMaximum(std::max(1, maximum));
+            progressBar->setValue(value);
         },
         {}, numberRecords);
-    ProgressBar1->setValue(0);
+    progressBar->setValue(0);
     if (!load.loaded)
         return false;
     {
         // The selector's own refill starts no further load.
-        const QSignalBlocker block(cmbequipo);
-        cmbequipo->clear();
-        cmbequipo->addItems(load.sheetNames);
-        cmbequipo->setCurrentIndex(sheetIndex);
+        const QSignalBlocker block(sheetSelector);
+        sheetSelector->clear();
+        sheetSelector->addItems(load.sheetNames);
+        sheetSelector->setCurrentIndex(sheetIndex);
     }
     emit sheetLoaded(sheetIndex);
     return true;

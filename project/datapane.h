@@ -28,25 +28,25 @@ public:
     explicit DataPane(QWidget *parent = nullptr);
     ~DataPane() override;
 
-    // Frame3: the sheet selector and its load button (part of the design surface).
-    QFrame *Frame3 = nullptr;
-    QLabel *Label1 = nullptr;          // "Selection Sheets OpenOffice"
-    QComboBox *cmbequipo = nullptr;    // the sheet names of the data document
-    QLabel *Label2 = nullptr;          // coloured box behind the load button
-    QPushButton *PushButton1 = nullptr; // "Load Sheet OpenOffice"
-    QProgressBar *ProgressBar1 = nullptr;
-    // Frame2: the six project buttons.
-    QFrame *Frame2 = nullptr;
-    QPushButton *PushButton2 = nullptr; // "New"
-    QPushButton *PushButton3 = nullptr; // "Open"
-    QPushButton *PushButton4 = nullptr; // "Save"
-    QPushButton *PushButton6 = nullptr; // "Save AS..."
-    QPushButton *PushButton5 = nullptr; // "Open OpenOffice"
-    QPushButton *PushButton7 = nullptr; // "Help" (always enabled)
-    QTableView *Grid1 = nullptr;        // shows dataGrid()
+    // The sheet selector and its load button (part of the design surface).
+    QFrame *sheetFrame = nullptr;
+    QLabel *sheetSelectorCaption = nullptr; // "Selection Sheets OpenOffice"
+    QComboBox *sheetSelector = nullptr; // the sheet names of the data document
+    QLabel *loadButtonBox = nullptr; // coloured box behind the load button
+    QPushButton *loadSheetButton = nullptr; // "Load Sheet OpenOffice"
+    QProgressBar *progressBar = nullptr;
+    // The six project buttons.
+    QFrame *projectButtonsFrame = nullptr;
+    QPushButton *newButton = nullptr; // "New"
+    QPushButton *openButton = nullptr; // "Open"
+    QPushButton *saveButton = nullptr; // "Save"
+    QPushButton *saveAsButton = nullptr; // "Save AS..."
+    QPushButton *openDocumentButton = nullptr; // "Open OpenOffice"
+    QPushButton *helpButton = nullptr; // "Help" (always enabled)
+    QTableView *recordsView = nullptr; // shows dataGrid()
     QWidget *magnifierHolder = nullptr; // where the magnifier sits
 
-    // The records grid shown by Grid1, and the field names (the hidden list "List4").
+    // The records grid shown by recordsView, and the field names (the hidden list "List4").
     DataGrid &dataGrid() { return m_dataGrid; }
     const DataGrid &dataGrid() const { return m_dataGrid; }
     FieldList &fieldList() { return m_fieldList; }
@@ -68,10 +68,10 @@ public:
     GridColours gridColours() const { return m_gridColours; }
 
     // The handlers of the pane's own controls (public so that tests and the ribbon can run them).
-    void onLoadSheetButton();          // PushButton1
-    void onSheetChosen(int position);  // cmbequipo, a user's choice only
-    void onOpenDocumentButton();       // PushButton5
-    void onHelpButton();               // PushButton7
+    void onLoadSheetButton();
+    void onSheetChosen(int position);  // a user's choice only
+    void onOpenDocumentButton();
+    void onHelpButton();
 
     // Loads sheet 0, 1 or 2 of the project's data document into the grid; the load
     // button numbers the records in column 0, a choice in the selector does not.

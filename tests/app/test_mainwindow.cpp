@@ -93,16 +93,16 @@ TEST_F(MainWindowStart, StartStateOfCommandsPanesAndTab)
     EXPECT_FALSE(w.designSurfaceEnabled());
     EXPECT_TRUE(w.designPendingShown());
     Workspace &ws = w.workspace();
-    EXPECT_FALSE(ws.toolPane->Frame1->isEnabled());
+    EXPECT_FALSE(ws.toolPane->buttonFrame->isEnabled());
     EXPECT_FALSE(ws.layoutPane->panelFrame()->isEnabled());
-    EXPECT_FALSE(ws.projectPane->Frame3->isEnabled());
-    EXPECT_FALSE(ws.cataloguePane->Frame1->isEnabled());
-    EXPECT_FALSE(ws.cataloguePane->Frame2->isEnabled());
+    EXPECT_FALSE(ws.projectPane->sheetFrame->isEnabled());
+    EXPECT_FALSE(ws.cataloguePane->propertyPanelFrame->isEnabled());
+    EXPECT_FALSE(ws.cataloguePane->catalogueBox->isEnabled());
     // Every project pane button but Help is off.
-    for (QPushButton *b : {ws.projectPane->PushButton1, ws.projectPane->PushButton2, ws.projectPane->PushButton3,
-                           ws.projectPane->PushButton4, ws.projectPane->PushButton5, ws.projectPane->PushButton6})
+    for (QPushButton *b : {ws.projectPane->loadSheetButton, ws.projectPane->newButton, ws.projectPane->openButton,
+                           ws.projectPane->saveButton, ws.projectPane->openDocumentButton, ws.projectPane->saveAsButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_TRUE(ws.projectPane->PushButton7->isEnabled());
+    EXPECT_TRUE(ws.projectPane->helpButton->isEnabled());
     // The canvas is the default label, 105 x 57 mm, with its dot grid; the start geometry is the default sheet's.
     EXPECT_FLOAT_EQ(ws.canvas->Height(), 3231.496f);
     EXPECT_FLOAT_EQ(ws.canvas->Width(), 5952.756f);
@@ -115,7 +115,7 @@ TEST_F(MainWindowStart, StartStateOfCommandsPanesAndTab)
     EXPECT_EQ(ws.layoutPane->sheetReference(), "01278");
     // Start palette on the panes and the grips.
     EXPECT_EQ(backColour(ws.toolPane), QColor(0xC0, 0xFF, 0xC0));
-    EXPECT_EQ(ws.cataloguePane->List1->topLevelItemCount(), 35);
+    EXPECT_EQ(ws.cataloguePane->sheetList->topLevelItemCount(), 35);
 }
 
 TEST_F(MainWindowStart, ButonTableAfterEachProjectCommand)

@@ -30,7 +30,7 @@ struct Parts {
     MainLabel label;
     SheetGeometry geometry;
     FakeCanvas canvas;
-    DesignCanvas picture2;
+    DesignCanvas designCanvas;
     DesignZoom zoom;
     LayoutPane layout{geometry};
     DataPane calc;
@@ -42,7 +42,7 @@ struct Parts {
         layout.setCanvas(&canvas);
         layout.writeStartSheet();
         ws.mainLabel = &label;
-        ws.canvas = &picture2;
+        ws.canvas = &designCanvas;
         ws.zoom = &zoom;
         ws.layoutPane = &layout;
         ws.geometry = &geometry;
@@ -91,8 +91,8 @@ TEST_F(WorkspaceProjectHostTest, SaveAndOpenTheRealDesign)
     ASSERT_TRUE(l.createShape(1));
     l.updateShape(1, [](ShapeObject &s) { s.Shape = 4; });
     ASSERT_TRUE(l.createLine(1));
-    a.picture2.setRadio(20);
-    a.picture2.setGrid(true);
+    a.designCanvas.setRadio(20);
+    a.designCanvas.setGrid(true);
     // A typed layout: 3 rows of 21,2 mm labels.
     a.layout.rowCountEdit()->setText("3");
     a.layout.labelHeightEdit()->setText("21,2");
@@ -104,8 +104,8 @@ TEST_F(WorkspaceProjectHostTest, SaveAndOpenTheRealDesign)
     EXPECT_EQ(a.calc.dataGrid().columnCount(), 3);
     EXPECT_EQ(a.calc.dataGrid().cell(0, 1), "EAN");
     EXPECT_TRUE(QFile::exists(calcFolder() + "/real.ods"));
-    EXPECT_TRUE(a.calc.PushButton2->isEnabled());
-    EXPECT_FALSE(a.calc.PushButton4->isEnabled());
+    EXPECT_TRUE(a.calc.newButton->isEnabled());
+    EXPECT_FALSE(a.calc.saveButton->isEnabled());
 
     Parts b;
     dialogs.answers << projectFolder() + "/real.bar";
@@ -148,9 +148,9 @@ TEST_F(WorkspaceProjectHostTest, SaveAndOpenTheRealDesign)
     EXPECT_EQ(b.calc.dataGrid().cell(0, 2), "Price");
     EXPECT_EQ(b.controller.session().projectName, "real");
     // Dot grid and corners of the canvas; the loader's state for the design zoom.
-    EXPECT_TRUE(b.picture2.Grid());
-    EXPECT_EQ(b.picture2.appliedCornerSize(), 20);
-    EXPECT_EQ(b.picture2.radio(), 0); // the canvas keeps its own corner setting
+    EXPECT_TRUE(b.designCanvas.Grid());
+    EXPECT_EQ(b.designCanvas.appliedCornerSize(), 20);
+    EXPECT_EQ(b.designCanvas.radio(), 0); // the canvas keeps its own corner setting
     EXPECT_EQ(b.zoom.projectLoadedFlag, "1");
     EXPECT_EQ(b.zoom.lastLoadedIndex(ObjectKind::Picture), "3");
     EXPECT_EQ(b.zoom.lastLoadedIndex(ObjectKind::Shape), "1");
@@ -187,11 +187,11 @@ TEST_F(WorkspaceProjectHostTest, OpeningReplacesTheDesignAndResetsTheGrid)
     EXPECT_EQ(grid.rowCount(), 0);
     EXPECT_FALSE(panel.shownObject().has_value());
     // Ribbon Open: load, Save As and open document on; New, Open and Save off (text objects existed).
-    EXPECT_TRUE(b.calc.PushButton1->isEnabled());
-    EXPECT_FALSE(b.calc.PushButton2->isEnabled());
-    EXPECT_FALSE(b.calc.PushButton4->isEnabled());
-    EXPECT_TRUE(b.calc.PushButton6->isEnabled());
-    EXPECT_TRUE(b.calc.PushButton5->isEnabled());
+    EXPECT_TRUE(b.calc.loadSheetButton->isEnabled());
+    EXPECT_FALSE(b.calc.newButton->isEnabled());
+    EXPECT_FALSE(b.calc.saveButton->isEnabled());
+    EXPECT_TRUE(b.calc.saveAsButton->isEnabled());
+    EXPECT_TRUE(b.calc.openDocumentButton->isEnabled());
 }
 
 TEST_F(WorkspaceProjectHostTest, CalcPaneButtonsRunThePaneForms)
@@ -199,22 +199,22 @@ TEST_F(WorkspaceProjectHostTest, CalcPaneButtonsRunThePaneForms)
     Parts a;
     a.controller.connectProjectPane();
     a.label.createText(1);
-    a.calc.PushButton6->setEnabled(true);
+    a.calc.saveAsButton->setEnabled(true);
     dialogs.answers << projectFolder() + "/pane.bar";
-    a.calc.PushButton6->click();
+    a.calc.saveAsButton->click();
     ASSERT_EQ(dialogs.requests.size(), 1);
     EXPECT_EQ(dialogs.requests[0].title, "Create a project");
     EXPECT_TRUE(QFile::exists(projectFolder() + "/005/pane.bar"));
     EXPECT_EQ(a.calc.projectName(), "pane");
     // Pane Save As: New, Open and Save As on, Save off.
-    EXPECT_TRUE(a.calc.PushButton2->isEnabled());
-    EXPECT_TRUE(a.calc.PushButton3->isEnabled());
-    EXPECT_FALSE(a.calc.PushButton4->isEnabled());
+    EXPECT_TRUE(a.calc.newButton->isEnabled());
+    EXPECT_TRUE(a.calc.openButton->isEnabled());
+    EXPECT_FALSE(a.calc.saveButton->isEnabled());
 
     // The pane's Save writes the same project again.
     a.label.updateText(1, [](TextObject &t) { t.Caption = "again"; });
-    a.calc.PushButton4->setEnabled(true);
-    a.calc.PushButton4->click();
+    a.calc.saveButton->setEnabled(true);
+    a.calc.saveButton->click();
     QFile f(projectFolder() + "/005/pane.bar");
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_TRUE(f.readAll().contains("\"again\""));
@@ -240,7 +240,7 @@ TEST_F(WorkspaceProjectHostTest, ADataDocumentThatCannotBeWrittenStopsTheSaveWit
         "The project files were saved, but the data document could not be created: "))
         << messages.texts().join("; ").toStdString();
     // The Save button keeps its state: the command stopped before the saved state.
-    EXPECT_FALSE(a.calc.PushButton2->isEnabled());
+    EXPECT_FALSE(a.calc.newButton->isEnabled());
 }
 
 TEST_F(WorkspaceProjectHostTest, StoredGeometryWinsOverWhatTheLayoutReactionsDerive)
@@ -278,5 +278,5 @@ TEST_F(WorkspaceProjectHostTest, StoredGeometryWinsOverWhatTheLayoutReactionsDer
     // The canvas takes the label's size from the height and width reactions, not fields 1 to 4.
     EXPECT_FLOAT_EQ(b.canvas.height, SheetGeometry::canvasSideTwips(57));
     EXPECT_FLOAT_EQ(b.canvas.width, SheetGeometry::canvasSideTwips(60));
-    EXPECT_FALSE(b.picture2.Grid());
+    EXPECT_FALSE(b.designCanvas.Grid());
 }

@@ -77,7 +77,7 @@ protected:
 
     QTreeWidgetItem *row(const QString &reference) const
     {
-        const auto items = props->List1->findItems(reference, Qt::MatchExactly, 0);
+        const auto items = props->sheetList->findItems(reference, Qt::MatchExactly, 0);
         return items.size() == 1 ? items.first() : nullptr;
     }
     QPoint rowCentre(const QString &reference) const
@@ -85,15 +85,15 @@ protected:
         QTreeWidgetItem *item = row(reference);
         if (!item)
             return {};
-        props->List1->scrollToItem(item);
-        return props->List1->visualItemRect(item).center();
+        props->sheetList->scrollToItem(item);
+        return props->sheetList->visualItemRect(item).center();
     }
     // What a mouse click on a row brings.
     void clickRow(const QString &reference)
     {
         const QPoint at = rowCentre(reference);
         ASSERT_FALSE(at.isNull()) << reference.toStdString();
-        QTest::mouseClick(props->List1->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(props->sheetList->viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
     }
     // What a double click on a row brings, in the order the window system delivers it:
@@ -103,7 +103,7 @@ protected:
     {
         const QPoint at = rowCentre(reference);
         ASSERT_FALSE(at.isNull()) << reference.toStdString();
-        QWidget *viewport = props->List1->viewport();
+        QWidget *viewport = props->sheetList->viewport();
         const QPointF local(at);
         const QPointF global(viewport->mapToGlobal(at));
         auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
@@ -141,7 +141,7 @@ TEST_F(MainWindowCatalogue, DoubleClickingARowChoosesItOnce)
     // click of the same double click must not choose.
     doubleClickRow(QStringLiteral("01283"));
     EXPECT_TRUE(props->catalogueCollapsed());
-    EXPECT_EQ(props->KivontaTextBox1->text(), QStringLiteral("01283"));
+    EXPECT_EQ(props->searchBox->text(), QStringLiteral("01283"));
     EXPECT_EQ(ws->geometry->rowCount, QStringLiteral("13"));
     EXPECT_EQ(canvas->Width(), SheetGeometry::canvasSideTwips(38));
     EXPECT_EQ(label.shapeObject(1)->Left, 2100.0f * canvas->ScaleFactorWidth());
@@ -151,8 +151,8 @@ TEST_F(MainWindowCatalogue, DoubleClickingARowChoosesItOnce)
     // refilled: the double click restores and stops there.
     doubleClickRow(QStringLiteral("01278"));
     EXPECT_FALSE(props->catalogueCollapsed());
-    EXPECT_EQ(props->List1->topLevelItemCount(), 35);
-    EXPECT_EQ(props->KivontaTextBox1->text(), QStringLiteral("01278"));
+    EXPECT_EQ(props->sheetList->topLevelItemCount(), 35);
+    EXPECT_EQ(props->searchBox->text(), QStringLiteral("01278"));
     EXPECT_EQ(ws->geometry->rowCount, QStringLiteral("5"));
     EXPECT_EQ(canvas->Width(), SheetGeometry::canvasSideTwips(105));
     EXPECT_NEAR(label.shapeObject(1)->Left, 2100, 0.5);
@@ -183,8 +183,8 @@ TEST_F(MainWindowCatalogue, PickingASheetSizesTheCanvasScalesTheDesignAndTheDefa
     EXPECT_NEAR(h, 29.7 / 57, 0.01);
     EXPECT_EQ(label.shapeObject(1)->Left, before.Left * w);
     EXPECT_EQ(label.shapeObject(1)->Height, before.Height * h);
-    ASSERT_EQ(props->List1->topLevelItemCount(), 1);
-    const QTreeWidgetItem *only = props->List1->topLevelItem(0);
+    ASSERT_EQ(props->sheetList->topLevelItemCount(), 1);
+    const QTreeWidgetItem *only = props->sheetList->topLevelItem(0);
     EXPECT_EQ((QStringList{only->text(0), only->text(1), only->text(2)}), (QStringList{"01278", "105 x 57", "10"}));
     shot(*window, "catalogue-02-applied");
 
@@ -192,7 +192,7 @@ TEST_F(MainWindowCatalogue, PickingASheetSizesTheCanvasScalesTheDesignAndTheDefa
     EXPECT_EQ(canvas->Width(), SheetGeometry::canvasSideTwips(105));
     EXPECT_EQ(canvas->Height(), SheetGeometry::canvasSideTwips(57));
     EXPECT_EQ(canvas->Top(), centredTop());
-    EXPECT_EQ(props->List1->topLevelItemCount(), 35);
+    EXPECT_EQ(props->sheetList->topLevelItemCount(), 35);
     EXPECT_NEAR(label.shapeObject(1)->Left, before.Left, 0.5);
     EXPECT_NEAR(label.shapeObject(1)->Top, before.Top, 0.5);
     EXPECT_NEAR(label.shapeObject(1)->Width, before.Width, 0.5);
@@ -206,20 +206,20 @@ TEST_F(MainWindowCatalogue, SearchBoxHighlightsAndTheButtonOpensTheDataSheet)
         opened << url;
         return true;
     });
-    QLineEdit *search = props->KivontaTextBox1;
+    QLineEdit *search = props->searchBox;
     QTest::mouseClick(search, Qt::LeftButton);
     QApplication::processEvents();
     EXPECT_EQ(search->selectedText(), QStringLiteral("01278")); // the next key replaces it
     QTest::keyClicks(search, QStringLiteral("01277"));
     QTest::keyClick(search, Qt::Key_Return);
     EXPECT_EQ(props->highlightedRow(), 23);
-    const QTreeWidgetItem *found = props->List1->topLevelItem(22);
+    const QTreeWidgetItem *found = props->sheetList->topLevelItem(22);
     EXPECT_EQ(found->text(0), QStringLiteral("01277"));
     EXPECT_EQ(found->background(0).color(), QColor(0xC0, 0xFF, 0xC0));
     EXPECT_FALSE(props->catalogueCollapsed()); // found, not applied
     EXPECT_EQ(ws->geometry->rowCount, QStringLiteral("5"));
 
-    QTest::mouseClick(props->PushButton1, Qt::LeftButton);
+    QTest::mouseClick(props->dataSheetButton, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened.first().toString(), props->dataSheetSiteAddress() + "files/01277.pdf");
     EXPECT_TRUE(messages.entries.isEmpty());

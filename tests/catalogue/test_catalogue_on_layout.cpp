@@ -42,7 +42,7 @@ struct Rig {
             passes << QStringLiteral("canvas %1 %2").arg(canvas.fW).arg(canvas.fH);
         };
         port.rescaleByAppliedScale = [this] {
-            passes << QStringLiteral("applied %1 %2").arg(catalogue.Text4->text(), catalogue.Text3->text());
+            passes << QStringLiteral("applied %1 %2").arg(catalogue.appliedWidthFactorBox->text(), catalogue.appliedHeightFactorBox->text());
         };
         catalogue.setLayoutPort(&port);
     }
@@ -89,8 +89,8 @@ TEST(CatalogueOnLayoutPane, EverySheetLeavesItsGeometryAndTheDefaultComesBack)
         EXPECT_EQ(r.canvas.w, SheetCatalogue::canvasWidthTwips(e));
         EXPECT_NEAR(r.canvas.fW, e.labelWidth / 1050.0, 0.005);
         EXPECT_NEAR(r.canvas.fH, e.labelHeight / 570.0, 0.005);
-        EXPECT_EQ(r.catalogue.Text4->text(), numfmt::formatSingle(r.canvas.fW));
-        EXPECT_EQ(r.catalogue.Text3->text(), numfmt::formatSingle(r.canvas.fH));
+        EXPECT_EQ(r.catalogue.appliedWidthFactorBox->text(), numfmt::formatSingle(r.canvas.fW));
+        EXPECT_EQ(r.catalogue.appliedHeightFactorBox->text(), numfmt::formatSingle(r.canvas.fH));
         EXPECT_TRUE(r.layout.fits());
         EXPECT_FALSE(r.layout.isDesignPendingMarkerShown());
         EXPECT_FALSE(r.layout.panelFrame()->isHidden());
@@ -98,12 +98,12 @@ TEST(CatalogueOnLayoutPane, EverySheetLeavesItsGeometryAndTheDefaultComesBack)
         ASSERT_EQ(r.passes.size(), 1);
         EXPECT_EQ(r.passes[0], QStringLiteral("canvas %1 %2").arg(r.canvas.fW).arg(r.canvas.fH));
 
-        const QString w = r.catalogue.Text4->text(), h = r.catalogue.Text3->text();
+        const QString w = r.catalogue.appliedWidthFactorBox->text(), h = r.catalogue.appliedHeightFactorBox->text();
         r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
         ASSERT_EQ(r.passes.size(), 2);
-        EXPECT_EQ(r.catalogue.Text4->text(), fmt(1 / *numfmt::parseUserNumber(w)));
-        EXPECT_EQ(r.catalogue.Text3->text(), fmt(1 / *numfmt::parseUserNumber(h)));
-        EXPECT_EQ(r.passes[1], QStringLiteral("applied %1 %2").arg(r.catalogue.Text4->text(), r.catalogue.Text3->text()));
+        EXPECT_EQ(r.catalogue.appliedWidthFactorBox->text(), fmt(1 / *numfmt::parseUserNumber(w)));
+        EXPECT_EQ(r.catalogue.appliedHeightFactorBox->text(), fmt(1 / *numfmt::parseUserNumber(h)));
+        EXPECT_EQ(r.passes[1], QStringLiteral("applied %1 %2").arg(r.catalogue.appliedWidthFactorBox->text(), r.catalogue.appliedHeightFactorBox->text()));
         const std::pair<const QString *, const char *> back[] = {
             {&g.rowCount, "5"}, {&g.columnCount, "2"}, {&g.labelHeight, "570"}, {&g.blockHeight, "2850"},
             {&g.freeHeight, "120"}, {&g.topMargin, "6"}, {&g.labelWidth, "1050"}, {&g.blockWidth, "2100"},
@@ -126,7 +126,7 @@ TEST(CatalogueOnLayoutPane, EverySheetLeavesItsGeometryAndTheDefaultComesBack)
         EXPECT_FLOAT_EQ(r.canvas.fW, 1);
         EXPECT_FLOAT_EQ(r.canvas.fH, 1);
         EXPECT_TRUE(r.layout.fits());
-        EXPECT_EQ(r.catalogue.List1->topLevelItemCount(), 35);
+        EXPECT_EQ(r.catalogue.sheetList->topLevelItemCount(), 35);
     }
 }
 

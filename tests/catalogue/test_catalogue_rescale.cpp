@@ -87,10 +87,10 @@ TEST(CatalogueRescale, EveryAppliedSheetGivesTheDesignBack)
         EXPECT_FLOAT_EQ(r.label.shapeObjects.at(3).Width, s3.Width * fw);
         EXPECT_FLOAT_EQ(r.label.lineObjects.at(1).Y2, l1.Y2 * fh);
         // The pass's copies of the index lists show in the pane's scratch lists.
-        ASSERT_EQ(r.catalogue.Lis1->count(), 2);
-        EXPECT_EQ(r.catalogue.Lis1->item(1)->text(), QStringLiteral("2"));
-        ASSERT_EQ(r.catalogue.List5->count(), 1);
-        EXPECT_EQ(r.catalogue.List5->item(0)->text(), QStringLiteral("3"));
+        ASSERT_EQ(r.catalogue.textIndexSnapshot->count(), 2);
+        EXPECT_EQ(r.catalogue.textIndexSnapshot->item(1)->text(), QStringLiteral("2"));
+        ASSERT_EQ(r.catalogue.shapeIndexSnapshot->count(), 1);
+        EXPECT_EQ(r.catalogue.shapeIndexSnapshot->item(0)->text(), QStringLiteral("3"));
 
         r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
         const auto &T1 = r.label.textObjects.at(1), &T2 = r.label.textObjects.at(2);
@@ -119,7 +119,7 @@ TEST(CatalogueRescale, EveryAppliedSheetGivesTheDesignBack)
         expectNear(L1.Y1, l1.Y1, "line Y1");
         expectNear(L1.X2, l1.X2, "line X2");
         expectNear(L1.Y2, l1.Y2, "line Y2");
-        EXPECT_EQ(r.catalogue.List1->topLevelItemCount(), 35);
+        EXPECT_EQ(r.catalogue.sheetList->topLevelItemCount(), 35);
     }
 }
 
@@ -128,9 +128,9 @@ TEST(CatalogueRescale, AFactorOfZeroLeavesThatAxisAlone)
     DesignRig r;
     r.catalogue.catalogueRowChosen(QStringLiteral("01283"));
     const auto t = r.label.textObjects.at(1);
-    r.catalogue.Text3->setText(QStringLiteral("0")); // a height factor that cannot be inverted
+    r.catalogue.appliedHeightFactorBox->setText(QStringLiteral("0")); // a height factor that cannot be inverted
     r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
-    EXPECT_EQ(r.catalogue.Text3->text(), QStringLiteral("1"));
+    EXPECT_EQ(r.catalogue.appliedHeightFactorBox->text(), QStringLiteral("1"));
     EXPECT_FLOAT_EQ(r.label.textObjects.at(1).Top, t.Top);
     EXPECT_NEAR(r.label.textObjects.at(1).Left, 1000, 0.01);
 }

@@ -31,11 +31,11 @@ struct PaneBench {
 
     void click(const QString &reference)
     {
-        const auto items = form.List1->findItems(reference, Qt::MatchExactly, 0);
+        const auto items = form.sheetList->findItems(reference, Qt::MatchExactly, 0);
         ASSERT_EQ(items.size(), 1) << reference.toStdString();
-        form.List1->scrollToItem(items.first());
-        const QRect r = form.List1->visualItemRect(items.first());
-        QTest::mouseClick(form.List1->viewport(), Qt::LeftButton, {}, r.center());
+        form.sheetList->scrollToItem(items.first());
+        const QRect r = form.sheetList->visualItemRect(items.first());
+        QTest::mouseClick(form.sheetList->viewport(), Qt::LeftButton, {}, r.center());
     }
     void settle() { QCoreApplication::processEvents(); }
 };
@@ -46,48 +46,48 @@ TEST(CataloguePane, CreationFillsTheListWithTheListedSheets)
 {
     CataloguePane form;
     EXPECT_EQ(form.objectName(), QStringLiteral("Form6"));
-    ASSERT_EQ(form.List1->columnCount(), 3);
-    EXPECT_EQ(form.List1->headerItem()->text(0), QStringLiteral("Ref"));
-    EXPECT_EQ(form.List1->headerItem()->text(1), QStringLiteral("Dimens. Labels"));
-    EXPECT_EQ(form.List1->headerItem()->text(2), QStringLiteral("Num. Labels"));
-    ASSERT_EQ(form.List1->topLevelItemCount(), 35);
-    EXPECT_EQ(rowTexts(form.List1, 0), (QStringList{"01283", "38 x 21,2", "65"}));
-    EXPECT_EQ(rowTexts(form.List1, 27), (QStringList{"02414", "63,5 x38,1", "21"}));
-    EXPECT_EQ(rowTexts(form.List1, 34), (QStringList{"02420", "99,1 x 67,7", "8"}));
-    EXPECT_TRUE(form.List1->findItems(QStringLiteral("01278"), Qt::MatchExactly, 0).isEmpty());
+    ASSERT_EQ(form.sheetList->columnCount(), 3);
+    EXPECT_EQ(form.sheetList->headerItem()->text(0), QStringLiteral("Ref"));
+    EXPECT_EQ(form.sheetList->headerItem()->text(1), QStringLiteral("Dimens. Labels"));
+    EXPECT_EQ(form.sheetList->headerItem()->text(2), QStringLiteral("Num. Labels"));
+    ASSERT_EQ(form.sheetList->topLevelItemCount(), 35);
+    EXPECT_EQ(rowTexts(form.sheetList, 0), (QStringList{"01283", "38 x 21,2", "65"}));
+    EXPECT_EQ(rowTexts(form.sheetList, 27), (QStringList{"02414", "63,5 x38,1", "21"}));
+    EXPECT_EQ(rowTexts(form.sheetList, 34), (QStringList{"02420", "99,1 x 67,7", "8"}));
+    EXPECT_TRUE(form.sheetList->findItems(QStringLiteral("01278"), Qt::MatchExactly, 0).isEmpty());
     EXPECT_FALSE(form.catalogueCollapsed());
-    EXPECT_EQ(form.KivontaTextBox1->text(), QStringLiteral("01278"));
-    EXPECT_EQ(form.Text3->text(), QStringLiteral("0"));
-    EXPECT_EQ(form.Text4->text(), QStringLiteral("0"));
-    EXPECT_EQ(form.Text5->text(), QStringLiteral("0"));
-    EXPECT_EQ(form.PushButton1->text(), QStringLiteral("..."));
-    EXPECT_EQ(form.Frame2->title(), QStringLiteral("Ref. Etiquetas"));
-    EXPECT_EQ(form.Label1->text(), QStringLiteral("Sheet APLI Ref"));
+    EXPECT_EQ(form.searchBox->text(), QStringLiteral("01278"));
+    EXPECT_EQ(form.appliedHeightFactorBox->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.appliedWidthFactorBox->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.highlightedRowBox->text(), QStringLiteral("0"));
+    EXPECT_EQ(form.dataSheetButton->text(), QStringLiteral("..."));
+    EXPECT_EQ(form.catalogueBox->title(), QStringLiteral("Ref. Etiquetas"));
+    EXPECT_EQ(form.searchCaption->text(), QStringLiteral("Sheet APLI Ref"));
     // Found by name, as the main window and the rescaler find them.
     for (const char *name : {"Frame1", "Frame2", "Frame3", "Label1", "KivontaTextBox1", "PushButton1", "List1", "Text3",
                              "Text4", "Text5", "Lis1", "List2", "List3", "List5", "List6", "Image2"})
         EXPECT_NE(form.findChild<QWidget *>(QString::fromLatin1(name)), nullptr) << name;
-    for (QListWidget *l : {form.Lis1, form.List2, form.List3, form.List5, form.List6}) {
+    for (QListWidget *l : {form.textIndexSnapshot, form.barcodeIndexSnapshot, form.pictureIndexSnapshot, form.shapeIndexSnapshot, form.lineIndexSnapshot}) {
         EXPECT_EQ(l->count(), 0);
         EXPECT_FALSE(l->isSortingEnabled());
     }
     form.setIndexSnapshot(1, {QStringLiteral("3"), QStringLiteral("1")});
     form.setIndexSnapshot(1, {QStringLiteral("2")});
-    EXPECT_EQ(form.List2->count(), 1);
-    EXPECT_EQ(form.List2->item(0)->text(), QStringLiteral("2"));
-    EXPECT_EQ(form.indexSnapshotList(0), form.Lis1);
-    EXPECT_EQ(form.indexSnapshotList(4), form.List6);
+    EXPECT_EQ(form.barcodeIndexSnapshot->count(), 1);
+    EXPECT_EQ(form.barcodeIndexSnapshot->item(0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(form.indexSnapshotList(0), form.textIndexSnapshot);
+    EXPECT_EQ(form.indexSnapshotList(4), form.lineIndexSnapshot);
     EXPECT_EQ(form.indexSnapshotList(5), nullptr);
     form.show();
-    EXPECT_FALSE(form.Frame3->isVisible());
-    EXPECT_FALSE(form.Text3->isVisible());
-    EXPECT_FALSE(form.Lis1->isVisible());
-    EXPECT_TRUE(form.List1->isVisible());
+    EXPECT_FALSE(form.previewFrame->isVisible());
+    EXPECT_FALSE(form.appliedHeightFactorBox->isVisible());
+    EXPECT_FALSE(form.textIndexSnapshot->isVisible());
+    EXPECT_TRUE(form.sheetList->isVisible());
 
     auto *grid = new QLabel(QStringLiteral("grid"));
     grid->setObjectName(QStringLiteral("PropertyGrid1"));
     form.setPropertyPanel(grid);
-    EXPECT_EQ(grid->parentWidget(), form.Frame1);
+    EXPECT_EQ(grid->parentWidget(), form.propertyPanelFrame);
     EXPECT_EQ(form.findChild<QWidget *>(QStringLiteral("PropertyGrid1")), grid);
 }
 
@@ -101,29 +101,29 @@ TEST(CataloguePane, ChoosingRowsAppliesAndRestoresAgainAndAgain)
         SCOPED_TRACE(round);
         b.log.clear();
         b.click(QStringLiteral("01283"));
-        EXPECT_EQ(b.form.List1->topLevelItemCount(), 35) << "the choice waits until the click has returned";
+        EXPECT_EQ(b.form.sheetList->topLevelItemCount(), 35) << "the choice waits until the click has returned";
         b.settle();
-        ASSERT_EQ(b.form.List1->topLevelItemCount(), 1);
-        EXPECT_EQ(rowTexts(b.form.List1, 0), (QStringList{"01278", "105 x 57", "10"}));
+        ASSERT_EQ(b.form.sheetList->topLevelItemCount(), 1);
+        EXPECT_EQ(rowTexts(b.form.sheetList, 0), (QStringList{"01278", "105 x 57", "10"}));
         EXPECT_TRUE(b.form.catalogueCollapsed());
-        EXPECT_EQ(b.form.KivontaTextBox1->text(), QStringLiteral("01283"));
+        EXPECT_EQ(b.form.searchBox->text(), QStringLiteral("01283"));
         EXPECT_EQ(b.log.mid(0, 4), (QStringList{"marker hidden", "not-fit picture hidden", "panel shown", "gap frame shown"}));
         EXPECT_EQ(b.log.filter(QStringLiteral("rescale")).size(), 1);
         EXPECT_EQ(b.layout.geo[GeometryField::sheetReference], QStringLiteral("01283"));
-        EXPECT_EQ(b.form.Text4->text(), numfmt::formatSingle(b.layout.factorW));
-        EXPECT_EQ(b.form.Text3->text(), numfmt::formatSingle(b.layout.factorH));
-        EXPECT_EQ(b.form.Image2->property("sheetPreviewPicture").toString(), QStringLiteral("e01283"));
+        EXPECT_EQ(b.form.appliedWidthFactorBox->text(), numfmt::formatSingle(b.layout.factorW));
+        EXPECT_EQ(b.form.appliedHeightFactorBox->text(), numfmt::formatSingle(b.layout.factorH));
+        EXPECT_EQ(b.form.sheetPreview->property("sheetPreviewPicture").toString(), QStringLiteral("e01283"));
 
         b.log.clear();
         b.click(QStringLiteral("01278"));
         b.settle();
-        EXPECT_EQ(b.form.List1->topLevelItemCount(), 35);
-        EXPECT_EQ(b.form.List1->columnCount(), 3);
-        EXPECT_EQ(rowTexts(b.form.List1, 0), (QStringList{"01283", "38 x 21,2", "65"}));
-        EXPECT_EQ(b.form.KivontaTextBox1->text(), QStringLiteral("01278"));
+        EXPECT_EQ(b.form.sheetList->topLevelItemCount(), 35);
+        EXPECT_EQ(b.form.sheetList->columnCount(), 3);
+        EXPECT_EQ(rowTexts(b.form.sheetList, 0), (QStringList{"01283", "38 x 21,2", "65"}));
+        EXPECT_EQ(b.form.searchBox->text(), QStringLiteral("01278"));
         EXPECT_EQ(b.layout.geo[GeometryField::sheetReference], QStringLiteral("01278"));
         EXPECT_TRUE(b.log.contains(QStringLiteral("rescale by applied scale")));
-        EXPECT_EQ(b.form.Image2->property("sheetPreviewPicture").toString(), QStringLiteral("e01278"));
+        EXPECT_EQ(b.form.sheetPreview->property("sheetPreviewPicture").toString(), QStringLiteral("e01278"));
         EXPECT_NEAR(b.layout.objects[0].left, 1000, 0.01);
         EXPECT_NEAR(b.layout.objects[0].top, 300, 0.01);
     }
@@ -136,8 +136,8 @@ TEST(CataloguePane, ARowPickedTwiceBeforeTheChoiceRunsIsAppliedOnce)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.form));
     b.click(QStringLiteral("02414"));
     b.click(QStringLiteral("02414")); // a second pick queued behind the first
-    auto *item = b.form.List1->findItems(QStringLiteral("02414"), Qt::MatchExactly, 0).first();
-    emit b.form.List1->itemActivated(item, 0); // and the keyboard's
+    auto *item = b.form.sheetList->findItems(QStringLiteral("02414"), Qt::MatchExactly, 0).first();
+    emit b.form.sheetList->itemActivated(item, 0); // and the keyboard's
     b.settle();
     EXPECT_EQ(b.log.filter(QStringLiteral("rescale by canvas")).size(), 1);
     EXPECT_TRUE(b.form.catalogueCollapsed());
@@ -149,13 +149,13 @@ TEST(CataloguePane, AReferenceThatIsNoSheetOnlyMovesTheMarkersAndTheSearchBox)
     PaneBench b;
     b.form.catalogueRowChosen(QStringLiteral("1283"));
     EXPECT_EQ(b.log, (QStringList{"marker hidden", "not-fit picture hidden", "panel shown", "gap frame shown"}));
-    EXPECT_EQ(b.form.KivontaTextBox1->text(), QStringLiteral("1283"));
-    EXPECT_EQ(b.form.List1->topLevelItemCount(), 35);
+    EXPECT_EQ(b.form.searchBox->text(), QStringLiteral("1283"));
+    EXPECT_EQ(b.form.sheetList->topLevelItemCount(), 35);
 
     CataloguePane alone; // no layout pane wired yet: nothing but the search box changes
     alone.catalogueRowChosen(QStringLiteral("01283"));
-    EXPECT_EQ(alone.KivontaTextBox1->text(), QStringLiteral("01283"));
-    EXPECT_EQ(alone.List1->topLevelItemCount(), 35);
+    EXPECT_EQ(alone.searchBox->text(), QStringLiteral("01283"));
+    EXPECT_EQ(alone.sheetList->topLevelItemCount(), 35);
 }
 
 TEST(CataloguePane, SearchHighlightsTheRowOfATypedReference)
@@ -164,29 +164,29 @@ TEST(CataloguePane, SearchHighlightsTheRowOfATypedReference)
     b.form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&b.form));
     const QColor green(0xC0, 0xFF, 0xC0);
-    auto background = [&](int row) { return b.form.List1->topLevelItem(row - 1)->background(0); };
+    auto background = [&](int row) { return b.form.sheetList->topLevelItem(row - 1)->background(0); };
 
     // The start text names no listed row.
-    QTest::keyClick(b.form.KivontaTextBox1, Qt::Key_Return);
+    QTest::keyClick(b.form.searchBox, Qt::Key_Return);
     EXPECT_EQ(b.form.highlightedRow(), 0);
 
-    b.form.KivontaTextBox1->clear();
-    QTest::keyClicks(b.form.KivontaTextBox1, QStringLiteral("01277"));
-    QTest::keyClick(b.form.KivontaTextBox1, Qt::Key_Return);
+    b.form.searchBox->clear();
+    QTest::keyClicks(b.form.searchBox, QStringLiteral("01277"));
+    QTest::keyClick(b.form.searchBox, Qt::Key_Return);
     EXPECT_EQ(b.form.highlightedRow(), 23);
-    EXPECT_EQ(b.form.Text5->text(), QStringLiteral("23"));
+    EXPECT_EQ(b.form.highlightedRowBox->text(), QStringLiteral("23"));
     EXPECT_EQ(background(23).color(), green);
-    EXPECT_EQ(b.form.KivontaTextBox1->selectedText(), QStringLiteral("01277"));
+    EXPECT_EQ(b.form.searchBox->selectedText(), QStringLiteral("01277"));
     EXPECT_TRUE(b.log.isEmpty()) << "the search applies nothing";
-    EXPECT_EQ(b.form.List1->topLevelItemCount(), 35);
+    EXPECT_EQ(b.form.sheetList->topLevelItemCount(), 35);
 
-    QTest::keyClick(b.form.KivontaTextBox1, Qt::Key_End);
-    QTest::keyClick(b.form.KivontaTextBox1, Qt::Key_Backspace); // any change repaints the row
+    QTest::keyClick(b.form.searchBox, Qt::Key_End);
+    QTest::keyClick(b.form.searchBox, Qt::Key_Backspace); // any change repaints the row
     EXPECT_EQ(background(23).style(), Qt::NoBrush);
     EXPECT_EQ(b.form.highlightedRow(), 23);
 
     for (const char *miss : {" 01277", "01277 ", "1277", "012"}) {
-        b.form.KivontaTextBox1->setText(QString::fromLatin1(miss));
+        b.form.searchBox->setText(QString::fromLatin1(miss));
         b.form.searchKeyPressed(13);
         EXPECT_EQ(b.form.highlightedRow(), 23) << miss;
         for (int i = 1; i <= 35; ++i)
@@ -196,7 +196,7 @@ TEST(CataloguePane, SearchHighlightsTheRowOfATypedReference)
     EXPECT_EQ(b.form.highlightedRow(), 23);
 
     // Highlight, then choose another row: the highlight goes, the list collapses unpainted.
-    b.form.KivontaTextBox1->setText(QStringLiteral("02420"));
+    b.form.searchBox->setText(QStringLiteral("02420"));
     b.form.searchKeyPressed(13);
     EXPECT_EQ(b.form.highlightedRow(), 35);
     b.form.catalogueRowChosen(QStringLiteral("01283"));
@@ -204,11 +204,11 @@ TEST(CataloguePane, SearchHighlightsTheRowOfATypedReference)
     EXPECT_EQ(background(1).style(), Qt::NoBrush);
 
     // Collapsed: Enter on "01278" paints the one row and typing leaves it painted.
-    b.form.KivontaTextBox1->setText(QStringLiteral("01278"));
+    b.form.searchBox->setText(QStringLiteral("01278"));
     b.form.searchKeyPressed(13);
     EXPECT_EQ(b.form.highlightedRow(), 1);
     EXPECT_EQ(background(1).color(), green);
-    b.form.KivontaTextBox1->setText(QStringLiteral("0127"));
+    b.form.searchBox->setText(QStringLiteral("0127"));
     EXPECT_EQ(background(1).color(), green);
     b.form.catalogueRowChosen(QStringLiteral("01278"));
     for (int i = 1; i <= 35; ++i)
@@ -220,12 +220,12 @@ TEST(CataloguePane, FocusSelectsTheWholeSearchText)
     CataloguePane form;
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
-    form.KivontaTextBox1->setText(QStringLiteral("01283"));
-    form.KivontaTextBox1->deselect();
+    form.searchBox->setText(QStringLiteral("01283"));
+    form.searchBox->deselect();
     form.searchFocused();
-    EXPECT_EQ(form.KivontaTextBox1->selectedText(), QStringLiteral("01283"));
-    QTest::keyClicks(form.KivontaTextBox1, QStringLiteral("9"));
-    EXPECT_EQ(form.KivontaTextBox1->text(), QStringLiteral("9"));
+    EXPECT_EQ(form.searchBox->selectedText(), QStringLiteral("01283"));
+    QTest::keyClicks(form.searchBox, QStringLiteral("9"));
+    EXPECT_EQ(form.searchBox->text(), QStringLiteral("9"));
 }
 
 TEST(CataloguePane, DataSheetAddressEncodesTheReferenceAsOneSegment)
@@ -266,16 +266,16 @@ TEST_F(CataloguePaneDataSheet, TheButtonHandsOneAddressToTheBrowser)
         return browserStarts;
     });
     form.setDataSheetSiteAddress(QStringLiteral("https://labels.example/"));
-    form.KivontaTextBox1->setText(QStringLiteral("01277"));
-    QTest::mouseClick(form.PushButton1, Qt::LeftButton);
+    form.searchBox->setText(QStringLiteral("01277"));
+    QTest::mouseClick(form.dataSheetButton, Qt::LeftButton);
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0].toString(), QStringLiteral("https://labels.example/files/01277.pdf"));
     EXPECT_TRUE(messages.entries.isEmpty());
-    EXPECT_EQ(form.KivontaTextBox1->text(), QStringLiteral("01277"));
-    EXPECT_EQ(form.List1->topLevelItemCount(), 35);
+    EXPECT_EQ(form.searchBox->text(), QStringLiteral("01277"));
+    EXPECT_EQ(form.sheetList->topLevelItemCount(), 35);
 
     browserStarts = false;
-    form.KivontaTextBox1->setText(QStringLiteral("x y"));
+    form.searchBox->setText(QStringLiteral("x y"));
     form.openReferenceDataSheet();
     ASSERT_EQ(opened.size(), 2);
     ASSERT_EQ(messages.entries.size(), 1);
@@ -309,8 +309,8 @@ TEST(SheetPreview, LabelsStandWhereTheSheetPutsThem)
 
     CataloguePane form;
     form.loadDefaultSheetPreviewPicture();
-    ASSERT_NE(form.Image2->pixmap().isNull(), true);
-    EXPECT_EQ(form.Image2->property("sheetPreviewPicture").toString(), QStringLiteral("e01278"));
+    ASSERT_NE(form.sheetPreview->pixmap().isNull(), true);
+    EXPECT_EQ(form.sheetPreview->property("sheetPreviewPicture").toString(), QStringLiteral("e01278"));
 }
 
 #include "support/temphome.h"

@@ -150,12 +150,12 @@ TEST(DesignCanvas, ScaleFactorsAgainstTheShownSize)
         EXPECT_EQ(resized.count(), 1);
         EXPECT_FLOAT_EQ(canvas.ScaleFactorWidth(), 1.0f);
         EXPECT_FLOAT_EQ(canvas.referenceWidth(), 0.0f);
-        DesignCanvas *picture2 = DesignCanvas::createMainCanvas(nullptr);
-        EXPECT_FLOAT_EQ(picture2->ScaleFactorWidth(), 1.178f);
-        EXPECT_FLOAT_EQ(picture2->ScaleFactorHeight(), 1.114f);
-        EXPECT_EQ(picture2->radio(), 20);
-        EXPECT_EQ(picture2->objectName(), "picture2");
-        delete picture2;
+        DesignCanvas *mainCanvas = DesignCanvas::createMainCanvas(nullptr);
+        EXPECT_FLOAT_EQ(mainCanvas->ScaleFactorWidth(), 1.178f);
+        EXPECT_FLOAT_EQ(mainCanvas->ScaleFactorHeight(), 1.114f);
+        EXPECT_EQ(mainCanvas->radio(), 20);
+        EXPECT_EQ(mainCanvas->objectName(), "picture2");
+        delete mainCanvas;
     }
     ShownCanvas s(6000, 3000);
     DesignCanvas &canvas = *s.canvas;

@@ -22,14 +22,14 @@ TEST(ToolPane, ButtonsCreateObjectsAndToggleTheCanvas)
     const char *captions[] = {"Pointer", "Text", "Barcode", " Image", "Shape", "Line", " Grid", "Label"};
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(form.toolButton(i)->text(), captions[i]);
-    EXPECT_EQ(form.Frame1->objectName(), "Frame1");
+    EXPECT_EQ(form.buttonFrame->objectName(), "Frame1");
     EXPECT_EQ(form.toolButton(7)->geometry(), QRect(8, 248, 97, 33));
 
     // A disabled frame (no project yet): the buttons do nothing.
-    form.Frame1->setEnabled(false);
+    form.buttonFrame->setEnabled(false);
     QTest::mouseClick(form.toolButton(1), Qt::LeftButton);
     EXPECT_TRUE(label.textIndexList.isEmpty());
-    form.Frame1->setEnabled(true);
+    form.buttonFrame->setEnabled(true);
 
     QTest::mouseClick(form.toolButton(0), Qt::LeftButton);
     EXPECT_FALSE(label.currentObject().has_value());

@@ -122,7 +122,7 @@ TEST(InspectorSetup, PutsTheGridIntoTheFrameAndFollowsTheCanvas)
     PropertyPanel *panel = installPropertyPanel(ws, &window);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(ws.propertyPanel, panel);
-    auto *grid = pane.Frame1->findChild<PropertyGrid *>(QStringLiteral("PropertyGrid1"));
+    auto *grid = pane.propertyPanelFrame->findChild<PropertyGrid *>(QStringLiteral("PropertyGrid1"));
     ASSERT_NE(grid, nullptr);
     EXPECT_EQ(grid, panel->grid());
 

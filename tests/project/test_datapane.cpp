@@ -52,19 +52,19 @@ TEST_F(DataPaneTest, ControlsHaveTheirNamesTipsAndStartState)
     ASSERT_NE(pane.findChild<QTableView *>("Grid1"), nullptr);
     ASSERT_NE(pane.findChild<QFrame *>("Frame3"), nullptr);
     ASSERT_NE(pane.findChild<QWidget *>("Ampliador11Holder"), nullptr);
-    // The selector and its load button sit in Frame3, so disabling it disables both.
-    EXPECT_EQ(pane.cmbequipo->parentWidget(), pane.Frame3);
-    EXPECT_EQ(pane.PushButton1->parentWidget(), pane.Frame3);
-    EXPECT_EQ(pane.cmbequipo->count(), 0);
+    // The selector and its load button sit in sheetFrame, so disabling it disables both.
+    EXPECT_EQ(pane.sheetSelector->parentWidget(), pane.sheetFrame);
+    EXPECT_EQ(pane.loadSheetButton->parentWidget(), pane.sheetFrame);
+    EXPECT_EQ(pane.sheetSelector->count(), 0);
     EXPECT_EQ(pane.dataGrid().rowCount(), 1);
     EXPECT_EQ(pane.dataGrid().columnCount(), 1);
-    EXPECT_EQ(pane.ProgressBar1->value(), 0);
+    EXPECT_EQ(pane.progressBar->value(), 0);
     EXPECT_EQ(pane.palette().color(QPalette::Window), QColor(192, 192, 255));
-    EXPECT_EQ(pane.Label2->palette().color(QPalette::Window), QColor(128, 128, 255));
-    EXPECT_EQ(pane.Grid1->palette().color(QPalette::Base), QColor(128, 255, 128));
+    EXPECT_EQ(pane.loadButtonBox->palette().color(QPalette::Window), QColor(128, 128, 255));
+    EXPECT_EQ(pane.recordsView->palette().color(QPalette::Base), QColor(128, 255, 128));
     EXPECT_EQ(pane.gridColours().cells, QColor(192, 255, 192));
-    const QFontMetrics fm(pane.Label1->font());
-    EXPECT_LE(fm.horizontalAdvance(pane.Label1->text()), pane.Label1->width());
+    const QFontMetrics fm(pane.sheetSelectorCaption->font());
+    EXPECT_LE(fm.horizontalAdvance(pane.sheetSelectorCaption->text()), pane.sheetSelectorCaption->width());
 }
 
 TEST_F(DataPaneTest, AfterStartUpOnlyHelpIsUsable)
@@ -73,15 +73,15 @@ TEST_F(DataPaneTest, AfterStartUpOnlyHelpIsUsable)
     pane.show();
     // What the start-up does after creating the pane.
     pane.setProjectPaneButtons(false, false, false, false, false, false);
-    pane.Frame3->setEnabled(false);
-    for (QPushButton *b : {pane.PushButton1, pane.PushButton2, pane.PushButton3, pane.PushButton4, pane.PushButton5,
-                           pane.PushButton6})
+    pane.sheetFrame->setEnabled(false);
+    for (QPushButton *b : {pane.loadSheetButton, pane.newButton, pane.openButton, pane.saveButton, pane.openDocumentButton,
+                           pane.saveAsButton})
         EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
-    EXPECT_FALSE(pane.cmbequipo->isEnabled());
-    EXPECT_TRUE(pane.PushButton7->isEnabled());
+    EXPECT_FALSE(pane.sheetSelector->isEnabled());
+    EXPECT_TRUE(pane.helpButton->isEnabled());
 
     // Help works before any project exists: the guide is handed to the desktop.
-    QTest::mouseClick(pane.PushButton7, Qt::LeftButton);
+    QTest::mouseClick(pane.helpButton, Qt::LeftButton);
     ASSERT_EQ(launcher.opened.size(), 1);
     EXPECT_TRUE(launcher.opened.first().endsWith("user-guide.html"));
     QFile guide(launcher.opened.first());
@@ -107,10 +107,10 @@ TEST_F(DataPaneTest, ProjectButtonsEmitTheirRequests)
     pane.setProjectPaneButtons(true, true, true, true, true, true);
     QSignalSpy news(&pane, &DataPane::newRequested), opens(&pane, &DataPane::openRequested),
         saves(&pane, &DataPane::saveRequested), saveAs(&pane, &DataPane::saveAsRequested);
-    QTest::mouseClick(pane.PushButton2, Qt::LeftButton);
-    QTest::mouseClick(pane.PushButton3, Qt::LeftButton);
-    QTest::mouseClick(pane.PushButton4, Qt::LeftButton);
-    QTest::mouseClick(pane.PushButton6, Qt::LeftButton);
+    QTest::mouseClick(pane.newButton, Qt::LeftButton);
+    QTest::mouseClick(pane.openButton, Qt::LeftButton);
+    QTest::mouseClick(pane.saveButton, Qt::LeftButton);
+    QTest::mouseClick(pane.saveAsButton, Qt::LeftButton);
     EXPECT_EQ(news.count(), 1);
     EXPECT_EQ(opens.count(), 1);
     EXPECT_EQ(saves.count(), 1);
@@ -123,12 +123,12 @@ TEST_F(DataPaneTest, OpenDocumentWithoutDocumentSetsButtonsAndSaysSo)
     pane.setProjectNameSource([] { return QStringLiteral("Shop"); });
     pane.setProjectPaneButtons(false, false, false, true, false, true);
     pane.onOpenDocumentButton();
-    EXPECT_TRUE(pane.PushButton1->isEnabled());
-    EXPECT_TRUE(pane.PushButton2->isEnabled());
-    EXPECT_TRUE(pane.PushButton3->isEnabled());
-    EXPECT_TRUE(pane.PushButton6->isEnabled());
-    EXPECT_FALSE(pane.PushButton4->isEnabled());
-    EXPECT_FALSE(pane.PushButton5->isEnabled());
+    EXPECT_TRUE(pane.loadSheetButton->isEnabled());
+    EXPECT_TRUE(pane.newButton->isEnabled());
+    EXPECT_TRUE(pane.openButton->isEnabled());
+    EXPECT_TRUE(pane.saveAsButton->isEnabled());
+    EXPECT_FALSE(pane.saveButton->isEnabled());
+    EXPECT_FALSE(pane.openDocumentButton->isEnabled());
     EXPECT_EQ(messages.texts(), QStringList{"The file not exist...!!!!!"});
     EXPECT_TRUE(launcher.opened.isEmpty());
 }
@@ -143,7 +143,7 @@ TEST_F(DataPaneTest, GridViewFollowsTheDataGrid)
     grid.setCell(1, 1, "A1");
     grid.setCell(2, 2, "B2");
     grid.numberRecords();
-    QAbstractItemModel *model = pane.Grid1->model();
+    QAbstractItemModel *model = pane.recordsView->model();
     ASSERT_EQ(model->rowCount(), 2);
     ASSERT_EQ(model->columnCount(), 2);
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), "Code");
@@ -179,7 +179,7 @@ TEST_F(DataPaneLoadTest, LoadButtonReadsTheFirstSheetAndSetsTheButtons)
 {
     pane.setProjectPaneButtons(true, true, true, true, true, false);
     QSignalSpy loaded(&pane, &DataPane::sheetLoaded);
-    QTest::mouseClick(pane.PushButton1, Qt::LeftButton);
+    QTest::mouseClick(pane.loadSheetButton, Qt::LeftButton);
     EXPECT_TRUE(messages.entries.isEmpty());
     ASSERT_EQ(loaded.count(), 1);
     const DataGrid &grid = pane.dataGrid();
@@ -189,20 +189,20 @@ TEST_F(DataPaneLoadTest, LoadButtonReadsTheFirstSheetAndSetsTheButtons)
     EXPECT_EQ(grid.cell(1, 0), "1");
     EXPECT_EQ(grid.cell(6, 0), "6");
     EXPECT_EQ(grid.cell(1, 1), "000123");
-    EXPECT_EQ(pane.Grid1->model()->rowCount(), 6);
-    EXPECT_EQ(pane.Grid1->model()->headerData(2, Qt::Horizontal).toString(), "Price");
+    EXPECT_EQ(pane.recordsView->model()->rowCount(), 6);
+    EXPECT_EQ(pane.recordsView->model()->headerData(2, Qt::Horizontal).toString(), "Price");
     // Load and open-document on; New, Open, Save, Save As off.
-    EXPECT_TRUE(pane.PushButton1->isEnabled());
-    EXPECT_TRUE(pane.PushButton5->isEnabled());
-    EXPECT_FALSE(pane.PushButton2->isEnabled());
-    EXPECT_FALSE(pane.PushButton3->isEnabled());
-    EXPECT_FALSE(pane.PushButton4->isEnabled());
-    EXPECT_FALSE(pane.PushButton6->isEnabled());
+    EXPECT_TRUE(pane.loadSheetButton->isEnabled());
+    EXPECT_TRUE(pane.openDocumentButton->isEnabled());
+    EXPECT_FALSE(pane.newButton->isEnabled());
+    EXPECT_FALSE(pane.openButton->isEnabled());
+    EXPECT_FALSE(pane.saveButton->isEnabled());
+    EXPECT_FALSE(pane.saveAsButton->isEnabled());
     // The selector lists every sheet and shows the one read; the bar rests at 0.
-    ASSERT_EQ(pane.cmbequipo->count(), 4);
-    EXPECT_EQ(pane.cmbequipo->itemText(3), "Fourth");
-    EXPECT_EQ(pane.cmbequipo->currentText(), "Products");
-    EXPECT_EQ(pane.ProgressBar1->value(), 0);
+    ASSERT_EQ(pane.sheetSelector->count(), 4);
+    EXPECT_EQ(pane.sheetSelector->itemText(3), "Fourth");
+    EXPECT_EQ(pane.sheetSelector->currentText(), "Products");
+    EXPECT_EQ(pane.progressBar->value(), 0);
 }
 
 TEST_F(DataPaneLoadTest, ChoosingASheetLoadsItOnce)
@@ -211,20 +211,20 @@ TEST_F(DataPaneLoadTest, ChoosingASheetLoadsItOnce)
     QSignalSpy loaded(&pane, &DataPane::sheetLoaded);
     pane.setProjectPaneButtons(false, true, false, false, false, false);
     // A user's choice, as the combo box reports it.
-    pane.cmbequipo->setCurrentIndex(1);
-    emit pane.cmbequipo->activated(1);
+    pane.sheetSelector->setCurrentIndex(1);
+    emit pane.sheetSelector->activated(1);
     ASSERT_EQ(loaded.count(), 1);
     EXPECT_EQ(loaded.first().first().toInt(), 1);
     EXPECT_EQ(pane.dataGrid().rowCount(), 3);
     EXPECT_EQ(pane.dataGrid().cell(1, 1), "s2-a");
     EXPECT_EQ(pane.dataGrid().cell(0, 1), "Code");
-    EXPECT_EQ(pane.cmbequipo->currentText(), "Second sheet");
+    EXPECT_EQ(pane.sheetSelector->currentText(), "Second sheet");
     // A load from the selector leaves the buttons as they were.
-    EXPECT_FALSE(pane.PushButton1->isEnabled());
-    EXPECT_TRUE(pane.PushButton2->isEnabled());
+    EXPECT_FALSE(pane.loadSheetButton->isEnabled());
+    EXPECT_TRUE(pane.newButton->isEnabled());
 
     // The fourth entry starts nothing; the load's own refill of the selector neither.
-    emit pane.cmbequipo->activated(3);
+    emit pane.sheetSelector->activated(3);
     pane.onSheetChosen(-1);
     EXPECT_EQ(loaded.count(), 1);
     EXPECT_EQ(pane.dataGrid().cell(1, 1), "s2-a");
@@ -261,8 +261,8 @@ TEST_F(DataPaneLoadTest, MissingDocumentLeavesGridAndSelectorAlone)
     EXPECT_EQ(messages.texts(), QStringList{"The file not exist...!!!!!"});
     EXPECT_EQ(pane.dataGrid().rowCount(), rows);
     EXPECT_EQ(pane.dataGrid().cell(1, 1), "000123");
-    EXPECT_EQ(pane.cmbequipo->count(), 4);
-    EXPECT_EQ(pane.ProgressBar1->value(), 0);
+    EXPECT_EQ(pane.sheetSelector->count(), 4);
+    EXPECT_EQ(pane.progressBar->value(), 0);
 }
 
 } // namespace

@@ -55,8 +55,8 @@ TEST_F(ProjectMainWindowTest, RibbonCommandsRunThroughTheDispatcher)
     EXPECT_TRUE(texts.readAll().startsWith("\"1\",\"1\","));
     DataPane *calc = w.workspace().projectPane;
     ASSERT_TRUE(calc);
-    EXPECT_FALSE(calc->PushButton4->isEnabled());
-    EXPECT_TRUE(calc->PushButton6->isEnabled());
+    EXPECT_FALSE(calc->saveButton->isEnabled());
+    EXPECT_TRUE(calc->saveAsButton->isEnabled());
 
     // Open (1002) of the saved project: the text object comes back.
     w.workspace().mainLabel->createText(2);

@@ -54,10 +54,10 @@ TEST(ColourPalette, EachTargetEndsWithItsPaletteField)
         EXPECT_EQ(grips, oleToColor(p.gripColour)) << n;
         EXPECT_EQ(backColour(&layout), oleToColor(p.paneColour)) << n;
         EXPECT_EQ(backColour(&tools), oleToColor(p.paneColour)) << n;
-        EXPECT_EQ(backColour(calc.PushButton2), oleToColor(p.accentColour)) << n;
-        EXPECT_EQ(backColour(calc.PushButton7), oleToColor(p.accentColour)) << n;
-        EXPECT_EQ(backColour(calc.Label2), oleToColor(p.markerColour)) << n;
-        EXPECT_EQ(foreColour(calc.Label1), oleToColor(p.titleTextColour)) << n;
+        EXPECT_EQ(backColour(calc.newButton), oleToColor(p.accentColour)) << n;
+        EXPECT_EQ(backColour(calc.helpButton), oleToColor(p.accentColour)) << n;
+        EXPECT_EQ(backColour(calc.loadButtonBox), oleToColor(p.markerColour)) << n;
+        EXPECT_EQ(foreColour(calc.sheetSelectorCaption), oleToColor(p.titleTextColour)) << n;
         EXPECT_EQ(calc.gridColours().cells, oleToColor(p.paneColour)) << n;
         EXPECT_EQ(calc.gridColours().lines, oleToColor(p.accentColour)) << n;
         EXPECT_EQ(backColour(props.title), oleToColor(p.accentColour)) << n;
@@ -188,7 +188,7 @@ TEST(HelpPage, HelpHereAndInTheCalcPaneOpenTheSameGuide)
     PageBackstageHelp page;
     DataPane calc;
     page.findChild<QAbstractButton *>("btnHelp")->click();
-    calc.PushButton7->click();
+    calc.helpButton->click();
     ASSERT_EQ(files.opened.size(), 2);
     EXPECT_EQ(files.opened[0], files.opened[1]);
     EXPECT_TRUE(files.opened[0].endsWith("user-guide.html"));
