@@ -22,6 +22,6 @@ inline constexpr int kStateColumns[7] = {1001, 1002, 1003, 1004, 1008, 1009, 101
 void applyCommandStateRow(int n, CommandActionTable &actions, const std::function<void(bool)> &setDesignPending);
 
 // The six project pane buttons, in the order load sheet, New, Open, Save, Save As and
-// open the data document ("PushButton1", "2", "3", "4", "6", "5" of the "Calc" pane).
+// open the data document, of the "Calc" pane.
 void setProjectPaneButtons(QWidget *projectPane, bool loadSheet, bool newProject, bool openProject, bool save,
                            bool saveAs, bool openDocument);

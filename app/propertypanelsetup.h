@@ -1,7 +1,7 @@
 #pragma once
-// One call for the main window: makes the property grid "PropertyGrid1", puts it into the
-// "Properties" pane's Frame1, makes the PropertyPanel over the main label, the grid and the
-// grip control "sizer1", connects the canvas's events to it and records it in the workspace.
+// One call for the main window: makes the property grid, puts it into the "Properties"
+// pane's property panel frame, makes the PropertyPanel over the main label, the grid and
+// the grip control, connects the canvas's events to it and records it in the workspace.
 //
 // Needs ws.mainLabel, ws.grips and ws.canvas; ws.cataloguePane may still be missing (the
 // grid then stays unparented until the caller places it: PropertyPanel::grid()).

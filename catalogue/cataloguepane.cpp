@@ -57,7 +57,7 @@ CataloguePane::CataloguePane(QWidget *parent)
 {
     setObjectName(QStringLiteral("Form6"));
     buildControls();
-    formLoad();
+    fillList();
     tagAccessibility(this);
 }
 
@@ -155,7 +155,7 @@ void CataloguePane::buildControls()
     connect(dataSheetButton, &QPushButton::clicked, this, [this] { openReferenceDataSheet(); });
 }
 
-void CataloguePane::formLoad()
+void CataloguePane::fillList()
 {
     sheetList->setColumnCount(3);
     sheetList->setHeaderLabels({QStringLiteral("Ref"), QStringLiteral("Dimens. Labels"), QStringLiteral("Num. Labels")});

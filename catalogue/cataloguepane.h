@@ -102,7 +102,7 @@ protected:
 
 private:
     void buildControls();
-    void formLoad();
+    void fillList();
     void addRow(const SheetCatalogueEntry &entry);
     void rowPicked(QTreeWidgetItem *item);
     bool listHoldsReference(const QString &reference) const;

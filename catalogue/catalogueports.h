@@ -68,7 +68,7 @@ public:
     virtual ~CataloguePanePort() = default;
 
     virtual QString searchText() const = 0;
-    // The applied-scale texts: width factor in "Text4", height factor in "Text3".
+    // The applied-scale texts of the width and the height factor (hidden boxes of the pane).
     virtual QString appliedScaleText(ScaleAxis axis) const = 0;
     virtual void setAppliedScaleText(ScaleAxis axis, const QString &text) = 0;
     // The list: collapsed to the default sheet's single row, or the 35 listed rows again.

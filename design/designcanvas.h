@@ -29,7 +29,7 @@ public:
     // Without stored properties: factors 1 and 1, corner size 0, grid off, button-face
     // background, no border; the region is made at once.
     explicit DesignCanvas(QWidget *parent = nullptr);
-    // The main window's canvas "picture2" as the main window stores it: at (0, 360) of its
+    // The main window's canvas as the main window stores it: at (0, 360) of its
     // container, 5953 x 3231 twips, corner size 20, factors 1.178 and 1.114.
     static DesignCanvas *createMainCanvas(QWidget *container);
 

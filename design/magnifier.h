@@ -13,7 +13,7 @@ class Magnifier : public QWidget
 public:
     // Without stored properties: ZoomValue 1, border 1.
     explicit Magnifier(QWidget *parent = nullptr);
-    // The instance "Ampliador11" of the project data pane: at (10920, 720) twips of the
+    // The magnifier of the project data pane: at (10920, 720) twips of the
     // pane, 4575 x 1815 twips, ZoomValue 2, no border.
     static Magnifier *createForDataPane(QWidget *pane);
 

@@ -43,7 +43,7 @@ class MainLabel : public QObject
 public:
     explicit MainLabel(QObject *parent = nullptr);
 
-    // The design canvas "picture2"; set by whoever builds the canvas. Not owned.
+    // The design canvas; set by whoever builds the canvas. Not owned.
     DesignCanvas *canvas = nullptr;
 
     // Element 0 of each collection is the kind's template; the objects have 1 to 32767.

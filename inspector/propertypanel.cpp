@@ -96,7 +96,7 @@ void PropertyPanel::attachWithOptions(QWidget *control)
     m_grips->attachControl(control, 0, 0);
 }
 
-void PropertyPanel::addmarker(QWidget *control)
+void PropertyPanel::attachGrips(QWidget *control)
 {
     // A failure to attach is no reason not to select the object and show its panel.
     attachWithOptions(control);
@@ -185,7 +185,7 @@ void PropertyPanel::canvasMouseDown(int, int, float x, float y)
     guarded([&] {
         for (int index : m_label.indicesInOrder(ObjectKind::Barcode)) {
             if (hits(ObjectKind::Barcode, index, x, y)) {
-                addmarker(widgetFor(ObjectKind::Barcode, index));
+                attachGrips(widgetFor(ObjectKind::Barcode, index));
                 m_label.selectObject(ObjectKind::Barcode, index);
                 showBarcodePanel();
                 return;
@@ -193,7 +193,7 @@ void PropertyPanel::canvasMouseDown(int, int, float x, float y)
         }
         for (int index : m_label.indicesInOrder(ObjectKind::Shape)) {
             if (hits(ObjectKind::Shape, index, x, y)) {
-                addmarker(widgetFor(ObjectKind::Shape, index));
+                attachGrips(widgetFor(ObjectKind::Shape, index));
                 m_label.selectObject(ObjectKind::Shape, index);
                 showShapePanel();
                 return;
@@ -204,7 +204,7 @@ void PropertyPanel::canvasMouseDown(int, int, float x, float y)
                 if (const LineObject *line = m_label.lineObject(index))
                     if (const auto mask = gripMaskForLineMode(line->lineGripMode))
                         m_label.gripOptions.gripMask = *mask;
-                addmarker(widgetFor(ObjectKind::Line, index));
+                attachGrips(widgetFor(ObjectKind::Line, index));
                 m_label.selectObject(ObjectKind::Line, index);
                 showLinePanel();
                 return;

@@ -61,7 +61,7 @@ public:
     // A click on the canvas drops the grips.
     void canvasClick();
     // Puts the grips on a barcode, shape or line widget.
-    void addmarker(QWidget *control);
+    void attachGrips(QWidget *control);
 
     // --- panels ---
     void showTextPanel();

@@ -273,7 +273,7 @@ void LayoutPane::wire()
     connect(m_topMarginEdit, &FlatEdit::changed, this, [this] { TopMarginChanged(Route::Edit); });
     connect(m_topMarginSpinner, &UpDown::valueChanged, this, [this] { TopMarginChanged(Route::Spinner); });
     connect(m_leftMarginEdit, &FlatEdit::changed, this, [this] { LeftMarginChanged(); });
-    // KivontaSpin7 has no reaction of its own: its buddy write runs LeftMarginChanged.
+    // The left-margin spinner has no reaction of its own: its buddy write runs LeftMarginChanged.
     connect(m_horizontalGapEdit, &FlatEdit::changed, this, [this] { HorizontalGapChanged(); });
     connect(m_horizontalGapSpinner, &UpDown::valueChanged, this, [this] { HorizontalGapChanged(); });
     connect(m_verticalGapSpinner, &UpDown::valueChanged, this, [this] { VerticalGapChanged(); });

@@ -47,7 +47,7 @@ public:
     void RescaleObjectsByAppliedScale(const QString &widthFactorText, const QString &heightFactorText);
 
     // Per kind the number of index-list entries at the last pass, as decimal text ("0" at
-    // start): boxes l1 (text), l2 (barcode), l3 (picture), l5 (shape), l6 (line).
+    // start).
     QString objectCount(ObjectKind kind) const;
     // Per kind the copy of its index list that the last pass walked.
     const QStringList &indexSnapshot(ObjectKind kind) const;

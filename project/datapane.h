@@ -46,7 +46,7 @@ public:
     QTableView *recordsView = nullptr; // shows dataGrid()
     QWidget *magnifierHolder = nullptr; // where the magnifier sits
 
-    // The records grid shown by recordsView, and the field names (the hidden list "List4").
+    // The records grid shown by recordsView, and the data-field names.
     DataGrid &dataGrid() { return m_dataGrid; }
     const DataGrid &dataGrid() const { return m_dataGrid; }
     FieldList &fieldList() { return m_fieldList; }

@@ -27,7 +27,7 @@ public:
     void RibbonOpenProject();
     void RibbonSaveProject();
     void RibbonSaveProjectAs();
-    // Pane forms (PushButton2, PushButton3, PushButton4, PushButton6 of the "Calc" pane).
+    // Pane forms (the New, Open, Save and Save As buttons of the "Calc" pane).
     void paneNewProject();
     void paneOpenProject();
     void paneSaveProject();

@@ -22,12 +22,12 @@ enum class SettingsGeometry { TopMargin, HorizontalGap, VerticalGap, LeftMargin,
 
 // The six buttons of the project data pane whose enabled flags the commands set.
 enum class PaneButton {
-    LoadSheet,    // PushButton1 "Load Sheet OpenOffice"
-    New,          // PushButton2 "New"
-    Open,         // PushButton3 "Open"
-    Save,         // PushButton4 "Save"
-    SaveAs,       // PushButton6 "Save AS..."
-    OpenDocument, // PushButton5 "Open OpenOffice"
+    LoadSheet,    // "Load Sheet OpenOffice"
+    New,          // "New"
+    Open,         // "Open"
+    Save,         // "Save"
+    SaveAs,       // "Save AS..."
+    OpenDocument, // "Open OpenOffice"
 };
 
 struct CanvasState {
