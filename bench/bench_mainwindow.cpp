@@ -135,7 +135,7 @@ void BM_PrintRecords(benchmark::State &state)
     for (auto _ : state) {
         w.window->dispatch(1008);
         PrintWindow *printWindow = w.window->printJob()->printWindow();
-        if (!printWindow || printWindow->document().pages().size() != (records + 64) / 65)
+        if (!printWindow || printWindow->document().pageCount() != (records + 64) / 65)
             state.SkipWithError("the pages were not composed");
         state.PauseTiming();
         if (printWindow)

@@ -377,57 +377,6 @@ void DesignCanvas::paintEvent(QPaintEvent *)
     paintSurface(painter);
 }
 
-// --- rendering for print ---
-
-void DesignCanvas::renderLabel(QPainter &painter)
-{
-    render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
-}
-
-QPicture DesignCanvas::renderToPicture()
-{
-    QPicture picture;
-    {
-        QPainter painter(&picture);
-        renderLabel(painter);
-    }
-    picture.setBoundingRect(QRect(QPoint(0, 0), QSize(twipsToPixels(m_width), twipsToPixels(m_height))));
-    return picture;
-}
-
-QList<LabelLayer> DesignCanvas::renderToLayers()
-{
-    QList<LabelLayer> layers(1);
-    QPainter painter(&layers.last().vectors);
-    // The surface, then the objects bottom to top, as QWidget::render would draw them.
-    render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground);
-    const ScopedImageCapture capture([&layers](const CapturedImage &c) {
-        LabelLayer &layer = layers.last();
-        layer.image = c.image;
-        layer.imageRect = c.target;
-        layer.clipRect = c.clip;
-    });
-    const QObjectList objects = children();
-    for (QObject *object : objects) {
-        auto *child = qobject_cast<QWidget *>(object);
-        if (!child || child->isWindow() || !child->isVisibleTo(this))
-            continue;
-        if (qobject_cast<ImageObjectWidget *>(child)) {
-            // Its pixels go under a new layer of vectors that holds its frame and what lies above.
-            painter.end();
-            layers.append(LabelLayer{});
-            painter.begin(&layers.last().vectors);
-        }
-        // As a child of a rendered canvas: its background only where it fills it itself.
-        child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren);
-    }
-    painter.end();
-    const QRect bounds(QPoint(0, 0), QSize(twipsToPixels(m_width), twipsToPixels(m_height)));
-    for (LabelLayer &layer : layers)
-        layer.vectors.setBoundingRect(bounds);
-    return layers;
-}
-
 // --- mouse ---
 
 void DesignCanvas::mousePressEvent(QMouseEvent *event)
@@ -587,20 +536,9 @@ void DesignCanvas::rebuildObjects()
     removeAllObjectWidgets();
     if (!m_label)
         return;
-    // Every object there is, whatever the lists say; stacking follows the index lists.
-    for (ObjectKind kind : allObjectKinds)
-        for (int index : m_label->indicesInOrder(kind))
-            objectAdded(kind, index);
-    auto addUnlisted = [&](ObjectKind kind, const auto &map) {
-        for (const auto &[key, value] : map)
-            if (key != 0 && !objectWidget(kind, key))
-                objectAdded(kind, key);
-    };
-    addUnlisted(ObjectKind::Text, m_label->textObjects);
-    addUnlisted(ObjectKind::Barcode, m_label->barcodeObjects);
-    addUnlisted(ObjectKind::Picture, m_label->imageObjects);
-    addUnlisted(ObjectKind::Shape, m_label->shapeObjects);
-    addUnlisted(ObjectKind::Line, m_label->lineObjects);
+    // Every object there is, whatever the lists say, stacked as print draws them.
+    for (const ObjectRef &ref : m_label->paintOrder())
+        objectAdded(ref.kind, ref.index);
 }
 
 void DesignCanvas::objectAdded(ObjectKind kind, int index)

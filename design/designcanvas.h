@@ -5,13 +5,11 @@
 // and one child widget per object of the MainLabel, kept in step with the label through
 // its signals.
 //
-// Printing and PDF go through renderLabel(), which draws the canvas with all its objects
-// through the very paint code the screen uses, as vectors.
+// Nothing of the canvas reaches paper: printing draws the design model itself (see
+// design/labelrenderer.h), through the same paint function per object kind.
 #include "design/labelobjects.h"
-#include "platform/printpreview.h"
 
 #include <QImage>
-#include <QPicture>
 #include <QVariantMap>
 #include <QWidget>
 #include <map>
@@ -98,15 +96,6 @@ public:
     // Reads stored properties ("Radio", "AutoRedraw", "Grid", "BackColor", "BorderStyle",
     // "ScaleFactorWidth", "ScaleFactorHeight"); absent keys take their defaults.
     void readProperties(const QVariantMap &properties);
-
-    // Draws the canvas with all its objects, at the painter's origin, one unit per canvas
-    // pixel (a QPicture records this as vectors; scale the painter for other devices).
-    void renderLabel(QPainter &painter);
-    // The same into a picture (vectors), for the print composition.
-    QPicture renderToPicture();
-    // The same in layers: the vectors, broken where a picture object lies, whose pixels stay
-    // the object's own shared image. What printing keeps for each label.
-    QList<LabelLayer> renderToLayers();
 
     // The widget that shows an object (nullptr when none).
     QWidget *objectWidget(ObjectKind kind, int index) const;

@@ -4,6 +4,9 @@
 #include <QImageReader>
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 QString objectKindPrefix(ObjectKind kind)
 {
     switch (kind) {
@@ -115,6 +118,47 @@ QList<int> MainLabel::indicesInOrder(ObjectKind kind) const
     return result;
 }
 
+QList<ObjectRef> MainLabel::paintOrder() const
+{
+    struct Entry {
+        quint64 added;
+        ObjectRef ref;
+    };
+    std::vector<Entry> added;
+    QList<ObjectRef> rest;
+    auto visit = [&](ObjectKind kind, const auto &map) {
+        const auto &addedAt = m_addedAt[std::size_t(kind)];
+        QSet<int> seen;
+        auto take = [&](int index) {
+            if (seen.contains(index))
+                return;
+            seen.insert(index);
+            auto it = addedAt.find(ObjectIndex(index));
+            if (it != addedAt.end())
+                added.push_back({it->second, ObjectRef{kind, index}});
+            else
+                rest.append(ObjectRef{kind, index});
+        };
+        for (int index : indicesInOrder(kind))
+            take(index);
+        for (const auto &[key, value] : map)
+            if (key != 0)
+                take(key);
+    };
+    visit(ObjectKind::Text, textObjects);
+    visit(ObjectKind::Barcode, barcodeObjects);
+    visit(ObjectKind::Picture, imageObjects);
+    visit(ObjectKind::Shape, shapeObjects);
+    visit(ObjectKind::Line, lineObjects);
+    std::sort(added.begin(), added.end(), [](const Entry &a, const Entry &b) { return a.added < b.added; });
+    QList<ObjectRef> order;
+    order.reserve(qsizetype(added.size()) + rest.size());
+    for (const Entry &e : added)
+        order.append(e.ref);
+    order.append(rest);
+    return order;
+}
+
 int MainLabel::objectCount(ObjectKind kind) const
 {
     return int(indicesInOrder(kind).size());
@@ -219,6 +263,7 @@ bool MainLabel::addTo(ObjectKind kind, std::map<ObjectIndex, T> &map, int index,
     map[ObjectIndex(index)] = copy;
     // The entry joins the list only once the object is there.
     indexList(kind).append(QString::number(index));
+    m_addedAt[std::size_t(kind)][ObjectIndex(index)] = m_nextAddition++;
     emit objectAdded(kind, index);
     return true;
 }
@@ -360,6 +405,7 @@ bool MainLabel::removeObject(ObjectKind kind, int index)
     case ObjectKind::Shape: shapeObjects.erase(key); break;
     case ObjectKind::Line: lineObjects.erase(key); break;
     }
+    m_addedAt[std::size_t(kind)].erase(key);
     QStringList &list = indexList(kind);
     for (qsizetype i = list.size() - 1; i >= 0; --i)
         if (entryIndex(list.at(i)) == index)

@@ -17,6 +17,7 @@
 #include <QObject>
 #include <QRectF>
 #include <QStringList>
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -80,6 +81,10 @@ public:
     int objectCount(ObjectKind kind) const;
     // Objects of every kind, listed or not (templates not counted).
     int totalObjectCount() const;
+    // Every object, bottom to top, as the canvas stacks them and print draws them: in the
+    // order they were added; objects put into the collections directly come last, kind by
+    // kind, listed ones in list order.
+    QList<ObjectRef> paintOrder() const;
     // Removes later duplicates of equal entries (exact text); the first stays.
     void removeDuplicateEntries(ObjectKind kind);
 
@@ -172,6 +177,9 @@ private:
     bool indexFree(ObjectKind kind, int index) const;
 
     std::optional<ObjectRef> m_current;
+    // When each object was added (a running number), per kind; what paintOrder sorts by.
+    std::array<std::map<ObjectIndex, quint64>, 5> m_addedAt;
+    quint64 m_nextAddition = 0;
 };
 
 // The index rule of the tool palette: the candidate starts at the number of entries and

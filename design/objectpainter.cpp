@@ -93,39 +93,20 @@ void paintLineObject(QPainter &painter, const QPointF &from, const QPointF &to, 
     painter.restore();
 }
 
-namespace {
-std::function<void(const CapturedImage &)> *g_imageCapture = nullptr;
-} // namespace
-
-ScopedImageCapture::ScopedImageCapture(std::function<void(const CapturedImage &)> sink)
-    : m_sink(std::move(sink)), m_previous(g_imageCapture)
-{
-    g_imageCapture = &m_sink;
-}
-
-ScopedImageCapture::~ScopedImageCapture()
-{
-    g_imageCapture = m_previous;
-}
-
 void paintImageObject(QPainter &painter, const QSizeF &size, const ImageObject &image)
 {
     const QRectF box(QPointF(0, 0), size);
     painter.save();
-    painter.setClipRect(box, Qt::IntersectClip);
     if (!image.picture.isNull()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        // Unstretched: the picture at its own size (96 dpi), from the top left corner.
+        // Unstretched: the picture at its own size (96 dpi), from the top left corner, cut
+        // to the object's rectangle.
         const QRectF target = image.stretchToFit
             ? box
             : QRectF(QPointF(0, 0), image.picture.size() / image.picture.devicePixelRatioF());
-        if (g_imageCapture) {
-            const QTransform toDevice = painter.deviceTransform();
-            const QRectF clip = painter.hasClipping() ? painter.clipBoundingRect() : box;
-            (*g_imageCapture)(CapturedImage{image.picture, toDevice.mapRect(target), toDevice.mapRect(clip)});
-        } else {
-            painter.drawImage(target, image.picture);
-        }
+        if (!box.contains(target))
+            painter.setClipRect(box, Qt::IntersectClip);
+        painter.drawImage(target, image.picture);
     }
     if (image.BorderStyle == 1) {
         QPen pen(Qt::black, 1);

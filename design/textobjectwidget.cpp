@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTransform>
 
 TextObjectWidget::TextObjectWidget(QWidget *parent) : QWidget(parent)
 {
@@ -98,13 +99,20 @@ void TextObjectWidget::paintCaption(QPainter &painter, const QSizeF &size, const
     if (caption.isEmpty())
         return;
     painter.save();
-    painter.setClipRect(QRectF(QPointF(0, 0), size), Qt::IntersectClip);
     // Measure on the target device so that a printer or picture lays out like the screen.
     painter.setFont(font);
     const QFontMetricsF metrics(painter.font(), painter.device());
     const double cx = metrics.horizontalAdvance(caption);
     const double cy = metrics.height();
     const TextPlacement p = placement(direction, alignment, size.width(), size.height(), cx, cy);
+    // The caption stays inside its rectangle. A clip costs a printed label a path of its
+    // own, so it is set only for a caption that would reach out of its rectangle.
+    const QRectF box(QPointF(0, 0), size);
+    QTransform turned;
+    turned.translate(p.x, p.y);
+    turned.rotate(-p.angleTenths / 10.0);
+    if (!box.contains(turned.mapRect(QRectF(0, 0, cx, cy))))
+        painter.setClipRect(box, Qt::IntersectClip);
     painter.translate(p.x, p.y);
     painter.rotate(-p.angleTenths / 10.0);
     painter.setPen(oleToColor(colour));

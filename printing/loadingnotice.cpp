@@ -1,10 +1,22 @@
 #include "printing/loadingnotice.h"
 
 #include "platform/olecolor.h"
+#include "platform/units.h"
+#include "printing/emblem.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QVBoxLayout>
+
+namespace {
+// The background picture's size, pixels: the emblem lies on it from the top-left corner.
+constexpr int kPictureWidth = 1354;
+constexpr int kPictureHeight = 1169;
+
+int pixels(int twips)
+{
+    return int(twips / twipsPerPixel);
+}
+} // namespace
 
 LoadingNotice::LoadingNotice(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
@@ -14,45 +26,38 @@ LoadingNotice::LoadingNotice(QWidget *parent) : QWidget(parent, Qt::Window | Qt:
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    auto *col = new QVBoxLayout(this);
-    col->addStretch(1);
-    struct Caption { const char *name; const char *text; int points; std::uint32_t colour; };
+    struct Caption {
+        const char *name;
+        const char *text;
+        int points;
+        std::uint32_t colour;
+        int left, top, width, height; // twips
+    };
     const Caption captions[] = {
-        {"Label1", "LOADING DATA...", 72, 0xFFFF80},
-        {"Label2", " Showing Print Form !!!", 48, 0xFFFF00},
-        {"Label3", "please...", 72, 0xC0C000},
-        {"Label4", "a few seconds", 48, 0x808000},
+        {"Label1", "LOADING DATA...", 72, 0xFFFF80, -960, 1920, 18255, 2535},
+        {"Label2", " Showing Print Form !!!", 48, 0xFFFF00, 1200, 3960, 18255, 3735},
+        {"Label3", "please...", 72, 0xC0C000, -5160, 5160, 17175, 2535},
+        {"Label4", "a few seconds", 48, 0x808000, 0, 6840, 18255, 3735},
     };
     for (const Caption &c : captions) {
         auto *l = new QLabel(QString::fromLatin1(c.text), this);
         l->setObjectName(QString::fromLatin1(c.name));
-        l->setAlignment(Qt::AlignCenter);
+        l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        l->setAutoFillBackground(false);
+        l->setAttribute(Qt::WA_TranslucentBackground);
         QFont f(QStringLiteral("Snap ITC"), c.points);
         f.setStyleHint(QFont::Decorative);
         l->setFont(f);
         QPalette lp = l->palette();
         lp.setColor(QPalette::WindowText, oleToColor(c.colour));
         l->setPalette(lp);
-        col->addWidget(l);
+        l->setGeometry(pixels(c.left), pixels(c.top), pixels(c.width), pixels(c.height));
     }
-    col->addStretch(1);
 }
 
 void LoadingNotice::paintEvent(QPaintEvent *)
 {
-    // Our emblem behind the captions: a ring joined by spokes to smaller rings.
+    ++m_paintCount;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPointF c = rect().center();
-    const double r = std::min(width(), height()) * 0.28;
-    QPen pen(QColor(0x1e, 0x2a, 0x6e, 60), std::max(4.0, r / 12));
-    p.setPen(pen);
-    p.setBrush(Qt::NoBrush);
-    for (int i = 0; i < 6; ++i) {
-        const double a = i * 3.14159265358979 / 3;
-        const QPointF end(c.x() + 1.6 * r * std::cos(a), c.y() + 1.6 * r * std::sin(a));
-        p.drawLine(c + (end - c) * 0.62, end);
-        p.drawEllipse(end, r / 4, r / 4);
-    }
-    p.drawEllipse(c, r, r);
+    drawEmblem(p, QRectF(0, 0, kPictureWidth, kPictureHeight));
 }

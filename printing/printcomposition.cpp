@@ -1,11 +1,7 @@
 #include "printing/printcomposition.h"
 
-#include "design/mainlabel.h"
 #include "platform/numberformat.h"
-#include "platform/printpreview.h"
 
-#include <QPicture>
-#include <QRectF>
 #include <cmath>
 #include <limits>
 
@@ -27,13 +23,10 @@ std::optional<int> sheetsForRecords(int records, double labelsPerSheet)
 {
     if (!(labelsPerSheet >= 1.0) || !std::isfinite(labelsPerSheet) || records <= 0)
         return std::nullopt;
-    const double q = double(records) / labelsPerSheet;
-    if (q < 1.0)
-        return std::nullopt;
-    const double sheets = std::ceil(q);
+    const double sheets = std::ceil(double(records) / labelsPerSheet);
     if (sheets > double(std::numeric_limits<int>::max()))
         return std::nullopt;
-    return int(sheets);
+    return std::max(1, int(sheets));
 }
 
 std::int32_t labelX(const PrintLayout &l, int column)
@@ -56,57 +49,30 @@ int recordForLabel(int labelNumber, int recordRows)
     return record < recordRows ? record : recordRows - 1;
 }
 
-void fillRecord(MainLabel &label, const PrintRecords &records, int row)
+PageContent composePage(const PrintLayout &l, int page, int recordRows)
 {
-    if (!records.cell)
-        return;
-    // Positions in the lists decide the columns, even where an entry has lost its object.
-    const QStringList barcodes = label.barcodeIndexList;
-    const QStringList texts = label.textIndexList;
-    for (int k = 0; k < barcodes.size(); ++k) {
-        const int index = MainLabel::entryIndex(barcodes[k]);
-        const QString value = records.cell(row, k + 1);
-        label.updateBarcode(index, [&](BarcodeObject &b) { b.barMessage = value; });
-    }
-    const int b = int(barcodes.size());
-    for (int j = 0; j < texts.size(); ++j) {
-        const int index = MainLabel::entryIndex(texts[j]);
-        const QString value = records.cell(row, b + j + 1);
-        label.updateText(index, [&](TextObject &t) { t.Caption = value; });
-    }
-}
-
-void composePrintDocument(PreviewDocument &doc, const PrintLayout &l, int sheets, MainLabel &label,
-                          const PrintRecords &records, const std::function<QRectF(QPicture &)> &capture)
-{
-    composePrintDocument(doc, l, sheets, label, records, [&capture](QList<LabelLayer> &layers) {
-        layers = {LabelLayer{}};
-        return capture ? capture(layers.first().vectors) : QRectF();
-    });
-}
-
-void composePrintDocument(PreviewDocument &doc, const PrintLayout &l, int sheets, MainLabel &label,
-                          const PrintRecords &records, const std::function<QRectF(QList<LabelLayer> &)> &capture)
-{
-    doc.beginDocument(QStringLiteral("Lintavo"));
+    PageContent content;
+    if (l.framed())
+        content.frameTenthMm = QRect(QPoint(rounded(l.leftMargin * 10), rounded(l.topMargin * 10)),
+                                     QPoint(rounded(l.blockWidth + l.leftMargin * 10),
+                                            rounded(l.blockHeight + l.topMargin * 10)));
+    const int perSheet = l.labelsPerSheet();
+    if (perSheet == 0 || page < 0)
+        return content;
     const int width = rounded(l.labelWidth);
     const int height = rounded(l.labelHeight);
-    int labelNumber = 0;
-    for (int s = 1; s <= sheets; ++s) {
-        if (!(l.horizontalGap > 0) && !(l.verticalGap > 0))
-            doc.drawFrame(rounded(l.leftMargin * 10), rounded(l.topMargin * 10), rounded(l.blockWidth + l.leftMargin * 10),
-                          rounded(l.blockHeight + l.topMargin * 10));
-        for (int c = 1; c <= l.columnCount; ++c) {
-            const std::int32_t x = labelX(l, c);
-            for (int r = 1; r <= l.rowCount; ++r) {
-                fillRecord(label, records, recordForLabel(labelNumber++, records.rowCount));
-                QList<LabelLayer> layers;
-                const QRectF source = capture ? capture(layers) : QRectF();
-                doc.drawLayers(x, labelY(l, r), width, height, layers, source);
-            }
+    // Label numbers beyond the last record all carry the last record, so a page far along
+    // needs no number beyond the records.
+    const qint64 first = qint64(page) * perSheet;
+    content.labels.reserve(perSheet);
+    int n = 0;
+    for (int c = 1; c <= l.columnCount; ++c) {
+        const std::int32_t x = labelX(l, c);
+        for (int r = 1; r <= l.rowCount; ++r, ++n) {
+            const qint64 number = first + n;
+            const int record = number >= recordRows ? recordRows - 1 : recordForLabel(int(number), recordRows);
+            content.labels.append(PlacedLabel{QRect(x, labelY(l, r), width, height), record});
         }
-        if (s < sheets)
-            doc.newPage();
     }
-    doc.endDocument();
+    return content;
 }

@@ -1,18 +1,12 @@
 #pragma once
-// Turning the design and the records into pages: how many sheets, where each label goes
-// and which record fills it.
+// Turning the sheet geometry and the records into pages: how many sheets, where each label
+// goes on its page and which record fills it. Plain arithmetic, no drawing.
 #include <QList>
+#include <QRect>
 #include <QString>
-#include <QStringList>
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-class MainLabel;
-class PreviewDocument;
-struct LabelLayer;
-class QPicture;
-class QRectF;
 
 // The sheet geometry as numbers (lengths in tenths of a millimetre, margins and gaps in mm).
 struct PrintLayout {
@@ -26,6 +20,10 @@ struct PrintLayout {
     double leftMargin = 0;
     double horizontalGap = 0;
     double verticalGap = 0;
+
+    int labelsPerSheet() const { return rowCount > 0 && columnCount > 0 ? rowCount * columnCount : 0; }
+    // Without a gap above 0 every page gets a frame around the block of labels.
+    bool framed() const { return !(horizontalGap > 0) && !(verticalGap > 0); }
 };
 
 // The records as the data grid holds them: row 0 the field names, column 0 the record numbers.
@@ -34,9 +32,8 @@ struct PrintRecords {
     std::function<QString(int row, int column)> cell;
 };
 
-// How many sheets the records need: the number of records over the labels per sheet,
-// rounded up. None when less than one sheet of records is there (nothing is printed) or
-// the layout has no labels.
+// How many sheets the records need: the records over the labels per sheet, rounded up, and
+// at least one. None when there is no record or the layout has no labels.
 std::optional<int> sheetsForRecords(int records, double labelsPerSheet);
 
 // Top-left corner of the label in column c and row r (both from 1), tenths of a mm,
@@ -44,19 +41,24 @@ std::optional<int> sheetsForRecords(int records, double labelsPerSheet);
 std::int32_t labelX(const PrintLayout &layout, int column);
 std::int32_t labelY(const PrintLayout &layout, int row);
 
-// Fills the data-bound objects with one record: barcodes in list order take columns 1, 2 …,
-// the text objects in list order take the columns after the barcodes.
-void fillRecord(MainLabel &label, const PrintRecords &records, int row);
-
 // The record that fills label n (from 0) of the document: records fill the labels in the
 // order sheet, column, row; every label after the last record carries the last record.
 int recordForLabel(int labelNumber, int recordRows);
 
-// Composes the whole document: per sheet the frame around the block when there are no gaps,
-// then one picture per label in column order. `capture` draws the canvas as it stands into a
-// picture and gives the picture's rectangle (in its logical units).
-void composePrintDocument(PreviewDocument &document, const PrintLayout &layout, int sheets, MainLabel &label,
-                          const PrintRecords &records, const std::function<QRectF(QPicture &)> &capture);
-// The same with the canvas drawn in layers (pictures' pixels kept as shared images).
-void composePrintDocument(PreviewDocument &document, const PrintLayout &layout, int sheets, MainLabel &label,
-                          const PrintRecords &records, const std::function<QRectF(QList<LabelLayer> &)> &capture);
+// One label on a page: its rectangle (tenths of a millimetre from the page's top-left
+// corner) and the data grid row of the record that fills it.
+struct PlacedLabel {
+    QRect rectTenthMm;
+    int record = 0;
+};
+
+// What one page holds: the frame around the block (from its left-top to its right-bottom
+// corner), when the layout has no gaps, and its labels, column by column.
+struct PageContent {
+    std::optional<QRect> frameTenthMm;
+    QList<PlacedLabel> labels;
+};
+
+// Page `page` (from 0) of a print whose records take `recordRows` rows of the data grid,
+// header row included.
+PageContent composePage(const PrintLayout &layout, int page, int recordRows);

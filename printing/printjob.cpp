@@ -1,17 +1,21 @@
 #include "printing/printjob.h"
 
-#include "design/mainlabel.h"
 #include "design/designcanvas.h"
+#include "design/labelrenderer.h"
+#include "design/mainlabel.h"
 #include "layout/sheetgeometry.h"
 #include "platform/gripcontrol.h"
-#include "platform/printpreview.h"
-#include "printing/printwindow.h"
 #include "printing/loadingnotice.h"
+#include "printing/printdocument.h"
+#include "printing/printwindow.h"
 #include "storage/datagrid.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QPicture>
+#include <QScopeGuard>
 #include <QScreen>
+#include <QWindow>
+#include <memory>
 
 namespace {
 double num(const QString &text)
@@ -46,9 +50,7 @@ void resetCanvasAfterPrint(DesignCanvas &canvas)
     canvas.setPicture(QImage());
 }
 
-PrintJob::PrintJob(QWidget *windowParent, QObject *parent) : QObject(parent), m_windowParent(windowParent)
-{
-}
+PrintJob::PrintJob(QWidget *windowParent, QObject *parent) : QObject(parent), m_windowParent(windowParent) {}
 
 PrintJob::~PrintJob()
 {
@@ -73,6 +75,17 @@ void PrintJob::showLoadingNotice()
     if (QScreen *screen = QGuiApplication::primaryScreen())
         m_notice->setGeometry(screen->availableGeometry());
     m_notice->showMaximized();
+    // The work that follows keeps the event loop away: let the window system show the notice
+    // and paint it now, or a long print leaves a frozen window on the screen instead.
+    const int painted = m_notice->paintCount();
+    QElapsedTimer waited;
+    waited.start();
+    while (m_notice && m_notice->paintCount() == painted && waited.elapsed() < 1000) {
+        if (QWindow *window = m_notice->windowHandle(); window && window->isExposed())
+            m_notice->repaint();
+        else
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    }
 }
 
 void PrintJob::closeLoadingNotice()
@@ -83,87 +96,60 @@ void PrintJob::closeLoadingNotice()
 
 void PrintJob::startPrintJob()
 {
+    bool windowShown = false;
+    const auto noticeGoes = qScopeGuard([&] {
+        if (!windowShown)
+            closeLoadingNotice();
+    });
     DesignCanvas *canvas = sources.canvas;
-    if (!canvas || !sources.geometry || !sources.dataGrid || !sources.mainLabel) {
-        closeLoadingNotice();
+    if (!canvas || !sources.geometry || !sources.dataGrid || !sources.mainLabel)
         return;
-    }
-    // Each label is captured on a white ground, without grips.
-    canvas->setBackColor(0xFFFFFF);
-    canvas->setPicture(QImage());
     if (sources.grips)
         sources.grips->releaseControls();
 
-    const int dataRows = sources.dataGrid->rowCount();
     const PrintLayout layout = printLayoutFrom(*sources.geometry);
-    // The labels that one page really holds: the composition lays whole rows and columns, so a
-    // fractional count in the layout must not make the sheets hold more records than they print.
-    const double labelsPerSheet = double(layout.rowCount) * double(layout.columnCount);
     // The header row is not a record: a full sheet of records is one sheet, not two.
-    const std::optional<int> sheets = sheetsForRecords(dataRows - 1, labelsPerSheet);
-    if (!sheets || layout.rowCount == 0 || layout.columnCount == 0) {
+    const std::optional<int> sheets = sheetsForRecords(sources.dataGrid->rowCount() - 1, layout.labelsPerSheet());
+    if (!sheets) {
+        // A layout without labels: nothing to print.
         sheetsToPrint = QStringLiteral("1");
         if (showLayoutPane)
             showLayoutPane();
-        closeLoadingNotice();
         return;
     }
     sheetsToPrint = QString::number(*sheets);
 
-    if (!m_window) {
+    // The print keeps its own copy of the records and of the design: both may change while
+    // its pages are being looked at.
+    auto grid = std::make_shared<const DataGrid>(*sources.dataGrid);
+    PrintRecords records{grid->rowCount(), [grid](int row, int column) { return grid->cell(row, column); }};
+    PrintDocument document(layout, *sheets, LabelSnapshot(*sources.mainLabel, QSizeF(canvas->Width(), canvas->Height())),
+                           std::move(records));
+
+    const bool opening = !m_window;
+    if (opening) {
         m_window = new PrintWindow(m_windowParent);
         m_window->onClosed = [this] {
             closeLoadingNotice();
-            // The next print composes a new document.
+            // The next print opens a new window.
             if (m_window)
                 m_window->deleteLater();
         };
-        compose(*m_window, *sheets);
+    }
+    m_window->setDocument(std::move(document));
+    if (opening) {
         if (QScreen *screen = QGuiApplication::primaryScreen())
             m_window->setGeometry(screen->availableGeometry());
         m_window->showMaximized();
-        m_window->refresh();
     } else {
-        // A print window still open keeps the document it shows.
         m_window->show();
         m_window->raise();
         m_window->activateWindow();
     }
+    windowShown = true;
 
     resetCanvasAfterPrint(*canvas);
     if (applyStartPalette)
         applyStartPalette();
     canvas->setGrid(true);
-}
-
-void PrintJob::compose(PrintWindow &window, int sheets)
-{
-    MainLabel &label = *sources.mainLabel;
-    DesignCanvas &canvas = *sources.canvas;
-    const DataGrid &grid = *sources.dataGrid;
-
-    // Printing fills the design with each record in turn; the design's own texts come back
-    // afterwards, so that printing never changes what a later save stores.
-    std::map<ObjectIndex, QString> captions;
-    std::map<ObjectIndex, QString> messages;
-    for (const auto &[index, object] : label.textObjects)
-        captions[index] = object.Caption;
-    for (const auto &[index, object] : label.barcodeObjects)
-        messages[index] = object.barMessage;
-
-    PrintRecords records;
-    records.rowCount = grid.rowCount();
-    records.cell = [&grid](int row, int column) { return grid.cell(row, column); };
-    composePrintDocument(window.document(), printLayoutFrom(*sources.geometry), sheets, label, records,
-                         [&canvas](QList<LabelLayer> &layers) {
-                             layers = canvas.renderToLayers();
-                             return QRectF(layers.first().vectors.boundingRect());
-                         });
-
-    for (const auto &[index, caption] : captions)
-        if (index != 0)
-            label.updateText(index, [&](TextObject &t) { t.Caption = caption; });
-    for (const auto &[index, message] : messages)
-        if (index != 0)
-            label.updateBarcode(index, [&](BarcodeObject &b) { b.barMessage = message; });
 }

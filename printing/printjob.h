@@ -37,9 +37,9 @@ class PrintJob : public QObject
     Q_OBJECT
 public:
     explicit PrintJob(QWidget *windowParent, QObject *parent = nullptr);
+    ~PrintJob() override;
 
     PrintSources sources;
-    ~PrintJob() override;
 
     // Number of sheets of the last request, as text ("0" until the first).
     QString sheetsToPrint = QStringLiteral("0");
@@ -48,17 +48,20 @@ public:
     std::function<void()> applyStartPalette;
     std::function<void()> showLayoutPane;
 
+    // Shows the loading notice and returns once it has been painted, so that it is on the
+    // screen while the print is being prepared.
     void showLoadingNotice();
     void closeLoadingNotice();
-    // Starts printing once the print checks passed.
+    // Starts printing once the print checks passed: the pages of the records and the design
+    // of now go into the print window (a window already open takes them in place of its own).
+    // The loading notice goes on every road out of here, but for the one that leaves the
+    // print window open: it stays behind the window and closes with it.
     void startPrintJob();
 
     PrintWindow *printWindow() const;
     LoadingNotice *loadingNotice() const;
 
 private:
-    void compose(PrintWindow &window, int sheets);
-
     QWidget *m_windowParent;
     QPointer<PrintWindow> m_window;
     QPointer<LoadingNotice> m_notice;

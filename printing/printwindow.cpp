@@ -3,17 +3,33 @@
 #include "platform/documentsfolders.h"
 #include "platform/filedialog.h"
 #include "platform/messageservice.h"
+#include "platform/units.h"
+#include "printing/emblem.h"
+#include "printing/pageview.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QVBoxLayout>
+
+namespace {
+int pixels(int twips)
+{
+    return int(twips / twipsPerPixel);
+}
+
+// The page display's place in the window, twips; resizing the window leaves it there.
+constexpr int kDisplayLeft = 600, kDisplayTop = 0, kDisplayWidth = 19455, kDisplayHeight = 10095;
+constexpr int kIconTwips = 480;
+} // namespace
 
 PrintWindow::PrintWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 {
@@ -29,31 +45,66 @@ PrintWindow::PrintWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     m_printer->setFullPage(true);
     m_printer->setDocName(QStringLiteral("Lintavo"));
 
-    auto *col = new QVBoxLayout(this);
+    auto *display = new QWidget(this);
+    display->setObjectName(QStringLiteral("frDisplay"));
+    display->setGeometry(pixels(kDisplayLeft), pixels(kDisplayTop), pixels(kDisplayWidth), pixels(kDisplayHeight));
+    auto *col = new QVBoxLayout(display);
+    col->setContentsMargins(0, 4, 0, 0);
     auto *bar = new QHBoxLayout;
-    auto *print = new QPushButton(QStringLiteral("Print..."), this);
+    auto *print = new QPushButton(QStringLiteral("Print..."), display);
     print->setObjectName(QStringLiteral("PrintButton"));
-    auto *pdf = new QPushButton(QStringLiteral("Save as PDF..."), this);
+    auto *pdf = new QPushButton(QStringLiteral("Save as PDF..."), display);
     pdf->setObjectName(QStringLiteral("PdfButton"));
-    bar->addWidget(print);
-    bar->addWidget(pdf);
-    bar->addStretch(1);
-    auto *closeButton = new QPushButton(QStringLiteral("Close"), this);
+    auto *previous = new QPushButton(QStringLiteral("<"), display);
+    previous->setObjectName(QStringLiteral("PreviousPageButton"));
+    previous->setAccessibleName(QStringLiteral("Previous page"));
+    auto *next = new QPushButton(QStringLiteral(">"), display);
+    next->setObjectName(QStringLiteral("NextPageButton"));
+    next->setAccessibleName(QStringLiteral("Next page"));
+    m_pageNumber = new QLabel(display);
+    m_pageNumber->setObjectName(QStringLiteral("PageNumber"));
+    auto *fit = new QPushButton(QStringLiteral("Page width"), display);
+    fit->setObjectName(QStringLiteral("FitButton"));
+    fit->setCheckable(true);
+    auto *closeButton = new QPushButton(QStringLiteral("Close"), display);
     closeButton->setObjectName(QStringLiteral("CloseButton"));
+    for (QWidget *w : {static_cast<QWidget *>(print), static_cast<QWidget *>(pdf), static_cast<QWidget *>(previous),
+                       static_cast<QWidget *>(m_pageNumber), static_cast<QWidget *>(next), static_cast<QWidget *>(fit)})
+        bar->addWidget(w);
+    bar->addStretch(1);
     bar->addWidget(closeButton);
-    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     col->addLayout(bar);
-    auto *frame = new QWidget(this);
-    frame->setObjectName(QStringLiteral("frDisplay"));
-    auto *frameLayout = new QVBoxLayout(frame);
-    frameLayout->setContentsMargins(0, 0, 0, 0);
-    m_preview = new QPrintPreviewWidget(m_printer, frame);
-    m_preview->setObjectName(QStringLiteral("AllBox1"));
-    frameLayout->addWidget(m_preview);
-    col->addWidget(frame, 1);
-    connect(m_preview, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter *printer) { m_document.print(*printer); });
+    m_view = new PageView(display);
+    col->addWidget(m_view, 1);
+
+    // Our emblem, small, down the left and right edges and along part of the bottom edge.
+    const QPixmap icon = emblemIcon(pixels(kIconTwips));
+    const int side = icon.width();
+    auto placeIcon = [&](int x, int y) {
+        auto *image = new QLabel(this);
+        image->setObjectName(QStringLiteral("Image1"));
+        image->setPixmap(icon);
+        image->setGeometry(x, y, side, side);
+    };
+    const int down = pixels(kDisplayHeight) / side; // icons down one edge
+    for (int i = 0; i < 20; ++i) {
+        const int y = (i % down) * side;
+        placeIcon(pixels(kDisplayLeft) - side - 4 - (i / down) * side, y);
+    }
+    for (int i = 0; i < 20; ++i)
+        placeIcon(pixels(kDisplayLeft + kDisplayWidth) + 4 + (i / down) * side, (i % down) * side);
+    for (int i = 0; i < 10; ++i)
+        placeIcon(pixels(kDisplayLeft) + i * side, pixels(kDisplayHeight) + 4);
+
     connect(print, &QPushButton::clicked, this, &PrintWindow::printWithDialog);
     connect(pdf, &QPushButton::clicked, this, &PrintWindow::saveAsPdf);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(previous, &QPushButton::clicked, this, [this] { m_view->showPage(m_view->currentPage() - 1); });
+    connect(next, &QPushButton::clicked, this, [this] { m_view->showPage(m_view->currentPage() + 1); });
+    connect(fit, &QPushButton::toggled, this,
+            [this](bool width) { m_view->setFit(width ? PageView::Fit::PageWidth : PageView::Fit::WholePage); });
+    connect(m_view, &PageView::currentPageChanged, this, &PrintWindow::showPageNumber);
+    showPageNumber(0);
 }
 
 PrintWindow::~PrintWindow()
@@ -61,16 +112,46 @@ PrintWindow::~PrintWindow()
     delete m_printer;
 }
 
-void PrintWindow::refresh()
+void PrintWindow::setDocument(PrintDocument document)
 {
-    m_preview->updatePreview();
+    m_document = std::move(document);
+    m_view->setDocument(&m_document);
+    showPageNumber(0);
+}
+
+void PrintWindow::showPageNumber(int page)
+{
+    const int pages = m_document.pageCount();
+    m_pageNumber->setText(pages ? QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages) : QString());
+}
+
+PrintProgress PrintWindow::progressDialog(const QString &text, std::unique_ptr<QProgressDialog> &dialog)
+{
+    dialog = std::make_unique<QProgressDialog>(text, QStringLiteral("Cancel"), 0, m_document.pageCount(), this);
+    dialog->setWindowTitle(QStringLiteral("Lintavo"));
+    // Nothing else may run meanwhile: a new print would replace the pages being written.
+    dialog->setWindowModality(Qt::ApplicationModal);
+    dialog->setMinimumDuration(500);
+    dialog->setAutoClose(false);
+    dialog->setAutoReset(false);
+    QProgressDialog *d = dialog.get();
+    return [d](int done, int) {
+        d->setValue(done);
+        return !d->wasCanceled();
+    };
 }
 
 void PrintWindow::printWithDialog()
 {
     QPrintDialog dialog(m_printer, this);
-    if (dialog.exec() == QDialog::Accepted)
-        m_document.print(*m_printer);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    std::unique_ptr<QProgressDialog> progress;
+    const PrintOutcome outcome
+        = m_document.print(*m_printer, progressDialog(QStringLiteral("Sending the pages to the printer..."), progress));
+    progress.reset();
+    if (outcome == PrintOutcome::NotStarted)
+        messageService().info(QStringLiteral("The pages could not be sent to the printer."));
 }
 
 void PrintWindow::saveAsPdf()
@@ -94,16 +175,40 @@ void PrintWindow::saveAsPdf()
                                     .arg(QFileInfo(path).fileName()),
                                 MsgButtons::YesNo) != MsgAnswer::Yes)
         return;
-    if (!exportPdf(path))
+    bool cancelled = false;
+    std::unique_ptr<QProgressDialog> dialog;
+    PrintProgress progress = progressDialog(QStringLiteral("Writing the PDF file..."), dialog);
+    const bool written = exportPdf(path, [&](int done, int pages) {
+        cancelled = !progress(done, pages);
+        return !cancelled;
+    });
+    dialog.reset();
+    if (!written && !cancelled)
         messageService().info(QStringLiteral("The PDF file could not be written."));
 }
 
-bool PrintWindow::exportPdf(const QString &path)
+bool PrintWindow::exportPdf(const QString &path, const PrintProgress &progress)
 {
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setTitle(QStringLiteral("Lintavo"));
-    return m_document.print(writer);
+    // The pages go to a temporary file beside the chosen one, which takes its name only once
+    // the last page is in: a stopped or failed writing leaves no half-written PDF behind.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    std::unique_ptr<QProgressDialog> dialog;
+    const PrintProgress report = progress ? progress : progressDialog(QStringLiteral("Writing the PDF file..."), dialog);
+    PrintOutcome outcome;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setTitle(QStringLiteral("Lintavo"));
+        writer.setCreator(QStringLiteral("Lintavo Open"));
+        outcome = m_document.print(writer, report);
+    }
+    if (outcome != PrintOutcome::Printed) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 void PrintWindow::closeEvent(QCloseEvent *event)

@@ -1,13 +1,14 @@
 #pragma once
-#include "platform/printpreview.h"
+// The print window: shows the pages of a print and sends them to a printer or a PDF file.
+#include "printing/printdocument.h"
 
 #include <QWidget>
 #include <functional>
 
-class QPrintPreviewWidget;
+class PageView;
+class QLabel;
 class QPrinter;
 
-// The print window: shows the composed pages and prints them (to a printer or a PDF).
 class PrintWindow : public QWidget
 {
     Q_OBJECT
@@ -15,27 +16,34 @@ public:
     explicit PrintWindow(QWidget *parent = nullptr);
     ~PrintWindow() override;
 
-    PreviewDocument &document() { return m_document; }
-    // Shows the document's pages again after it was composed.
-    void refresh();
-    QPrintPreviewWidget *preview() const { return m_preview; }
+    // Shows a print's pages from the first; a document already on show is replaced.
+    void setDocument(PrintDocument document);
+    const PrintDocument &document() const { return m_document; }
+    PageView *pageView() const { return m_view; }
 
     // Runs when the window closes (the loading notice goes with it).
     std::function<void()> onClosed;
 
-    // Prints through the system's print dialog.
+    // Prints through the system's print dialog, with a progress dialog that can stop it.
     void printWithDialog();
     // "Save as PDF...": asks for a file (".pdf" added when missing, Yes/No before replacing
     // an existing file) and writes the pages there.
     void saveAsPdf();
-    // Writes the pages to a PDF file; false when it could not be written.
-    bool exportPdf(const QString &path);
+    // Writes the pages to a PDF file, each page drawn once. `progress` hears every page and
+    // may stop the writing; without one a progress dialog with a Cancel button shows when
+    // the writing takes long. False when the file could not be written or the writing was
+    // stopped: then nothing is left under `path` (a file already there stays as it was).
+    bool exportPdf(const QString &path, const PrintProgress &progress = {});
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    PreviewDocument m_document;
-    QPrintPreviewWidget *m_preview = nullptr;
+    PrintProgress progressDialog(const QString &text, std::unique_ptr<class QProgressDialog> &dialog);
+    void showPageNumber(int page);
+
+    PrintDocument m_document;
+    PageView *m_view = nullptr;
+    QLabel *m_pageNumber = nullptr;
     QPrinter *m_printer = nullptr;
 };

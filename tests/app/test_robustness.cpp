@@ -16,7 +16,6 @@
 #include "platform/editspin.h"
 #include "platform/filedialog.h"
 #include "platform/gripcontrol.h"
-#include "platform/printpreview.h"
 #include "platform/propertygrid.h"
 #include "printing/printwindow.h"
 #include "printing/printjob.h"
@@ -29,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 #include <atomic>
 #include <chrono>
@@ -248,23 +248,33 @@ TEST_F(Robustness, PrintingManyRecordsWithAPictureKeepsThePicturesPixelsOnce)
     w->dispatch(1008);
     EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join(" | ").toStdString();
     ASSERT_NE(w->printJob()->printWindow(), nullptr);
-    const PreviewDocument &doc = w->printJob()->printWindow()->document();
-    ASSERT_EQ(doc.pages().size(), 2);
+    const PrintDocument &doc = w->printJob()->printWindow()->document();
+    ASSERT_EQ(doc.pageCount(), 2);
     int labels = 0;
-    for (const PreviewDocument::Page &page : doc.pages())
-        for (const PreviewDocument::Item &item : page) {
-            if (item.kind != PreviewDocument::Item::Picture)
-                continue;
-            ++labels;
-            int pictures = 0;
-            for (const LabelLayer &layer : item.layers)
-                if (!layer.image.isNull()) {
-                    ++pictures;
-                    EXPECT_EQ(layer.image.cacheKey(), photo.cacheKey());
-                }
-            EXPECT_EQ(pictures, 1);
-        }
+    for (int p = 0; p < doc.pageCount(); ++p)
+        labels += int(doc.page(p).labels.size());
     EXPECT_EQ(labels, 130);
+    // Every label draws the one picture the design holds: its pixels are kept once.
+    int pictures = 0;
+    for (const LabelSnapshot::Item &item : doc.label().items())
+        if (item.kind == ObjectKind::Picture) {
+            ++pictures;
+            EXPECT_EQ(doc.label().image(item).picture.cacheKey(), photo.cacheKey());
+        }
+    EXPECT_EQ(pictures, 1);
+    // And it reaches the page.
+    const double k = 96 / 254.0;
+    QImage page(int(2100 * k), int(2970 * k), QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        doc.paintPage(painter, 1, k);
+    }
+    int cyan = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            cyan += QColor(page.pixel(x, y)) == QColor(Qt::darkCyan);
+    EXPECT_GT(cyan, 65 * 4);
 }
 
 TEST_F(Robustness, AProjectWhoseStoredCanvasSizeIsHugeOpensWithItsLabelSize)

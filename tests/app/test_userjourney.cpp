@@ -170,8 +170,8 @@ TEST_F(UserJourney, NewDesignSaveQuitOpenFillAndPrint)
     EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join(" | ").toStdString();
     ASSERT_NE(w.printJob()->printWindow(), nullptr);
     EXPECT_EQ(w.printJob()->sheetsToPrint, "2");
-    const PreviewDocument &doc = w.printJob()->printWindow()->document();
-    ASSERT_EQ(doc.pages().size(), 2);
+    const PrintDocument &doc = w.printJob()->printWindow()->document();
+    ASSERT_EQ(doc.pageCount(), 2);
     shot(*w.printJob()->printWindow(), "05-print-window");
 
     // The first label of page 2 carries record 66 and scans.
@@ -182,10 +182,12 @@ TEST_F(UserJourney, NewDesignSaveQuitOpenFillAndPrint)
         QPainter p(&page);
         doc.paintPage(p, 1, k);
     }
-    // Without gaps the page starts with the frame around the block, then the labels.
-    ASSERT_EQ(doc.pages()[1][0].kind, PreviewDocument::Item::Frame);
-    const PreviewDocument::Item &first = doc.pages()[1][1];
-    ASSERT_EQ(first.kind, PreviewDocument::Item::Picture);
+    // Without gaps the page has the frame around the block, then the labels.
+    const PageContent second = doc.page(1);
+    ASSERT_TRUE(second.frameTenthMm.has_value());
+    ASSERT_FALSE(second.labels.isEmpty());
+    const PlacedLabel &first = second.labels.first();
+    EXPECT_EQ(first.record, 66);
     const QRect r(int(first.rectTenthMm.x() * k), int(first.rectTenthMm.y() * k), int(first.rectTenthMm.width() * k),
                   int(first.rectTenthMm.height() * k));
     EXPECT_EQ(decode(page.copy(r), ZXing::BarcodeFormat::Code128), "LINTAVO-66");

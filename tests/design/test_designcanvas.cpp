@@ -9,7 +9,6 @@
 
 #include <QImage>
 #include <QPainter>
-#include <QPicture>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -293,71 +292,6 @@ TEST(DesignCanvas, EventsOfTheSurfaceAndTheObjects)
     EXPECT_EQ(down.count(), 2) << "a press on a text object is the text object's own";
 }
 
-TEST(DesignCanvas, RenderedLabelShowsItsObjects)
-{
-    DesignCanvas canvas; // never shown: rendering must work all the same
-    canvas.setSize(3000, 1500);
-    canvas.setBackColor(0x00FFFFFF);
-    MainLabel label;
-    canvas.setMainLabel(&label);
-    ShapeObject *shape = label.createShape(1);
-    shape->Left = 1500;
-    shape->Top = 150;
-    shape->FillStyle = 0;
-    shape->FillColor = 0x000000FF; // red
-    label.notifyChanged(ObjectKind::Shape, 1);
-    TextObject *text = label.createText(1);
-    text->Left = 0;
-    text->Top = 0;
-    text->Width = 1400;
-    text->Height = 600;
-    text->Caption = "WWWW";
-    text->font.size = 20;
-    label.notifyChanged(ObjectKind::Text, 1);
-    LineObject *line = label.createLine(1);
-    line->X1 = 0; line->Y1 = 1200; line->X2 = 2900; line->Y2 = 1200; line->BorderWidth = 3;
-    line->BorderColor = 0x00FF0000; // blue
-    label.notifyChanged(ObjectKind::Line, 1);
-
-    const QPicture picture = canvas.renderToPicture();
-    QImage image(400, 200, QImage::Format_RGB32); // twice the canvas's pixels
-    image.fill(Qt::gray);
-    {
-        QPainter painter(&image);
-        painter.scale(2, 2);
-        painter.drawPicture(0, 0, picture);
-    }
-    // The background, the red shape, the blue line and dark text pixels.
-    EXPECT_EQ(QColor(image.pixel(390, 190)), QColor(Qt::white));
-    EXPECT_EQ(QColor(image.pixel(2 * 130, 2 * 25)), QColor(Qt::red));
-    EXPECT_EQ(QColor(image.pixel(200, 2 * 80)).blue(), 255);
-    int dark = 0;
-    for (int y = 0; y < 80; ++y)
-        for (int x = 0; x < 180; ++x)
-            if (qGray(image.pixel(x, y)) < 80)
-                ++dark;
-    EXPECT_GT(dark, 100) << "the caption is drawn";
-}
-
-TEST(DesignCanvas, UnreadablePictureDrawsAnEmptyFramedBox)
-{
-    DesignCanvas canvas;
-    canvas.setSize(1500, 1500);
-    canvas.setBackColor(0x00FFFFFF);
-    MainLabel label;
-    canvas.setMainLabel(&label);
-    ImageObject *image = label.createImage(1);
-    EXPECT_FALSE(loadObjectPicture(*image, QStringLiteral("/no/such/file.png")));
-    label.notifyChanged(ObjectKind::Picture, 1);
-    QImage out(100, 100, QImage::Format_RGB32);
-    out.fill(Qt::white);
-    QPainter painter(&out);
-    canvas.renderLabel(painter);
-    painter.end();
-    EXPECT_EQ(QColor(out.pixel(0, 10)), QColor(Qt::black)) << "the thin frame";
-    EXPECT_EQ(QColor(out.pixel(20, 15)), QColor(Qt::white)) << "no picture inside";
-}
-
 TEST(DesignCanvas, GripsMoveObjectsThroughTheLabel)
 {
     ShownCanvas s;
@@ -391,75 +325,3 @@ TEST(DesignCanvas, GripsMoveObjectsThroughTheLabel)
     EXPECT_EQ(grips.hitTestControl(line, 1950, 975), 1);
 }
 
-TEST(DesignCanvas, LayersDrawTheLabelAsTheSinglePictureDoesAndShareThePicturesPixels)
-{
-    // Printing keeps each label in layers so that a picture's pixels are held once for all
-    // labels (recorded into each label's vectors, ten thousand labels with a photo took more
-    // memory than the machine had). The drawing must stay exactly what it was.
-    DesignCanvas canvas;
-    canvas.setSize(3000, 1500); // 200 x 100 pixels
-    canvas.setBackColor(0x00FFFFFF);
-    MainLabel label;
-    canvas.setMainLabel(&label);
-    QImage photo(40, 20, QImage::Format_RGB32);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, qRgb(x * 6, y * 12, 128));
-
-    ShapeObject *under = label.createShape(1); // red, under the first picture
-    under->Left = 300; under->Top = 150; under->Width = 1200; under->Height = 900;
-    under->FillStyle = 0; under->FillColor = 0x000000FF;
-    label.notifyChanged(ObjectKind::Shape, 1);
-    ImageObject *stretched = label.createImage(1); // reaches past the right edge
-    stretched->Left = 2400; stretched->Top = 300; stretched->Width = 1200; stretched->Height = 600;
-    stretched->picture = photo; stretched->stretchToFit = true; stretched->BorderStyle = 1;
-    label.notifyChanged(ObjectKind::Picture, 1);
-    ImageObject *natural = label.createImage(2); // at its own size, over the red shape
-    natural->Left = 600; natural->Top = 300; natural->Width = 450; natural->Height = 450;
-    natural->picture = photo; natural->stretchToFit = false;
-    label.notifyChanged(ObjectKind::Picture, 2);
-    ShapeObject *over = label.createShape(2); // blue, over the second picture
-    over->Left = 750; over->Top = 450; over->Width = 150; over->Height = 150;
-    over->FillStyle = 0; over->FillColor = 0x00FF0000;
-    label.notifyChanged(ObjectKind::Shape, 2);
-    TextObject *text = label.createText(1); // turned, over everything
-    text->Left = 1500; text->Top = 0; text->Width = 600; text->Height = 1400;
-    text->Caption = "Lintavo"; text->Direction = 0; text->font.size = 14;
-    label.notifyChanged(ObjectKind::Text, 1);
-    BarcodeObject *barcode = label.createBarcode(1);
-    barcode->Left = 150; barcode->Top = 1050; barcode->Width = 1500; barcode->Height = 450;
-    barcode->barSymbology = 6; barcode->barMessage = "L-1";
-    label.notifyChanged(ObjectKind::Barcode, 1);
-
-    const QList<LabelLayer> layers = canvas.renderToLayers();
-    ASSERT_EQ(layers.size(), 3);
-    EXPECT_TRUE(layers[0].image.isNull());
-    for (int i : {1, 2}) {
-        ASSERT_FALSE(layers[i].image.isNull());
-        EXPECT_EQ(layers[i].image.cacheKey(), photo.cacheKey()) << "the picture's own pixels, not a copy";
-    }
-
-    PreviewDocument single, layered;
-    const QPicture picture = canvas.renderToPicture();
-    single.drawPicture(100, 100, 1000, 500, picture, QRectF(picture.boundingRect()));
-    layered.drawLayers(100, 100, 1000, 500, layers, QRectF(picture.boundingRect()));
-    auto paint = [](const PreviewDocument &doc) {
-        QImage page(1300, 800, QImage::Format_RGB32);
-        page.fill(Qt::gray);
-        QPainter painter(&page);
-        doc.paintPage(painter, 0, 1.0);
-        return page;
-    };
-    const QImage expected = paint(single), actual = paint(layered);
-    int differing = 0;
-    for (int y = 0; y < expected.height(); ++y)
-        for (int x = 0; x < expected.width(); ++x)
-            if (expected.pixel(x, y) != actual.pixel(x, y))
-                ++differing;
-    EXPECT_EQ(differing, 0);
-    // The order holds: blue over the natural-size picture over red; nothing past the edge.
-    EXPECT_EQ(QColor(actual.pixel(100 + 5 * 55, 100 + 5 * 35)), QColor(Qt::blue));
-    EXPECT_EQ(QColor(actual.pixel(100 + 5 * 21, 100 + 5 * 11)), QColor(Qt::red));
-    EXPECT_NE(QColor(actual.pixel(100 + 5 * 45, 100 + 5 * 25)), QColor(Qt::red));
-    EXPECT_EQ(QColor(actual.pixel(1150, 300)), QColor(Qt::gray));
-}

@@ -1,10 +1,10 @@
+#include "design/labelrenderer.h"
 #include "design/mainlabel.h"
-#include "platform/printpreview.h"
 #include "printing/printcomposition.h"
+#include "printing/printdocument.h"
 
 #include <QImage>
 #include <QPainter>
-#include <QPicture>
 #include <gtest/gtest.h>
 
 namespace {
@@ -37,10 +37,12 @@ PrintRecords recordsOf(int records, int columns)
 
 TEST(PrintComposition, SheetCountFromRecords)
 {
+    // Whole sheets, at least one: fewer records than one sheet still print one sheet, the rest
+    // of it repeating the last record.
     struct Case { int records; double perSheet; std::optional<int> sheets; };
     const Case cases[] = {
-        {23, 10, 3}, {20, 10, 2}, {10, 10, 1}, {11, 10, 2}, {9, 10, std::nullopt}, {0, 10, std::nullopt},
-        {65, 65, 1}, {64, 65, std::nullopt}, {66, 65, 2}, {5, 0, std::nullopt}, {5, -4, std::nullopt},
+        {23, 10, 3}, {20, 10, 2}, {10, 10, 1}, {11, 10, 2}, {9, 10, 1}, {1, 10, 1}, {0, 10, std::nullopt},
+        {65, 65, 1}, {64, 65, 1}, {66, 65, 2}, {5, 0, std::nullopt}, {5, -4, std::nullopt}, {5, 0.5, std::nullopt},
     };
     for (const Case &c : cases)
         EXPECT_EQ(sheetsForRecords(c.records, c.perSheet), c.sheets) << c.records << " / " << c.perSheet;
@@ -74,67 +76,67 @@ TEST(PrintComposition, RecordsFillColumnByColumnAndRepeatTheLast)
     ASSERT_TRUE(label.createBarcode(1));
     ASSERT_TRUE(label.createText(1));
     ASSERT_TRUE(label.createText(2));
-    PreviewDocument doc;
+    const PrintDocument doc(defaultSheet(), 2, LabelSnapshot(label, QSizeF(5953, 3231)), recordsOf(12, 3));
+    ASSERT_EQ(doc.pageCount(), 2);
+    EXPECT_EQ(doc.title(), "Lintavo");
     QStringList seen;
-    const PrintRecords records = recordsOf(12, 3);
-    composePrintDocument(doc, defaultSheet(), 2, label, records, [&](QPicture &) {
-        seen << label.barcodeObject(1)->barMessage + "|" + label.textObject(1)->Caption + "|" + label.textObject(2)->Caption;
-        return QRectF(0, 0, 10, 10);
-    });
+    for (int p = 0; p < doc.pageCount(); ++p) {
+        const PageContent page = doc.page(p);
+        // Without gaps every page has the frame around the block.
+        ASSERT_TRUE(page.frameTenthMm.has_value());
+        EXPECT_EQ(*page.frameTenthMm, QRect(QPoint(0, 60), QPoint(2100, 2910)));
+        ASSERT_EQ(page.labels.size(), 10);
+        EXPECT_EQ(page.labels[0].rectTenthMm.topLeft(), QPoint(0, 60));
+        EXPECT_EQ(page.labels[5].rectTenthMm.topLeft(), QPoint(1050, 60));
+        EXPECT_EQ(page.labels[9].rectTenthMm, QRect(1050, 2340, 1050, 570));
+        for (const PlacedLabel &placed : page.labels) {
+            QStringList values;
+            for (const LabelSnapshot::Item &item : doc.label().items())
+                values << doc.label().shownText(item, [&](int column) { return doc.records().cell(placed.record, column); });
+            seen << values.join("|");
+        }
+    }
     ASSERT_EQ(seen.size(), 20);
     EXPECT_EQ(seen[0], "r1c1|r1c2|r1c3");
-    EXPECT_EQ(seen[5], "r6c1|r6c2|r6c3");  // column 2 of sheet 1 starts with record 6
+    EXPECT_EQ(seen[5], "r6c1|r6c2|r6c3"); // column 2 of sheet 1 starts with record 6
     EXPECT_EQ(seen[10], "r11c1|r11c2|r11c3");
     for (int i = 11; i < 20; ++i)
         EXPECT_EQ(seen[i], "r12c1|r12c2|r12c3") << i;
-    ASSERT_EQ(doc.pages().size(), 2);
-    EXPECT_TRUE(doc.isComplete());
-    EXPECT_EQ(doc.title(), "Lintavo");
-    // Without gaps every page starts with the frame around the block.
-    for (const auto &page : doc.pages()) {
-        ASSERT_EQ(page.size(), 11);
-        EXPECT_EQ(page[0].kind, PreviewDocument::Item::Frame);
-        EXPECT_EQ(page[0].rectTenthMm, QRect(QPoint(0, 60), QPoint(2100, 2910)));
-        EXPECT_EQ(page[1].rectTenthMm.topLeft(), QPoint(0, 60));
-        EXPECT_EQ(page[6].rectTenthMm.topLeft(), QPoint(1050, 60));
-        EXPECT_EQ(page[10].rectTenthMm, QRect(1050, 2340, 1050, 570));
-    }
 }
 
 TEST(PrintComposition, GapsDropTheFrameButANegativeGapKeepsIt)
 {
-    MainLabel label;
-    PreviewDocument doc;
     PrintLayout l = defaultSheet();
     l.verticalGap = 1;
-    composePrintDocument(doc, l, 1, label, recordsOf(3, 0), [](QPicture &) { return QRectF(0, 0, 1, 1); });
-    EXPECT_EQ(doc.pages()[0].size(), 10);
+    EXPECT_FALSE(composePage(l, 0, 4).frameTenthMm.has_value());
+    EXPECT_EQ(composePage(l, 0, 4).labels.size(), 10);
     l.verticalGap = -1;
-    composePrintDocument(doc, l, 1, label, recordsOf(3, 0), [](QPicture &) { return QRectF(0, 0, 1, 1); });
-    EXPECT_EQ(doc.pages()[0][0].kind, PreviewDocument::Item::Frame);
-    EXPECT_EQ(doc.pages()[0][2].rectTenthMm.y(), 60 + 570 - 10);
+    const PageContent page = composePage(l, 0, 4);
+    EXPECT_TRUE(page.frameTenthMm.has_value());
+    EXPECT_EQ(page.labels[1].rectTenthMm.y(), 60 + 570 - 10);
 }
 
-TEST(PrintComposition, WithoutBarcodesTextsTakeTheColumnsFromOne)
+TEST(PrintComposition, AFarPageCarriesTheLastRecord)
 {
+    // A page far beyond the records (a print of many sheets is drawn page by page, in any
+    // order) needs no walk over the labels before it.
+    const PageContent page = composePage(defaultSheet(), 999, 10001);
+    EXPECT_EQ(page.labels.first().record, 9991);
+    EXPECT_EQ(page.labels.last().record, 10000);
+    EXPECT_EQ(composePage(defaultSheet(), 1500, 10001).labels.first().record, 10000);
+}
+
+TEST(PrintDocumentPaint, ALabelFillsItsRectangleAtAnyResolution)
+{
+    // A design whose right half is a black rectangle, placed as a 1050 x 570 label at (1050, 60).
     MainLabel label;
-    label.createText(4);
-    fillRecord(label, recordsOf(2, 5), 2);
-    EXPECT_EQ(label.textObject(4)->Caption, "r2c1");
-}
-
-TEST(PreviewDocumentPaint, ALabelPictureFillsItsRectangleAtAnyResolution)
-{
-    // A picture of a black rectangle on its right half, placed as a 1050 x 570 label at (1050, 60).
-    QPicture label;
-    {
-        QPainter p(&label);
-        p.fillRect(QRectF(200, 0, 200, 100), Qt::black);
-    }
-    PreviewDocument doc;
-    doc.beginDocument("Lintavo");
-    doc.drawPicture(1050, 60, 1050, 570, label, QRectF(0, 0, 400, 100));
-    doc.endDocument();
+    ShapeObject *half = label.createShape(1);
+    half->Left = 3000; half->Top = 0; half->Width = 3000; half->Height = 1500;
+    half->FillStyle = 0; half->FillColor = 0; half->BorderStyle = 0;
+    PrintLayout l = defaultSheet();
+    l.columnCount = 2;
+    l.rowCount = 1;
+    const PrintDocument doc(l, 1, LabelSnapshot(label, QSizeF(6000, 1500)), recordsOf(2, 0));
     for (int dpi : {96, 300}) {
         const double dotsPerTenthMm = dpi / 254.0;
         QImage page(int(2100 * dotsPerTenthMm), int(2970 * dotsPerTenthMm), QImage::Format_RGB32);
@@ -147,17 +149,23 @@ TEST(PreviewDocumentPaint, ALabelPictureFillsItsRectangleAtAnyResolution)
         auto at = [&](double xTenth, double yTenth) { return QColor(page.pixel(int(xTenth * dotsPerTenthMm), int(yTenth * dotsPerTenthMm))); };
         EXPECT_EQ(at(1050 + 200, 300), QColor(Qt::white)) << dpi;   // left half of the label
         EXPECT_EQ(at(1050 + 800, 300), QColor(Qt::black)) << dpi;   // right half
-        EXPECT_EQ(at(2080, 600), QColor(Qt::black)) << dpi;         // reaches the label's right edge
+        EXPECT_EQ(at(2095, 600), QColor(Qt::black)) << dpi;         // reaches the label's right edge
         EXPECT_EQ(at(1800, 650), QColor(Qt::white)) << dpi;         // nothing below the label
     }
 }
 
-TEST(PreviewDocumentPaint, AFrameRunsFromItsLeftTopToItsRightBottomExactly)
+TEST(PrintDocumentPaint, AFrameRunsFromItsLeftTopToItsRightBottomExactly)
 {
-    PreviewDocument doc;
-    doc.beginDocument("Lintavo");
-    doc.drawFrame(100, 60, 300, 200);
-    doc.endDocument();
+    PrintLayout l;
+    l.rowCount = 1;
+    l.columnCount = 1;
+    l.leftMargin = 10;
+    l.topMargin = 6;
+    l.blockWidth = 200;
+    l.blockHeight = 140;
+    l.labelWidth = 200;
+    l.labelHeight = 140;
+    const PrintDocument doc(l, 1, LabelSnapshot(), recordsOf(1, 0));
     const double k = 2; // dots per tenth of a millimetre
     QImage page(800, 600, QImage::Format_RGB32);
     page.fill(Qt::white);

@@ -6,10 +6,12 @@
 #include "platform/olecolor.h"
 #include "printing/printwindow.h"
 #include "printing/loadingnotice.h"
+#include "printing/pageview.h"
 #include "printing/printjob.h"
 #include "storage/datagrid.h"
 #include "support/decode.h"
 #include "support/temphome.h"
+#include "printing/printfixture.h"
 
 #include <QFile>
 #include <QLabel>
@@ -18,65 +20,58 @@
 #include <QProcess>
 #include <QStandardPaths>
 
-namespace {
-struct PrintFixture {
-    QWidget window;
-    MainLabel label;
-    DesignCanvas *canvas = nullptr;
-    SheetGeometry geometry;
-    DataGrid grid;
-    GripControl grips;
-    PrintJob job{&window};
-    int paletteRuns = 0;
-    int layoutShown = 0;
-
-    PrintFixture()
-    {
-        canvas = new DesignCanvas(&window);
-        canvas->setMainLabel(&label);
-        canvas->setSize(5952.756f, 3231.496f); // 105 x 57 mm
-        geometry.rowCount = "5";
-        geometry.columnCount = "2";
-        geometry.labelHeight = "570";
-        geometry.labelWidth = "1050";
-        geometry.blockHeight = "2850";
-        geometry.blockWidth = "2100";
-        geometry.topMargin = "6";
-        geometry.leftMargin = "0";
-        job.sources.mainLabel = &label;
-        job.sources.canvas = canvas;
-        job.sources.geometry = &geometry;
-        job.sources.dataGrid = &grid;
-        job.sources.grips = &grips;
-        job.applyStartPalette = [this] { ++paletteRuns; };
-        job.showLayoutPane = [this] { ++layoutShown; };
-    }
-    void records(int n)
-    {
-        grid.resize(n + 1, 3);
-        grid.setCell(0, 1, "Barcode(1)");
-        grid.setCell(0, 2, "Text(1)");
-        for (int r = 1; r <= n; ++r) {
-            grid.setCell(r, 0, QString::number(r));
-            grid.setCell(r, 1, QStringLiteral("CODE-%1").arg(r));
-            grid.setCell(r, 2, QStringLiteral("Record %1").arg(r));
-        }
-    }
-};
-} // namespace
 
 using PrintJobTest = TempHomeTest;
 
-TEST_F(PrintJobTest, LessThanOneSheetOfRecordsPrintsNothingAndShowsTheLayout)
+TEST_F(PrintJobTest, FewerRecordsThanOneSheetPrintOneSheet)
+{
+    // Rows or columns changed by hand after a sheet was chosen let fewer records than one
+    // sheet pass the print checks: they print one sheet, the rest repeating the last record.
+    PrintFixture f;
+    f.records(9);
+    f.job.showLoadingNotice();
+    f.job.startPrintJob();
+    EXPECT_EQ(f.job.sheetsToPrint, "1");
+    EXPECT_EQ(f.layoutShown, 0);
+    ASSERT_NE(f.job.printWindow(), nullptr);
+    const PrintDocument &doc = f.job.printWindow()->document();
+    ASSERT_EQ(doc.pageCount(), 1);
+    const PageContent page = doc.page(0);
+    ASSERT_EQ(page.labels.size(), 10);
+    EXPECT_EQ(page.labels[8].record, 9);
+    EXPECT_EQ(page.labels[9].record, 9);
+}
+
+TEST_F(PrintJobTest, ALayoutWithoutLabelsPrintsNothingAndTheNoticeGoes)
 {
     PrintFixture f;
     f.records(9);
+    f.geometry.columnCount = "0";
     f.job.showLoadingNotice();
     f.job.startPrintJob();
     EXPECT_EQ(f.job.sheetsToPrint, "1");
     EXPECT_EQ(f.layoutShown, 1);
     EXPECT_EQ(f.job.printWindow(), nullptr);
     EXPECT_FALSE(f.job.loadingNotice()->isVisible());
+
+    // A failure on the way out takes the notice with it too.
+    f.job.showLayoutPane = [] { throw std::runtime_error("the layout pane is gone"); };
+    f.job.showLoadingNotice();
+    EXPECT_THROW(f.job.startPrintJob(), std::runtime_error);
+    EXPECT_FALSE(f.job.loadingNotice()->isVisible());
+    f.job.sources.dataGrid = nullptr;
+    f.job.showLoadingNotice();
+    f.job.startPrintJob();
+    EXPECT_FALSE(f.job.loadingNotice()->isVisible());
+}
+
+TEST_F(PrintJobTest, TheLoadingNoticeIsPaintedBeforeThePrintStarts)
+{
+    PrintFixture f;
+    f.records(10);
+    f.job.showLoadingNotice();
+    ASSERT_NE(f.job.loadingNotice(), nullptr);
+    EXPECT_GT(f.job.loadingNotice()->paintCount(), 0);
 }
 
 TEST_F(PrintJobTest, RecordsFillThePagesWhichScanAndTheDesignKeepsItsTexts)
@@ -97,8 +92,8 @@ TEST_F(PrintJobTest, RecordsFillThePagesWhichScanAndTheDesignKeepsItsTexts)
     f.job.startPrintJob();
     EXPECT_EQ(f.job.sheetsToPrint, "2");
     ASSERT_NE(f.job.printWindow(), nullptr);
-    const PreviewDocument &doc = f.job.printWindow()->document();
-    ASSERT_EQ(doc.pages().size(), 2);
+    const PrintDocument &doc = f.job.printWindow()->document();
+    ASSERT_EQ(doc.pageCount(), 2);
     EXPECT_EQ(f.paletteRuns, 1);
     EXPECT_TRUE(f.canvas->Grid());
     // The design's own texts are back.
@@ -132,19 +127,29 @@ TEST_F(PrintJobTest, RecordsFillThePagesWhichScanAndTheDesignKeepsItsTexts)
     EXPECT_EQ(decode(first, ZXing::BarcodeFormat::Code128), "CODE-11");
 }
 
-TEST_F(PrintJobTest, AnOpenPrintWindowIsShownAgainWithoutComposing)
+TEST_F(PrintJobTest, APrintWhileTheWindowIsOpenShowsTheRecordsAndDesignOfNow)
 {
     PrintFixture f;
+    ASSERT_TRUE(f.label.createText(1));
     f.records(10);
     f.job.startPrintJob();
     ASSERT_NE(f.job.printWindow(), nullptr);
     PrintWindow *first = f.job.printWindow();
-    EXPECT_EQ(first->document().pages().size(), 1);
+    EXPECT_EQ(first->document().pageCount(), 1);
+    first->pageView()->showPage(0);
+
     f.records(30);
+    ASSERT_TRUE(f.label.createText(2));
+    f.job.showLoadingNotice();
     f.job.startPrintJob();
     EXPECT_EQ(f.job.sheetsToPrint, "3");
-    EXPECT_EQ(f.job.printWindow(), first);
-    EXPECT_EQ(first->document().pages().size(), 1);
+    EXPECT_EQ(f.job.printWindow(), first) << "the open window takes the new pages";
+    const PrintDocument &doc = first->document();
+    EXPECT_EQ(doc.pageCount(), 3);
+    EXPECT_EQ(doc.label().items().size(), 2u);
+    EXPECT_EQ(doc.page(2).labels.last().record, 30);
+    EXPECT_EQ(first->pageView()->currentPage(), 0);
+    EXPECT_TRUE(f.job.loadingNotice()->isVisible()) << "behind the window, until it closes";
 }
 
 TEST_F(PrintJobTest, AnObjectReachingPastTheLabelPrintsOnlyOnTheLabel)
@@ -159,18 +164,23 @@ TEST_F(PrintJobTest, AnObjectReachingPastTheLabelPrintsOnlyOnTheLabel)
     });
     ASSERT_TRUE(f.label.createBarcode(1));
     f.label.updateBarcode(1, [](BarcodeObject &b) { b.Left = 5000; b.Top = 1500; b.Width = 3000; });
-    QPicture picture = f.canvas->renderToPicture();
-    QImage image(f.canvas->width() * 3, f.canvas->height(), QImage::Format_RGB32);
-    image.fill(Qt::white);
+    f.geometry.columnCount = "1"; // one column: the page right of the label stays empty
+    f.records(5);
+    f.job.startPrintJob();
+    ASSERT_NE(f.job.printWindow(), nullptr);
+    const double k = 150 / 254.0;
+    QImage page(int(2100 * k), int(2970 * k), QImage::Format_RGB32);
+    page.fill(Qt::white);
     {
-        QPainter p(&image);
-        p.drawPicture(0, 0, picture);
+        QPainter p(&page);
+        f.job.printWindow()->document().paintPage(p, 0, k);
     }
+    const int labelRight = int(1050 * k) + 1;
     int inside = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (qGray(image.pixel(x, y)) < 100) {
-                if (x < f.canvas->width())
+    for (int y = int(70 * k); y < int(2900 * k); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (qGray(page.pixel(x, y)) < 100) {
+                if (x <= labelRight)
                     ++inside;
                 else
                     FAIL() << "drawn past the label at " << x << "," << y;
@@ -188,24 +198,25 @@ TEST_F(PrintJobTest, AFractionalRowCountNeverDropsRecords)
     f.job.startPrintJob();
     EXPECT_EQ(f.job.sheetsToPrint, "3");
     ASSERT_NE(f.job.printWindow(), nullptr);
-    const auto &pages = f.job.printWindow()->document().pages();
-    ASSERT_EQ(pages.size(), 3);
+    const PrintDocument &doc = f.job.printWindow()->document();
+    ASSERT_EQ(doc.pageCount(), 3);
     int labels = 0;
-    for (const auto &page : pages)
-        for (const auto &item : page)
-            labels += item.kind == PreviewDocument::Item::Picture;
+    for (int p = 0; p < doc.pageCount(); ++p)
+        labels += int(doc.page(p).labels.size());
     EXPECT_EQ(labels, 12);
+    EXPECT_EQ(doc.page(2).labels.last().record, 10);
 }
 
 TEST_F(PrintJobTest, TheNoticeAndThePrintWindowLookAsDesigned)
 {
     LoadingNotice notice;
-    struct Caption { const char *name; const char *text; int points; std::uint32_t colour; };
+    struct Caption { const char *name; const char *text; int points; std::uint32_t colour; QRect place; };
+    // Places in pixels: the twips of the design over 15.
     const Caption captions[] = {
-        {"Label1", "LOADING DATA...", 72, 0xFFFF80},
-        {"Label2", " Showing Print Form !!!", 48, 0xFFFF00},
-        {"Label3", "please...", 72, 0xC0C000},
-        {"Label4", "a few seconds", 48, 0x808000},
+        {"Label1", "LOADING DATA...", 72, 0xFFFF80, QRect(-64, 128, 1217, 169)},
+        {"Label2", " Showing Print Form !!!", 48, 0xFFFF00, QRect(80, 264, 1217, 249)},
+        {"Label3", "please...", 72, 0xC0C000, QRect(-344, 344, 1145, 169)},
+        {"Label4", "a few seconds", 48, 0x808000, QRect(0, 456, 1217, 249)},
     };
     for (const Caption &c : captions) {
         auto *label = notice.findChild<QLabel *>(c.name);
@@ -213,11 +224,43 @@ TEST_F(PrintJobTest, TheNoticeAndThePrintWindowLookAsDesigned)
         EXPECT_EQ(label->text(), c.text);
         EXPECT_EQ(label->font().pointSize(), c.points) << c.name;
         EXPECT_EQ(label->palette().color(QPalette::WindowText), oleToColor(c.colour)) << c.name;
+        EXPECT_EQ(label->geometry(), c.place) << c.name;
+        EXPECT_TRUE(label->alignment() & Qt::AlignHCenter) << c.name;
     }
+    // The emblem behind them is dark blue, drawn in full.
+    notice.resize(1400, 1200);
+    const QImage shot = notice.grab().toImage();
+    int blue = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QColor c = shot.pixelColor(x, y);
+            blue += c.blue() > 90 && c.red() < 60 && c.green() < 70;
+        }
+    EXPECT_GT(blue, 5000);
+
     PrintWindow window;
     EXPECT_EQ(window.windowTitle(), "Print Preview");
     EXPECT_TRUE(window.autoFillBackground());
     EXPECT_EQ(window.palette().color(QPalette::Window), QColor(Qt::white));
+    auto *display = window.findChild<QWidget *>("frDisplay");
+    ASSERT_NE(display, nullptr);
+    window.resize(1500, 900);
+    EXPECT_EQ(display->geometry(), QRect(40, 0, 1297, 673)) << "resizing the window leaves it in place";
+    const QList<QLabel *> emblems = window.findChildren<QLabel *>("Image1");
+    ASSERT_EQ(emblems.size(), 50);
+    int left = 0, right = 0, bottom = 0;
+    for (const QLabel *emblem : emblems) {
+        EXPECT_EQ(emblem->size(), QSize(32, 32));
+        ASSERT_FALSE(emblem->pixmap().isNull());
+        EXPECT_FALSE(emblem->geometry().intersects(display->geometry()));
+        left += emblem->x() < display->x();
+        right += emblem->x() >= display->geometry().right();
+        bottom += emblem->y() >= display->geometry().bottom();
+    }
+    EXPECT_GT(left, 0);
+    EXPECT_GT(right, 0);
+    EXPECT_GT(bottom, 0);
+    EXPECT_EQ(left + right + bottom, 50);
 }
 
 TEST_F(PrintJobTest, SaveAsPdfGivesAPdfFileAndAsksBeforeReplacingOne)

@@ -1,0 +1,228 @@
+// What a print puts on paper and into files: exact places, nothing of the canvas, files that
+// are whole or absent, and pages drawn only when they are looked at.
+#include "printing/pageview.h"
+#include "printing/printfixture.h"
+#include "printing/printwindow.h"
+#include "support/temphome.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+// A device that keeps nothing and counts what is drawn on it.
+class CountingEngine : public QPaintEngine
+{
+public:
+    CountingEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+    bool begin(QPaintDevice *) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState &) override {}
+    void drawPath(const QPainterPath &) override { ++paths; }
+    void drawLines(const QLineF *, int n) override { lines += n; }
+    void drawRects(const QRectF *, int n) override { rects += n; }
+    void drawPolygon(const QPointF *, int n, PolygonDrawMode) override { points += n; }
+    void drawPoints(const QPointF *, int n) override { points += n; }
+    void drawTextItem(const QPointF &, const QTextItem &) override { ++texts; }
+    void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override { ++images; }
+    void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override { ++images; }
+    Type type() const override { return QPaintEngine::User; }
+    int paths = 0, lines = 0, rects = 0, points = 0, texts = 0, images = 0;
+    QList<int> all() const { return {paths, lines, rects, points, texts, images}; }
+};
+
+class CountingDevice : public QPaintDevice
+{
+public:
+    QPaintEngine *paintEngine() const override { return &engine; }
+    mutable CountingEngine engine;
+
+protected:
+    int metric(PaintDeviceMetric m) const override
+    {
+        switch (m) {
+        case PdmWidth: return 2480;
+        case PdmHeight: return 3508;
+        case PdmWidthMM: return 210;
+        case PdmHeightMM: return 297;
+        case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 300;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 32;
+        }
+    }
+};
+
+void designBarcodeAndText(MainLabel &label)
+{
+    ASSERT_TRUE(label.createBarcode(1));
+    label.updateBarcode(1, [](BarcodeObject &b) {
+        b.barSymbology = 6; // Code 128
+        b.Left = 300; b.Top = 300; b.Width = 4500; b.Height = 1800;
+        b.barNarrowWidth = 15; b.barHeight = 500;
+    });
+    ASSERT_TRUE(label.createText(1));
+    label.updateText(1, [](TextObject &t) { t.Left = 300; t.Top = 2300; t.Width = 3000; t.Height = 400; });
+}
+
+QStringList filesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+using PrintOutputTest = TempHomeTest;
+
+TEST_F(PrintOutputTest, TheCanvasGridLeavesNoTraceOnPaper)
+{
+    PrintFixture f;
+    designBarcodeAndText(f.label);
+    f.records(25);
+    struct Output {
+        qint64 pdfBytes;
+        QList<int> drawn;
+    };
+    auto printWithGrid = [&](bool grid) {
+        f.canvas->setGrid(grid);
+        f.job.startPrintJob();
+        f.canvas->setGrid(grid); // the print switches it back on
+        const PrintDocument &doc = f.job.printWindow()->document();
+        CountingDevice device;
+        {
+            QPainter painter(&device);
+            for (int p = 0; p < doc.pageCount(); ++p)
+                doc.paintPage(painter, p, 300 / 254.0);
+        }
+        const QString pdf = homePath() + QStringLiteral("/grid-%1.pdf").arg(grid);
+        EXPECT_TRUE(f.job.printWindow()->exportPdf(pdf));
+        return Output{QFileInfo(pdf).size(), device.engine.all()};
+    };
+    const Output on = printWithGrid(true);
+    ASSERT_TRUE(f.canvas->drawnPoints().size() > 100) << "the grid is there on the canvas";
+    const Output off = printWithGrid(false);
+    EXPECT_EQ(on.drawn, off.drawn);
+    EXPECT_EQ(on.drawn[3], 0) << "no points";
+    EXPECT_EQ(on.pdfBytes, off.pdfBytes);
+    EXPECT_LT(on.pdfBytes, 60000) << "three pages of ten labels";
+}
+
+TEST_F(PrintOutputTest, AnObjectOffTheScreensPixelsLandsWhereTheDesignPutsIt)
+{
+    if (QStandardPaths::findExecutable("pdftoppm").isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    // A 1,2 mm black square at 1237 x 613 twips: neither lies on a whole screen pixel.
+    PrintFixture f;
+    ShapeObject *square = f.label.createShape(1);
+    square->Left = 1237; square->Top = 613;
+    square->Width = square->Height = 68.03f; // 1,2 mm
+    square->FillStyle = 0; square->FillColor = 0; square->BorderStyle = 0;
+    f.label.notifyChanged(ObjectKind::Shape, 1);
+    f.records(3);
+    f.job.startPrintJob();
+    const QString pdf = homePath() + "/square.pdf";
+    ASSERT_TRUE(f.job.printWindow()->exportPdf(pdf));
+
+    // The first label sits at (0, 6 mm); the square's corner is at 1237 and 613 twips of it.
+    const double twipsPerMm = 1440 / 25.4;
+    const double left = 1237 / twipsPerMm, top = 6 + 613 / twipsPerMm;
+    const int dpi = 2400;
+    const double dotsPerMm = dpi / 25.4;
+    const int x0 = int((left - 1) * dotsPerMm), y0 = int((top - 1) * dotsPerMm);
+    QProcess::execute("pdftoppm", {"-r", QString::number(dpi), "-f", "1", "-l", "1", "-x", QString::number(x0), "-y",
+                                   QString::number(y0), "-W", "400", "-H", "400", "-gray", "-png", pdf,
+                                   homePath() + "/crop"});
+    const QImage crop(homePath() + "/crop-1.png");
+    ASSERT_FALSE(crop.isNull());
+    int minX = INT_MAX, maxX = -1, minY = INT_MAX, maxY = -1;
+    for (int y = 0; y < crop.height(); ++y)
+        for (int x = 0; x < crop.width(); ++x)
+            if (qGray(crop.pixel(x, y)) < 128) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    ASSERT_GE(maxX, 0) << "the square is on the page";
+    const double tolerance = 0.05; // mm
+    EXPECT_NEAR((x0 + minX) / dotsPerMm, left, tolerance);
+    EXPECT_NEAR((y0 + minY) / dotsPerMm, top, tolerance);
+    EXPECT_NEAR((maxX - minX + 1) / dotsPerMm, 1.2, tolerance);
+    EXPECT_NEAR((maxY - minY + 1) / dotsPerMm, 1.2, tolerance);
+}
+
+TEST_F(PrintOutputTest, AStoppedPdfLeavesNoFileAndAnOldOneAsItWas)
+{
+    PrintFixture f;
+    designBarcodeAndText(f.label);
+    f.records(60); // 6 pages
+    f.job.startPrintJob();
+    PrintWindow *window = f.job.printWindow();
+    ASSERT_NE(window, nullptr);
+    const QString folder = homePath() + "/out";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/labels.pdf";
+    QList<int> told;
+    auto stopAfter = [&told](int pages) {
+        return [&told, pages](int done, int all) {
+            told << done;
+            EXPECT_EQ(all, 6);
+            return done < pages;
+        };
+    };
+    EXPECT_FALSE(window->exportPdf(path, stopAfter(2)));
+    EXPECT_EQ(told, (QList<int>{1, 2}));
+    EXPECT_TRUE(filesIn(folder).isEmpty()) << filesIn(folder).join(", ").toStdString();
+
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("an older file");
+    }
+    EXPECT_FALSE(window->exportPdf(path, stopAfter(3)));
+    EXPECT_EQ(filesIn(folder), QStringList{"labels.pdf"});
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "an older file");
+    kept.close();
+
+    told.clear();
+    EXPECT_TRUE(window->exportPdf(path, stopAfter(100)));
+    EXPECT_EQ(told.size(), 6);
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.read(5), "%PDF-");
+}
+
+TEST_F(PrintOutputTest, ThePrintWindowDrawsOnlyThePagesOnShow)
+{
+    PrintFixture f;
+    designBarcodeAndText(f.label);
+    f.records(3000); // 300 pages
+    f.job.startPrintJob();
+    PrintWindow *window = f.job.printWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QApplication::processEvents();
+    PageView *view = window->pageView();
+    EXPECT_EQ(view->pageCount(), 300);
+    EXPECT_GE(view->pagesDrawn(), 1) << "the first page shows at once";
+    EXPECT_LE(view->pagesDrawn(), 2);
+
+    view->showPage(249);
+    view->viewport()->repaint();
+    EXPECT_EQ(view->currentPage(), 249);
+    EXPECT_LE(view->pagesDrawn(), 5);
+    auto *number = window->findChild<QLabel *>("PageNumber");
+    ASSERT_NE(number, nullptr);
+    EXPECT_EQ(number->text(), "Page 250 of 300");
+}
