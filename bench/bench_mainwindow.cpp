@@ -1,8 +1,6 @@
 // The real main window with much to carry: many objects made with the tool pane, saved and
 // opened again, and thousands of records printed. Each should grow in step with its size.
-#include "platform/documentlauncher.h"
-#include "app/mainwindow.h"
-#include "app/workspace.h"
+#include "benchwindow.h"
 #include "catalogue/cataloguepane.h"
 #include "design/toolpane.h"
 #include "design/mainlabel.h"
@@ -24,45 +22,6 @@
 #include <memory>
 
 namespace {
-
-struct QuietLauncher : DocumentLauncher {
-    QuietLauncher() { setDocumentLauncher(this); }
-    ~QuietLauncher() override { setDocumentLauncher(nullptr); }
-    bool spreadsheetProgramAvailable() override { return true; }
-    bool openLocalFile(const QString &) override { return true; }
-};
-
-// A fresh home, the main window started and shown, and a new project "bench" made.
-struct BenchWindow {
-    QTemporaryDir home;
-    RecordingMessageService messages;
-    ScriptedFileDialogs dialogs;
-    QuietLauncher launcher;
-    std::unique_ptr<MainWindow> window;
-
-    BenchWindow()
-    {
-        qputenv("HOME", home.path().toLocal8Bit());
-        setMessageService(&messages);
-        setFileDialogService(&dialogs);
-        ensureDocumentsFolders(messages);
-        window = std::make_unique<MainWindow>();
-        window->startUp();
-        window->resize(1400, 900);
-        window->show();
-        dialogs.answers << projectFile();
-        window->dispatch(1001);
-        QApplication::processEvents();
-    }
-    ~BenchWindow()
-    {
-        window.reset();
-        setFileDialogService(nullptr);
-        setMessageService(nullptr);
-    }
-    QString projectFile() const { return documentsRoot() + QStringLiteral("/project/bench.bar"); }
-    Workspace &ws() { return window->workspace(); }
-};
 
 void BM_CreateTextObjects(benchmark::State &state)
 {

@@ -155,7 +155,7 @@ void LabelSnapshot::draw(QPainter &painter, const RecordCell &cell) const
             BarcodeSettings settings = b.settings;
             settings.message = shownText(item, cell);
             BarcodeControl::paintBarcode(painter, pixelsOf(b.object.Left, b.object.Top, b.object.Width, b.object.Height),
-                                         settings);
+                                         settings, 96.0, BarcodeControl::SymbolUse::DrawOnce);
             break;
         }
         case ObjectKind::Picture: {

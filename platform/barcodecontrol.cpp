@@ -2,8 +2,9 @@
 #include "platform/olecolor.h"
 #include "platform/paintclip.h"
 
-#include <QCache>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QGuiApplication>
 #include <QHash>
 #include <QMouseEvent>
@@ -17,8 +18,12 @@
 #include <zint.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------
 // Colours
@@ -242,28 +247,56 @@ struct EncodedBarcode {
     bool linear = false;
     double width = 0, height = 0; // zint vector units, 2 to the module
     // Rectangles as strokes: each is a line along its longer side drawn with a flat-capped pen
-    // as wide as its shorter side, grouped by that width. A recorded picture (and a PDF) holds a
-    // line in a third of the room of a filled rectangle, and records one pen per group.
-    struct StrokeGroup {
-        double width;
-        QVector<QLineF> lines;
-    };
-    QVector<StrokeGroup> darkStrokes, lightStrokes;
-    void addRect(QVector<StrokeGroup> &groups, double x, double y, double w, double h)
-    {
-        if (!(w > 0) || !(h > 0))
-            return;
-        const double width = std::min(w, h);
-        const QLineF line = w <= h ? QLineF(x + w / 2, y, x + w / 2, y + h) : QLineF(x, y + h / 2, x + w, y + h / 2);
-        for (StrokeGroup &g : groups)
-            if (g.width == width) {
-                g.lines.append(line);
+    // as wide as its shorter side, grouped by that width. A PDF holds a line in a third of the
+    // room of a filled rectangle, and takes one pen per group. The lines of all groups lie in
+    // one array, group after group, in the order each width first came.
+    struct Strokes {
+        struct Group {
+            double width;
+            int first;
+            int count;
+        };
+        std::vector<Group> groups;
+        std::vector<QLineF> lines;
+
+        struct Rect {
+            double width;
+            QLineF line;
+            int group = 0;
+        };
+        // Groups the collected rectangles (kept in a buffer of the caller's, used again).
+        void build(std::vector<Rect> &rects)
+        {
+            if (rects.empty())
                 return;
+            for (Rect &r : rects) {
+                std::size_t g = 0;
+                while (g < groups.size() && groups[g].width != r.width)
+                    ++g;
+                if (g == groups.size())
+                    groups.push_back(Group{r.width, 0, 0});
+                ++groups[g].count;
+                r.group = int(g);
             }
-        groups.append(StrokeGroup{width, {}});
-        groups.back().lines.reserve(32);
-        groups.back().lines.append(line);
-    }
+            int first = 0;
+            for (Group &g : groups) {
+                g.first = first;
+                first += g.count;
+                g.count = 0;
+            }
+            lines.resize(rects.size());
+            for (const Rect &r : rects) {
+                Group &g = groups[std::size_t(r.group)];
+                lines[std::size_t(g.first + g.count++)] = r.line;
+            }
+        }
+        static Rect rect(double x, double y, double w, double h)
+        {
+            return w <= h ? Rect{w, QLineF(x + w / 2, y, x + w / 2, y + h), 0}
+                          : Rect{h, QLineF(x, y + h / 2, x + w, y + h / 2), 0};
+        }
+    };
+    Strokes darkStrokes, lightStrokes;
     QPainterPath darkPath;  // hexagons, dots and rings in the bar colour
     QPainterPath lightPath; // marks zint asks to draw in the background colour
     QString text;           // the readable text under a linear symbol
@@ -289,6 +322,46 @@ void addHexagon(QPainterPath &path, const zint_vector_hexagon &h)
 
 std::atomic<quint64> g_encodeCount{0};
 
+// zint makes a symbol of some 30 KB, cleared to zeros, for every encoding, and a sheet of ten
+// thousand labels spent a third of its barcode time on that alone. Each thread keeps one
+// symbol and uses it again: zint clears what an encoding wrote (ZBarcode_Clear), and the
+// settings come back from an untouched symbol, field for field up to the first output field.
+class SymbolWorkspace
+{
+public:
+    SymbolWorkspace() : m_fresh(ZBarcode_Create()), m_work(ZBarcode_Create()) {}
+    ~SymbolWorkspace()
+    {
+        ZBarcode_Delete(m_work);
+        ZBarcode_Delete(m_fresh);
+    }
+    SymbolWorkspace(const SymbolWorkspace &) = delete;
+    SymbolWorkspace &operator=(const SymbolWorkspace &) = delete;
+
+    // A symbol with a fresh symbol's settings and no output (what the last encoding left is
+    // freed now); null when zint had no memory.
+    zint_symbol *take()
+    {
+        if (!m_fresh || !m_work)
+            return nullptr;
+        ZBarcode_Clear(m_work);
+        std::memcpy(static_cast<void *>(m_work), m_fresh, offsetof(zint_symbol, text));
+        m_work->fgcolor = m_work->fgcolour;
+        m_work->bgcolor = m_work->bgcolour;
+        return m_work;
+    }
+
+private:
+    zint_symbol *m_fresh;
+    zint_symbol *m_work;
+};
+
+SymbolWorkspace &symbolWorkspace()
+{
+    thread_local SymbolWorkspace workspace;
+    return workspace;
+}
+
 std::shared_ptr<const EncodedBarcode> encode(int symbology, const QString &message, double heightModules)
 {
     ++g_encodeCount;
@@ -299,7 +372,7 @@ std::shared_ptr<const EncodedBarcode> encode(int symbology, const QString &messa
     if (prep.outcome != BarcodeOutcome::Symbol)
         return enc;
 
-    zint_symbol *symbol = ZBarcode_Create();
+    zint_symbol *symbol = symbolWorkspace().take();
     if (!symbol) {
         enc->outcome = BarcodeOutcome::NotSupported;
         return enc;
@@ -315,16 +388,22 @@ std::shared_ptr<const EncodedBarcode> encode(int symbology, const QString &messa
                                                      int(prep.data.size()), 0);
     if (rc >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0 || symbol->vector->height <= 0) {
         enc->outcome = BarcodeOutcome::MessageIncorrect;
-        ZBarcode_Delete(symbol);
         return enc;
     }
     const zint_vector *v = symbol->vector;
     enc->width = v->width;
     enc->height = v->height;
+    thread_local std::vector<EncodedBarcode::Strokes::Rect> dark, light;
+    dark.clear();
+    light.clear();
     for (const zint_vector_rect *r = v->rectangles; r; r = r->next) {
+        if (!(r->width > 0) || !(r->height > 0))
+            continue;
         // -1 is the foreground; 8 (white) is the one colour that means "light".
-        enc->addRect(r->colour == 8 ? enc->lightStrokes : enc->darkStrokes, r->x, r->y, r->width, r->height);
+        (r->colour == 8 ? light : dark).push_back(EncodedBarcode::Strokes::rect(r->x, r->y, r->width, r->height));
     }
+    enc->darkStrokes.build(dark);
+    enc->lightStrokes.build(light);
     for (const zint_vector_hexagon *h = v->hexagons; h; h = h->next)
         addHexagon(enc->darkPath, *h);
     for (const zint_vector_circle *c = v->circles; c; c = c->next) {
@@ -341,11 +420,12 @@ std::shared_ptr<const EncodedBarcode> encode(int symbology, const QString &messa
             path.addPath(ring);
         }
     }
-    enc->darkPath.setFillRule(Qt::OddEvenFill);
-    enc->lightPath.setFillRule(Qt::OddEvenFill);
+    if (!enc->darkPath.isEmpty())
+        enc->darkPath.setFillRule(Qt::OddEvenFill);
+    if (!enc->lightPath.isEmpty())
+        enc->lightPath.setFillRule(Qt::OddEvenFill);
     if (enc->linear)
         enc->text = QString::fromUtf8(reinterpret_cast<const char *>(symbol->text));
-    ZBarcode_Delete(symbol);
     return enc;
 }
 
@@ -358,35 +438,43 @@ double heightModulesOf(const BarcodeSettings &s)
     return std::clamp(std::round(ratio * 1000.0) / 1000.0, 0.5, 1000.0);
 }
 
-// Recently drawn symbols, so that repainting and printing the same barcode again do not encode
-// it again. Bounded: a long print run keeps only the latest symbols.
+// Recently drawn symbols, so that repainting the same barcode does not encode it again. A few
+// are enough (each control keeps its own symbol besides): they are looked for one by one,
+// which costs less than hashing a message, and a print drawing each symbol once pays nothing
+// for keeping them.
 class EncodedCache
 {
 public:
-    std::shared_ptr<const EncodedBarcode> get(const BarcodeSettings &s)
+    // The symbol of these settings: from the cache, else encoded now and, with `keep`, kept.
+    std::shared_ptr<const EncodedBarcode> get(const BarcodeSettings &s, bool keep = true)
     {
         const double heightModules = heightModulesOf(s);
-        QString key;
-        key.reserve(s.message.size() + 24);
-        key += QString::number(s.symbology);
-        key += u'|';
-        key += QString::number(qint64(std::llround(heightModules * 1000.0)));
-        key += u'|';
-        key += s.message;
+        const qint64 height = qint64(std::llround(heightModules * 1000.0));
         {
             QMutexLocker lock(&m_mutex);
-            if (auto *hit = m_cache.object(key))
-                return *hit;
+            for (const Entry &e : m_entries)
+                if (e.symbol && e.symbology == s.symbology && e.heightMilliModules == height && e.message == s.message)
+                    return e.symbol;
         }
         auto enc = encode(s.symbology, s.message, heightModules);
-        QMutexLocker lock(&m_mutex);
-        m_cache.insert(key, new std::shared_ptr<const EncodedBarcode>(enc));
+        if (keep) {
+            QMutexLocker lock(&m_mutex);
+            m_entries[m_next] = Entry{s.symbology, height, s.message, enc};
+            m_next = (m_next + 1) % m_entries.size();
+        }
         return enc;
     }
 
 private:
+    struct Entry {
+        int symbology = 0;
+        qint64 heightMilliModules = 0;
+        QString message;
+        std::shared_ptr<const EncodedBarcode> symbol;
+    };
     QMutex m_mutex;
-    QCache<QString, std::shared_ptr<const EncodedBarcode>> m_cache{256};
+    std::array<Entry, 16> m_entries;
+    std::size_t m_next = 0;
 };
 
 EncodedCache &encodedCache()
@@ -415,26 +503,91 @@ QFont referenceFont(const QFont &font)
     return f;
 }
 
-// The message font at the reference size with its metrics, kept for the font last used on this
-// thread: a sheet of labels draws the same font again and again.
+// The message font at the reference size with its metrics and, character by character, its
+// glyphs: kept for the font last used on this thread, since a sheet of labels draws the same
+// font again and again. The readable line of a linear symbol is digits, capitals and a few
+// signs, which need no shaping: its glyphs are looked up once and placed by their advances,
+// instead of the whole line being laid out anew for every barcode.
 struct ReferenceFont {
     QFont source;
     QFont font;
     QFontMetricsF metrics{QFont()};
-    QHash<char16_t, double> advances;
+    QRawFont raw;
+    struct Glyph {
+        quint32 index = 0;
+        double advance = 0;
+    };
+    QHash<char16_t, Glyph> glyphs;
+    Glyph ascii[128];
+    bool asciiKnown[128] = {};
+    std::vector<quint32> m_indexes;
+    std::vector<QPointF> m_positions;
 
-    // Width of a single line of plain text: the sum of its characters' advances (readable
-    // barcode texts are digits and capitals, which have no kerning to lose).
+    const Glyph &glyph(QChar c)
+    {
+        // Readable lines are nearly always ASCII: those glyphs sit in a table.
+        if (c.unicode() < 128) {
+            Glyph &g = ascii[c.unicode()];
+            if (!asciiKnown[c.unicode()]) {
+                g = lookUp(c);
+                asciiKnown[c.unicode()] = true;
+            }
+            return g;
+        }
+        auto it = glyphs.constFind(c.unicode());
+        if (it == glyphs.constEnd())
+            it = glyphs.insert(c.unicode(), lookUp(c));
+        return *it;
+    }
+    Glyph lookUp(QChar c) const
+    {
+        Glyph g;
+        int count = 1;
+        if (raw.isValid() && !c.isSurrogate() && raw.glyphIndexesForChars(&c, 1, &g.index, &count) && count == 1) {
+            QPointF advance;
+            raw.advancesForGlyphIndexes(&g.index, &advance, 1);
+            g.advance = advance.x();
+        }
+        if (g.index == 0) // not in the font: the line is laid out as text, with font fallback
+            g.advance = metrics.horizontalAdvance(c);
+        return g;
+    }
+    void forget()
+    {
+        glyphs.clear();
+        std::fill(std::begin(asciiKnown), std::end(asciiKnown), false);
+    }
+    // Width of a single line of plain text: the sum of its characters' advances.
     double width(const QString &text)
     {
         double w = 0;
-        for (QChar c : text) {
-            auto it = advances.constFind(c.unicode());
-            if (it == advances.constEnd())
-                it = advances.insert(c.unicode(), metrics.horizontalAdvance(c));
-            w += *it;
-        }
+        for (QChar c : text)
+            w += glyph(c).advance;
         return w;
+    }
+    // The line as glyphs placed along the baseline from (0, 0); empty when a character has no
+    // glyph in the font.
+    // The glyphs and their places live in buffers of this font, valid until the next run.
+    QGlyphRun run(const QString &text)
+    {
+        m_indexes.clear();
+        m_positions.clear();
+        double x = 0;
+        for (QChar c : text) {
+            const Glyph &g = glyph(c);
+            if (g.index == 0)
+                return QGlyphRun();
+            m_indexes.push_back(g.index);
+            m_positions.push_back(QPointF(x, 0));
+            x += g.advance;
+        }
+        QGlyphRun glyphs;
+        glyphs.setRawFont(raw);
+        glyphs.setRawData(m_indexes.data(), m_positions.data(), int(m_indexes.size()));
+        glyphs.setUnderline(font.underline());
+        glyphs.setStrikeOut(font.strikeOut());
+        glyphs.setOverline(font.overline());
+        return glyphs;
     }
 };
 
@@ -446,7 +599,8 @@ ReferenceFont &referenceFontFor(const QFont &font)
         cached.source = font;
         cached.font = referenceFont(font);
         cached.metrics = QFontMetricsF(cached.font);
-        cached.advances.clear();
+        cached.raw = QRawFont::fromFont(cached.font);
+        cached.forget();
         filled = true;
     }
     return cached;
@@ -576,6 +730,9 @@ void drawCentredNotice(QPainter &p, const QString &text, const BarcodeSettings &
     p.restore();
 }
 
+// Draws the symbol with as few changes of the painter's state as it can: each change costs a
+// printed page a new graphics state. The transform is the caller's again afterwards; pen,
+// brush and font are left as the drawing set them.
 void paintEncoded(QPainter &p, const QRectF &rect, const BarcodeSettings &s, const EncodedBarcode &enc,
                   double unitsPerInch)
 {
@@ -583,58 +740,79 @@ void paintEncoded(QPainter &p, const QRectF &rect, const BarcodeSettings &s, con
         return;
     const QColor fore = oleToColor(quint32(s.barColor));
     const QColor back = oleToColor(quint32(s.backColor));
-    p.save();
     if (s.backStyle == 1)
         p.fillRect(rect, back);
     drawBorder(p, rect, s, fore, unitsPerInch);
 
     const Layout l = layoutFor(rect, s, enc, unitsPerInch);
-    if (!l.valid) {
-        p.restore();
+    if (!l.valid)
         return;
-    }
-    p.translate(l.content.center());
-    p.rotate(-l.orientation); // counter-clockwise: 90 reads upwards
+    const QTransform base = p.transform();
+    QTransform frame = base;
+    frame.translate(l.content.center().x(), l.content.center().y());
+    if (l.orientation != 0)
+        frame.rotate(-l.orientation); // counter-clockwise: 90 reads upwards
     if (enc.outcome != BarcodeOutcome::Symbol) {
         const QString notice = enc.outcome == BarcodeOutcome::NotSupported ? BarcodeControl::notSupportedText()
                                                                            : BarcodeControl::messageIncorrectText();
+        p.setTransform(frame);
         drawCentredNotice(p, notice, s, fore, l.availW, l.availH, unitsPerInch);
-        p.restore();
+        p.setTransform(base);
         return;
     }
     const double top = -l.blockH() / 2;
-    p.save();
-    p.translate(-l.symbolW / 2, top);
-    p.scale(l.symbolW / enc.width, l.barsH / enc.height);
+    QTransform bars = frame;
+    bars.translate(-l.symbolW / 2, top);
+    bars.scale(l.symbolW / enc.width, l.barsH / enc.height);
+    p.setTransform(bars);
     const QColor light = s.backStyle == 1 ? back : QColor(Qt::white);
-    auto strokes = [&p](const QVector<EncodedBarcode::StrokeGroup> &groups, const QColor &color) {
-        for (const auto &g : groups) {
-            p.setPen(QPen(color, g.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-            p.drawLines(g.lines.constData(), int(g.lines.size()));
+    // Pens of the last colours and widths drawn, kept: a page of labels asks for the same few
+    // again and again, and a pen made anew costs an allocation.
+    thread_local std::vector<QPen> pens;
+    auto penFor = [](const QColor &color, double width) -> const QPen & {
+        for (const QPen &pen : pens)
+            if (pen.widthF() == width && pen.color() == color)
+                return pen;
+        if (pens.size() >= 16)
+            pens.erase(pens.begin());
+        pens.emplace_back(color, width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+        return pens.back();
+    };
+    auto strokes = [&p, &penFor](const EncodedBarcode::Strokes &strokes, const QColor &color) {
+        for (const auto &g : strokes.groups) {
+            p.setPen(penFor(color, g.width));
+            p.drawLines(strokes.lines.data() + g.first, g.count);
         }
     };
     strokes(enc.darkStrokes, fore);
-    p.setPen(Qt::NoPen);
     if (!enc.darkPath.isEmpty()) {
+        p.setPen(Qt::NoPen);
         p.setBrush(fore);
         p.drawPath(enc.darkPath);
     }
     strokes(enc.lightStrokes, light);
-    p.setPen(Qt::NoPen);
     if (!enc.lightPath.isEmpty()) {
+        p.setPen(Qt::NoPen);
         p.setBrush(light);
         p.drawPath(enc.lightPath);
     }
-    p.restore();
 
     if (l.hasText && l.textScale > 0) {
-        p.translate(-l.textWidth * l.textScale / 2, top + l.barsH + l.textAscent * l.textScale);
-        p.scale(l.textScale, l.textScale);
-        p.setFont(referenceFontFor(s.messageFont).font);
+        QTransform text = frame;
+        text.translate(-l.textWidth * l.textScale / 2, top + l.barsH + l.textAscent * l.textScale);
+        text.scale(l.textScale, l.textScale);
+        p.setTransform(text);
         p.setPen(fore);
-        p.drawText(QPointF(0, 0), enc.text);
+        ReferenceFont &ref = referenceFontFor(s.messageFont);
+        const QGlyphRun glyphs = ref.run(enc.text);
+        if (!glyphs.isEmpty()) {
+            p.drawGlyphRun(QPointF(0, 0), glyphs);
+        } else {
+            p.setFont(ref.font);
+            p.drawText(QPointF(0, 0), enc.text);
+        }
     }
-    p.restore();
+    p.setTransform(base);
 }
 
 } // namespace
@@ -643,11 +821,11 @@ void paintEncoded(QPainter &p, const QRectF &rect, const BarcodeSettings &s, con
 // The pure drawing
 
 void BarcodeControl::paintBarcode(QPainter &painter, const QRectF &targetRect, const BarcodeSettings &settings,
-                                  double unitsPerInch)
+                                  double unitsPerInch, SymbolUse use)
 {
     if (!sizesDrawable(targetRect, settings))
         return;
-    const auto enc = encodedCache().get(settings);
+    const auto enc = encodedCache().get(settings, use == SymbolUse::Keep);
     paintEncoded(painter, targetRect, settings, *enc, unitsPerInch);
 }
 

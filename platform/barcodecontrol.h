@@ -141,12 +141,17 @@ public:
     // What the control draws now.
     BarcodeOutcome outcome() const;
 
+    // Whether a drawn symbol is kept for the next paint of the same settings. A print of
+    // thousands of labels, each drawn once, keeps none, so it never pushes out the symbols the
+    // screen shows again and again.
+    enum class SymbolUse { Keep, DrawOnce };
     // Draws the barcode of `settings` into `targetRect` of the painter. Target units are
     // `unitsPerInch` to the inch (96: the pixels of the canvas, whatever the painter's transform
     // does afterwards); bar height and narrow width keep their size in mils while the symbol
-    // fits, and the symbol is scaled down to fit otherwise. Never throws.
+    // fits, and the symbol is scaled down to fit otherwise. The painter's transform is as it
+    // was afterwards; its pen, brush and font are the drawing's. Never throws.
     static void paintBarcode(QPainter &painter, const QRectF &targetRect, const BarcodeSettings &settings,
-                             double unitsPerInch = 96.0);
+                             double unitsPerInch = 96.0, SymbolUse use = SymbolUse::Keep);
     // What paintBarcode draws for these settings and rectangle size.
     static BarcodeOutcome outcomeFor(const BarcodeSettings &settings, const QSizeF &targetSize = QSizeF(1, 1));
     // Where paintBarcode puts the symbol with its readable text (quiet zones included), in the
