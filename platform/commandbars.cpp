@@ -83,7 +83,8 @@ RibbonGroup::RibbonGroup(const QString &caption, int number, QWidget *parent)
 
 QToolButton *RibbonGroup::addButton(QAction *action, bool beginGroup)
 {
-    if (beginGroup && !m_buttons.isEmpty()) {
+    // A button that begins a group has a separator line before it, the group's first too.
+    if (beginGroup) {
         auto *sep = new QFrame(this);
         sep->setFrameShape(QFrame::VLine);
         sep->setFrameShadow(QFrame::Sunken);
