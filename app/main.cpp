@@ -1,7 +1,6 @@
 #include "app/mainwindow.h"
 
 #include <QApplication>
-#include <QScreen>
 
 int main(int argc, char **argv)
 {
@@ -9,9 +8,6 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("LintavoOpen"));
     MainWindow window;
     window.startUp();
-    // Without a window manager "maximised" means nothing: take the whole screen anyway.
-    if (auto *screen = QGuiApplication::primaryScreen())
-        window.setGeometry(screen->availableGeometry());
-    window.showMaximized();
+    window.showAtStart();
     return app.exec();
 }

@@ -21,6 +21,7 @@
 #include "platform/olecolor.h"
 #include "platform/propertygrid.h"
 #include "platform/units.h"
+#include "platform/windowsystem.h"
 #include "printing/printwindow.h"
 #include "printing/loadingnotice.h"
 #include "printing/printjob.h"
@@ -37,6 +38,8 @@
 #include <QFile>
 #include <QMenu>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
@@ -113,7 +116,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Lintavo Open"));
     setWindowIcon(QIcon(QStringLiteral(":/ico/app32.png")));
-    resize(11640 / 15, 8940 / 15);
+    resize(normalPlacement(QRect()).size());
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
 
     m_canvasArea = new CanvasArea(this);
@@ -170,6 +173,29 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 }
 
 MainWindow::~MainWindow() = default;
+
+QRect MainWindow::normalPlacement(const QRect &available)
+{
+    const QSize size(qRound(11640 / twipsPerPixel), qRound(8940 / twipsPerPixel));
+    QRect r(QPoint(0, 0), size);
+    r.moveCenter(available.center());
+    return r;
+}
+
+void MainWindow::showAtStart()
+{
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect();
+    if (!windowManagerRunning()) {
+        // Nothing can maximise the window nor give it back its normal size: take the
+        // whole screen, as the maximised window would.
+        setGeometry(available);
+        show();
+        return;
+    }
+    setGeometry(normalPlacement(available));
+    showMaximized();
+}
 
 void MainWindow::dispatch(int commandId)
 {
@@ -530,7 +556,14 @@ void MainWindow::dockPanes()
             m_ws.helpPane = help;
             m_paneForms[3] = help;
         }
-        dock->setWidget(m_paneForms[s.id - 1]);
+        // A pane's window keeps its designed size and places; a pane made smaller than it
+        // scrolls, so that the panes do not hold the main window larger than its normal size.
+        auto *area = new QScrollArea(dock);
+        area->setObjectName(QStringLiteral("PaneArea%1").arg(s.id));
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setWidget(m_paneForms[s.id - 1]);
+        dock->setWidget(area);
         resizeDocks({dock}, {s.side == Qt::BottomDockWidgetArea ? s.height : s.width},
                     s.side == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
         m_panes[s.id - 1] = dock;

@@ -59,6 +59,11 @@ public:
 
     // Runs once before the window is first shown.
     void startUp();
+    // Shows the window maximised after the start-up. Restored it is 11640 x 8940 twips,
+    // centred on its screen.
+    void showAtStart();
+    // That normal place on a screen whose free area is `available` (pixels).
+    static QRect normalPlacement(const QRect &available);
 
     // Enabled states after the ribbon's New, Open, Save and Save As.
     void applyStatesAfterNew();
@@ -111,6 +116,10 @@ public:
 
     // Lets the canvas's resize reach the hidden scroll ranges.
     void canvasResized();
+
+protected:
+    // No menu of the panes and bars: a right click on a pane's title bar opens nothing.
+    QMenu *createPopupMenu() override { return nullptr; }
 
 private:
     void createPanes();

@@ -179,6 +179,11 @@ void DesignCanvas::moveEvent(QMoveEvent *event)
 void DesignCanvas::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Only a showing the program asks for sets the reference: the window system shows the
+    // canvas again on its own when a minimised window is restored (or the screen wakes),
+    // and taking the size then would scale every later sheet against the wrong one.
+    if (event->spontaneous())
+        return;
     m_referenceWidth = ScaleWidth();
     m_referenceHeight = ScaleHeight();
 }

@@ -83,7 +83,8 @@ public:
     qint16 radio() const { return m_radio; }
     void setRadio(qint16 cornerSize);
 
-    // The size recorded when the canvas was last shown (0 until then), twips.
+    // The size recorded when the program last showed the canvas (0 until then), twips; a
+    // show that the window system sends on its own (a restore from minimised) keeps it.
     float referenceWidth() const { return m_referenceWidth; }
     float referenceHeight() const { return m_referenceHeight; }
     // The corner size of the region now in force (pixels).

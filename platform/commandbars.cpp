@@ -1,5 +1,7 @@
 #include "platform/commandbars.h"
 
+#include "platform/windowsystem.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
@@ -81,7 +83,8 @@ RibbonGroup::RibbonGroup(const QString &caption, int number, QWidget *parent)
 
 QToolButton *RibbonGroup::addButton(QAction *action, bool beginGroup)
 {
-    if (beginGroup && !m_buttons.isEmpty()) {
+    // A button that begins a group has a separator line before it, the group's first too.
+    if (beginGroup) {
         auto *sep = new QFrame(this);
         sep->setFrameShape(QFrame::VLine);
         sep->setFrameShadow(QFrame::Sunken);
@@ -340,6 +343,18 @@ void StatusBarPanes::addPane(int id)
     l->setEnabled(false);
     m_bar->addPermanentWidget(l);
     m_indicators.insert(id, l);
+    refreshLockIndicators();
+}
+
+void StatusBarPanes::refreshLockIndicators()
+{
+    // Where the window system does not tell the lock keys' state, the indicators stay off:
+    // guessing from the key presses that reach us would start wrong and stay wrong.
+    const LockKeyStates s = readLockKeyStates().value_or(LockKeyStates{});
+    const std::pair<int, bool> states[] = {{59137, s.capsLock}, {59138, s.numLock}, {59139, s.scrollLock}};
+    for (const auto &[id, on] : states)
+        if (QLabel *l = m_indicators.value(id))
+            l->setEnabled(on);
 }
 
 void StatusBarPanes::setText(const QString &text)
@@ -355,14 +370,26 @@ QString StatusBarPanes::text() const
 
 bool StatusBarPanes::eventFilter(QObject *watched, QEvent *event)
 {
-    // Qt offers no portable query of the lock keys' state: each indicator toggles when
-    // its key goes down in one of our windows.
-    if (event->type() == QEvent::KeyPress && !static_cast<QKeyEvent *>(event)->isAutoRepeat()
-        && qobject_cast<QWidget *>(watched) && static_cast<QWidget *>(watched)->isWindow()) {
-        static const QHash<int, int> paneOfKey = {{Qt::Key_CapsLock, 59137}, {Qt::Key_NumLock, 59138}, {Qt::Key_ScrollLock, 59139}};
+    // The state is read again when the program regains the focus (the keys may have been
+    // pressed in another program meanwhile) and when a lock key goes down or up in ours.
+    switch (event->type()) {
+    case QEvent::ApplicationActivate:
+        if (watched == qApp)
+            refreshLockIndicators();
+        break;
+    case QEvent::WindowActivate:
+        if (watched == m_bar->window())
+            refreshLockIndicators();
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (auto *l = m_indicators.value(paneOfKey.value(key, -1)))
-            l->setEnabled(!l->isEnabled());
+        if ((key == Qt::Key_CapsLock || key == Qt::Key_NumLock || key == Qt::Key_ScrollLock) && watched->isWidgetType())
+            refreshLockIndicators();
+        break;
+    }
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }

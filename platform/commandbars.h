@@ -129,7 +129,8 @@ private:
     int m_style = 0;
 };
 
-// Status bar with the message pane and the three lock indicators.
+// Status bar with the message pane and the three lock indicators, which show the keyboard's
+// lock keys as the window system has them.
 class StatusBarPanes : public QObject
 {
     Q_OBJECT
@@ -139,6 +140,8 @@ public:
     QList<int> paneIds() const { return m_ids; }
     void setText(const QString &text);
     QString text() const;
+    // Shows the lock keys as the window system has them now (all off where it cannot tell).
+    void refreshLockIndicators();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,12 +1,12 @@
 #include "platform/propertygrid.h"
 
+#include "platform/fontdialog.h"
 #include "platform/numberformat.h"
 
 #include <QColorDialog>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPainter>
@@ -89,11 +89,12 @@ public:
     }
     std::optional<FontChoice> chooseFont(QWidget *parent, const QFont &current, std::optional<quint32> colourBgr) override
     {
-        bool ok = false;
-        const QFont f = QFontDialog::getFont(&ok, current, parent);
-        if (!ok)
+        // Our own dialog: Qt's has no colour, and the Font rows write the text's and the
+        // bars' colour from it.
+        FontDialog dialog(current, colourBgr, parent);
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        return FontChoice{f, colourBgr};
+        return FontChoice{dialog.selectedFont(), dialog.selectedColourBgr()};
     }
     std::optional<QString> choosePictureFile(QWidget *parent, const QString &currentPath) override
     {

@@ -10,7 +10,8 @@
 // ends the edit, and rowEdited is then not raised.
 //
 // Colour, font and picture rows are edited through dialogs behind PropertyGridDialogs, which
-// tests replace.
+// tests replace: by default Qt's colour and file dialogs and our FontDialog, which chooses
+// the font row's colour too.
 #include <QFont>
 #include <QPixmap>
 #include <QString>

@@ -119,7 +119,6 @@ void DataPane::build()
     labelFont.setFamilies({QStringLiteral("Viner Hand ITC"), QStringLiteral("DejaVu Serif"), QStringLiteral("Serif")});
     labelFont.setPointSizeF(11.25);
     labelFont.setBold(true);
-    labelFont.setItalic(true);
     // The designed face may be missing: shrink the stand-in until the caption fits.
     while (labelFont.pointSizeF() > 7 && QFontMetrics(labelFont).horizontalAdvance(sheetSelectorCaption->text()) > sheetSelectorCaption->width())
         labelFont.setPointSizeF(labelFont.pointSizeF() - 0.25);

@@ -95,7 +95,7 @@ void ProjectCommands::closeNotice(bool withCancel, bool *cancelled)
     if (m_host.textObjectCount() == 0)
         return;
     const QString text = kCloseNotice + m_host.projectTabCaption();
-    const MsgAnswer answer = messageService().show(QStringLiteral("Lintavo"), text, MsgIcon::Information,
+    const MsgAnswer answer = messageService().show(QStringLiteral("Lintavo"), text, MsgIcon::NoIcon,
                                                    withCancel ? MsgButtons::OkCancel : MsgButtons::Ok);
     if (withCancel && cancelled && answer == MsgAnswer::Cancel)
         *cancelled = true;

@@ -2,17 +2,40 @@
 
 #include "platform/messageservice.h"
 #include "platform/olecolor.h"
+#include "platform/units.h"
 #include "themes/helpdocuments.h"
 
-#include <QCommandLinkButton>
 #include <algorithm>
 #include <QEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace {
-constexpr int px(int twips) { return twips / 15; }
+// Places and sizes on these pages are designed in twips.
+constexpr int px(int twips) { return int(twips / twipsPerPixel); }
+
+// A font of the pages at its designed size. The designed faces are Windows' own; where they
+// are missing a condensed stand-in takes their place, and a text still wider than its box is
+// narrowed, never made smaller, so that it keeps its designed height and place.
+QFont pageFont(const QString &face, double points, bool bold, bool italic = false, const QString &text = QString(),
+               int boxWidth = 0)
+{
+    QFont f;
+    f.setFamilies({face, QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    f.setItalic(italic);
+    if (text.isEmpty() || boxWidth <= 0 || QFontMetrics(f).horizontalAdvance(text) <= boxWidth)
+        return f;
+    for (int stretch = 100; stretch >= 50; --stretch) {
+        f.setStretch(stretch);
+        if (QFontMetrics(f).horizontalAdvance(text) <= boxWidth)
+            break;
+    }
+    return f;
+}
 
 struct PagePalette {
     ColourPalette pane;
@@ -84,9 +107,6 @@ PageBackstageInfo::PageBackstageInfo(QWidget *parent) : QWidget(parent)
         {"PushButton5", 12120, 5400, 0xFFCCCC, "Label9", "Blue Color Label", 13680, 6000, "Label10", "Change the color of the label. Blue color theme", 13680, 6360, 3735},
         {"PushButton6", 12120, 3600, 0xC0C0FF, "Label11", "Red Color Label", 13680, 3600, "Label12", "Change the color of the label. Red color theme", 13680, 3960, 3735},
     };
-    QFont headFont(QStringLiteral("DejaVu Sans"), 8);
-    headFont.setBold(true);
-    QFont descFont(QStringLiteral("DejaVu Sans"), 7);
     const QIcon icon(QStringLiteral(":/ico/app32.png"));
     for (int i = 0; i < 6; ++i) {
         const ButtonSpec &b = buttons[i];
@@ -98,26 +118,27 @@ PageBackstageInfo::PageBackstageInfo(QWidget *parent) : QWidget(parent)
         btn->setStyleSheet(QStringLiteral("background-color: %1;").arg(oleToColor(b.colour).name()));
         btn->setAccessibleName(QString::fromLatin1(b.headText));
         connect(btn, &QPushButton::clicked, this, [this, i] { choosePalette(i + 1); });
-        auto *head = makeLabel(this, b.head, QString::fromLatin1(b.headText), {b.hx, b.hy, 2535, 375}, oleToColor(0xFFC0C0), headFont);
+        const QString headText = QString::fromLatin1(b.headText), descText = QString::fromLatin1(b.descText);
+        auto *head = makeLabel(this, b.head, headText, {b.hx, b.hy, 2535, 375}, oleToColor(0xFFC0C0),
+                               pageFont(QStringLiteral("Segoe UI"), 9.75, true, false, headText, px(2535)));
         QPalette hp = head->palette();
         hp.setColor(QPalette::WindowText, oleToColor(0x5B5B5B));
         head->setPalette(hp);
-        auto *desc = makeLabel(this, b.desc, QString::fromLatin1(b.descText), {b.dx, b.dy, b.dw, 255}, oleToColor(0xFFC0C0), descFont);
+        auto *desc = makeLabel(this, b.desc, descText, {b.dx, b.dy, b.dw, 255}, oleToColor(0xFFC0C0),
+                               pageFont(QStringLiteral("Segoe UI"), 8.25, false, false, descText, px(b.dw)));
         m_boxLabels << head << desc;
     }
-    QFont titleBig(QStringLiteral("DejaVu Sans"), 11);
-    titleBig.setBold(true);
-    QFont titleSmall(QStringLiteral("DejaVu Sans"), 10);
-    titleSmall.setBold(true);
-    struct TitleSpec { const char *name; const char *text; QRect r; bool big; bool centred; };
+    struct TitleSpec { const char *name; const char *text; QRect r; double points; bool centred; };
     const TitleSpec titles[4] = {
-        {"label16", "Change the color of theme", {240, 360, 3855, 495}, true, false},
-        {"Label13", "Press Image and Return Menu", {13440, 360, 3975, 495}, false, false},
-        {"Label14", "Change the color of theme", {13560, 8880, 3975, 495}, true, true},
-        {"Label15", "Press Image and Return Menu", {240, 8880, 3975, 495}, false, false},
+        {"label16", "Change the color of theme", {240, 360, 3855, 495}, 15.75, false},
+        {"Label13", "Press Image and Return Menu", {13440, 360, 3975, 495}, 14.25, false},
+        {"Label14", "Change the color of theme", {13560, 8880, 3975, 495}, 15.75, true},
+        {"Label15", "Press Image and Return Menu", {240, 8880, 3975, 495}, 14.25, false},
     };
     for (const TitleSpec &t : titles) {
-        auto *l = makeLabel(this, t.name, QString::fromLatin1(t.text), t.r, oleToColor(0xFF8080), t.big ? titleBig : titleSmall);
+        const QString text = QString::fromLatin1(t.text);
+        auto *l = makeLabel(this, t.name, text, t.r, oleToColor(0xFF8080),
+                            pageFont(QStringLiteral("Segoe UI Semibold"), t.points, true, false, text, px(t.r.width())));
         QPalette lp = l->palette();
         lp.setColor(QPalette::WindowText, oleToColor(0x3B3B3B));
         l->setPalette(lp);
@@ -200,6 +221,107 @@ bool PageBackstageInfo::eventFilter(QObject *watched, QEvent *event)
 
 // ---------------------------------------------------------------- help page
 
+namespace {
+
+// The ring of small emblems around the buttons: top-left corners in twips, element 0 … 37.
+const QPoint kRingTwips[38] = {
+    {11340, 2400}, {10920, 1800}, {10520, 1320}, {6240, 480},   {8160, 320},   {7440, 260},   {9960, 960},   {9120, 480},
+    {6840, 360},   {5640, 720},   {5040, 1080},  {4560, 1560},  {4080, 2160},  {3720, 2760},  {3480, 3480},  {3480, 4200},
+    {3480, 4920},  {3600, 5640},  {3840, 6240},  {4200, 6840},  {4680, 7440},  {5160, 7920},  {5760, 8280},  {6360, 8520},
+    {11640, 3000}, {11840, 3600}, {11875, 4200}, {11880, 4800}, {11760, 5400}, {11640, 6000}, {11280, 6600}, {10920, 7200},
+    {10440, 7680}, {9840, 8040},  {9120, 8400},  {8400, 8640},  {7680, 8760},  {6960, 8640},
+};
+
+QRect twipRect(int left, int top, int width, int height)
+{
+    return QRect(px(left), px(top), px(width), px(height));
+}
+
+// A picture of the page: one emblem of the ring. Decoration only: clicks go through it.
+class RingEmblem : public QWidget
+{
+public:
+    RingEmblem(const QPixmap &picture, int element, QWidget *parent) : QWidget(parent), m_picture(picture)
+    {
+        setObjectName(QStringLiteral("Image1_%1").arg(element));
+        const QPoint &at = kRingTwips[element];
+        setGeometry(twipRect(at.x(), at.y(), 480, 480));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawPixmap(rect(), m_picture);
+    }
+
+private:
+    QPixmap m_picture;
+};
+
+// An opaque circle of the page: the smaller side of its box as diameter, centred in the box.
+class CircleShape : public QWidget
+{
+public:
+    CircleShape(const char *name, QRect twips, std::uint32_t fill, std::uint32_t border, int borderWidth, QWidget *parent)
+        : QWidget(parent), m_twips(twips), m_fill(oleToColor(fill)), m_border(oleToColor(border)), m_borderWidth(borderWidth)
+    {
+        setObjectName(QString::fromLatin1(name));
+        setGeometry(twipRect(twips.x(), twips.y(), twips.width(), twips.height()));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double d = std::min(m_twips.width(), m_twips.height()) / twipsPerPixel;
+        const QPointF centre(m_twips.width() / twipsPerPixel / 2, m_twips.height() / twipsPerPixel / 2);
+        p.setPen(QPen(m_border, m_borderWidth));
+        p.setBrush(m_fill);
+        const double r = d / 2 - m_borderWidth / 2.0;
+        p.drawEllipse(centre, r, r);
+    }
+
+private:
+    QRect m_twips;
+    QColor m_fill, m_border;
+    int m_borderWidth;
+};
+
+// A backstage button: its title and, 3 pixels below, a wrapped second line in grey.
+class BackstageButton : public QPushButton
+{
+public:
+    BackstageButton(const char *name, const QString &title, const QString &line, QWidget *parent) : QPushButton(parent)
+    {
+        setObjectName(QString::fromLatin1(name));
+        setAccessibleName(title);
+        setAccessibleDescription(line);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(5, 3, 5, 3);
+        column->setSpacing(3);
+        auto *titleLabel = new QLabel(title, this);
+        titleLabel->setObjectName(QStringLiteral("BackstageButtonTitle"));
+        auto *lineLabel = new QLabel(line, this);
+        lineLabel->setObjectName(QStringLiteral("BackstageButtonLine"));
+        lineLabel->setWordWrap(true);
+        // A style sheet, not a palette: the window's own style sheet would put the palette back.
+        lineLabel->setStyleSheet(QStringLiteral("color: #6f6f6f;"));
+        for (QLabel *l : {titleLabel, lineLabel}) {
+            l->setAttribute(Qt::WA_TransparentForMouseEvents);
+            l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            column->addWidget(l);
+        }
+        column->addStretch(1);
+    }
+};
+
+} // namespace
+
 PageBackstageHelp::PageBackstageHelp(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pageBackstageHelp"));
@@ -208,35 +330,6 @@ PageBackstageHelp::PageBackstageHelp(QWidget *parent) : QWidget(parent)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, oleToColor(0xFFFFC0));
     setPalette(pal);
-
-    auto *name = new QLabel(QStringLiteral("Lintavo  Open"), this);
-    name->setObjectName(QStringLiteral("Label3"));
-    name->setGeometry(px(7200), px(1440), px(2535), px(255));
-    name->setAlignment(Qt::AlignCenter);
-    QFont bold(QStringLiteral("DejaVu Sans"), 9);
-    bold.setBold(true);
-    name->setFont(bold);
-    name->setStyleSheet(QStringLiteral("color: #0000c0; background: #ffffff;"));
-    auto *version = new QLabel(QStringLiteral("Version 4.0.3"), this);
-    version->setObjectName(QStringLiteral("lblVersion"));
-    version->setGeometry(px(7200), px(1800), px(4815), px(375));
-
-    auto *site = new QLabel(QStringLiteral("Website:"), this);
-    site->setObjectName(QStringLiteral("Label4"));
-    site->setGeometry(px(7200), px(6960), px(1695), px(375));
-    site->setAlignment(Qt::AlignCenter);
-    QFont siteFont(QStringLiteral("DejaVu Sans"), 12);
-    siteFont.setBold(true);
-    siteFont.setItalic(true);
-    site->setFont(siteFont);
-    site->setStyleSheet(QStringLiteral("color: %1; background: %2;").arg(oleToColor(0x800000).name(), oleToColor(0xFF8080).name()));
-    auto *address = new QLabel(QStringLiteral("lintavo-open.example"), this);
-    address->setObjectName(QStringLiteral("Label6"));
-    address->setGeometry(px(6960), px(7560), px(3375), px(420));
-    QFont addressFont(QStringLiteral("DejaVu Sans"), 11);
-    addressFont.setBold(true);
-    address->setFont(addressFont);
-    address->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(oleToColor(0x800000).name()));
 
     // The emblem of the ring; element 7 shows it with its hub filled blue.
     m_icon = QPixmap(QStringLiteral(":/ico/app32.png"));
@@ -253,16 +346,53 @@ PageBackstageHelp::PageBackstageHelp(QWidget *parent) : QWidget(parent)
         p.drawEllipse(QPointF(m_iconFilledHub.width() / 2.0, m_iconFilledHub.height() / 2.0), m_iconFilledHub.width() * 0.17,
                       m_iconFilledHub.height() * 0.17);
     }
+    auto emblem = [this](int element) { new RingEmblem(element == 7 ? m_iconFilledHub : m_icon, element, this); };
 
+    // The pieces are made bottom to top: each lies above those made before it.
+    emblem(0);
+    new CircleShape("Shape2", {2400, 840, 11055, 7815}, 0xFFC0CC, 0xFF0000, 10, this);
+    new CircleShape("Shape1", {8760, 120, 1215, 1215}, 0xFFFFFF, 0x80FFC0, 5, this);
+    emblem(7);
+
+    auto *name = new QLabel(QStringLiteral("Lintavo  Open"), this);
+    name->setObjectName(QStringLiteral("Label3"));
+    name->setGeometry(twipRect(7200, 1440, 2535, 255));
+    name->setAlignment(Qt::AlignCenter);
+    name->setFont(pageFont(QStringLiteral("Segoe UI"), 9.75, true, false, name->text(), name->width()));
+    name->setStyleSheet(QStringLiteral("color: %1; background: %2;").arg(oleToColor(0xC00000).name(), oleToColor(0xFFFFFF).name()));
+    auto *version = new QLabel(QStringLiteral("Version 4.0.3"), this);
+    version->setObjectName(QStringLiteral("lblVersion"));
+    version->setGeometry(twipRect(7200, 1800, 4815, 375));
+    version->setFont(pageFont(QStringLiteral("Segoe UI"), 9, false, false, version->text(), version->width()));
+
+    for (int element : {1, 2, 3, 4, 5, 6, 8})
+        emblem(element);
+    new CircleShape("Shape3", {5400, 6480, 5295, 2175}, 0xFFFFFF, 0x80FFC0, 5, this);
+
+    auto *site = new QLabel(QStringLiteral("Website:"), this);
+    site->setObjectName(QStringLiteral("Label4"));
+    site->setGeometry(twipRect(7200, 6960, 1695, 375));
+    site->setAlignment(Qt::AlignCenter);
+    site->setFont(pageFont(QStringLiteral("Segoe UI"), 12, true, true, site->text(), site->width()));
+    site->setStyleSheet(QStringLiteral("color: %1; background: %2;").arg(oleToColor(0x800000).name(), oleToColor(0xFF8080).name()));
+    auto *address = new QLabel(QStringLiteral("lintavo-open.example"), this);
+    address->setObjectName(QStringLiteral("Label6"));
+    address->setGeometry(twipRect(6960, 7560, 3375, 420));
+    address->setFont(pageFont(QStringLiteral("Segoe UI"), 11.25, true, false, address->text(), address->width()));
+    address->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(oleToColor(0x800000).name()));
+
+    for (int element = 9; element <= 37; ++element)
+        emblem(element);
+
+    // The four buttons lie above everything else.
     auto *about = new QPushButton(QStringLiteral("LintavoOpen is free software, offered without any warranty."), this);
     about->setObjectName(QStringLiteral("PushButton1"));
-    about->setGeometry(px(5040), px(2160), px(5775), px(615));
+    about->setGeometry(twipRect(5040, 2160, 5775, 615));
     connect(about, &QPushButton::clicked, this, &PageBackstageHelp::about);
 
     auto makeButton = [this](const char *objectName, const QString &title, const QString &line, QRect twips) {
-        auto *b = new QCommandLinkButton(title, line, this);
-        b->setObjectName(QString::fromLatin1(objectName));
-        b->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+        auto *b = new BackstageButton(objectName, title, line, this);
+        b->setGeometry(twipRect(twips.x(), twips.y(), twips.width(), twips.height()));
         return b;
     };
     auto *help = makeButton("btnHelp", QStringLiteral("Help"), QStringLiteral("Get help "), {6120, 2880, 5175, 1095});
@@ -272,45 +402,6 @@ PageBackstageHelp::PageBackstageHelp(QWidget *parent) : QWidget(parent)
     auto *contact = makeButton("btnContactUs", QStringLiteral("Contact Us"),
                                QStringLiteral("Let us know if you need help or how we can make our Products better."), {6360, 5280, 5055, 1095});
     connect(contact, &QAbstractButton::clicked, this, &PageBackstageHelp::contactUs);
-}
-
-namespace {
-// The ring of small emblems around the buttons: top-left corners in twips, element 0 … 37.
-const QPoint kRingTwips[38] = {
-    {11340, 2400}, {10920, 1800}, {10520, 1320}, {6240, 480},   {8160, 320},   {7440, 260},   {9960, 960},   {9120, 480},
-    {6840, 360},   {5640, 720},   {5040, 1080},  {4560, 1560},  {4080, 2160},  {3720, 2760},  {3480, 3480},  {3480, 4200},
-    {3480, 4920},  {3600, 5640},  {3840, 6240},  {4200, 6840},  {4680, 7440},  {5160, 7920},  {5760, 8280},  {6360, 8520},
-    {11640, 3000}, {11840, 3600}, {11875, 4200}, {11880, 4800}, {11760, 5400}, {11640, 6000}, {11280, 6600}, {10920, 7200},
-    {10440, 7680}, {9840, 8040},  {9120, 8400},  {8400, 8640},  {7680, 8760},  {6960, 8640},
-};
-} // namespace
-
-void PageBackstageHelp::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    auto icon = [&](int element) {
-        const QPoint &at = kRingTwips[element];
-        p.drawPixmap(QRect(px(at.x()), px(at.y()), px(480), px(480)), element == 7 ? m_iconFilledHub : m_icon);
-    };
-    // A circle takes the smaller side of its box as diameter, centred in the box.
-    auto circle = [&](QRect twips, std::uint32_t fill, std::uint32_t border, int borderWidth) {
-        const double d = std::min(twips.width(), twips.height()) / 15.0;
-        const QPointF centre(twips.x() / 15.0 + twips.width() / 30.0, twips.y() / 15.0 + twips.height() / 30.0);
-        p.setPen(QPen(oleToColor(border), borderWidth));
-        p.setBrush(oleToColor(fill));
-        p.drawEllipse(centre, d / 2 - borderWidth / 2.0, d / 2 - borderWidth / 2.0);
-    };
-    // Bottom to top; the labels and buttons lie above all of this.
-    icon(0);
-    circle({2400, 840, 11055, 7815}, 0xFFC0CC, 0xFF0000, 10); // Shape2
-    circle({8760, 120, 1215, 1215}, 0xFFFFFF, 0x80FFC0, 5);    // Shape1
-    icon(7);
-    for (int element : {8, 6, 5, 4, 3, 2, 1})
-        icon(element);
-    circle({5400, 6480, 5295, 2175}, 0xFFFFFF, 0x80FFC0, 5); // Shape3
-    for (int element = 37; element >= 9; --element)
-        icon(element);
 }
 
 void PageBackstageHelp::contactUs()

@@ -48,9 +48,6 @@ public:
     void contactUs();
     void about();
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
 private:
     QPixmap m_icon;
     QPixmap m_iconFilledHub;

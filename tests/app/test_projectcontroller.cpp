@@ -280,3 +280,44 @@ TEST_F(WorkspaceProjectHostTest, StoredGeometryWinsOverWhatTheLayoutReactionsDer
     EXPECT_FLOAT_EQ(b.canvas.width, SheetGeometry::canvasSideTwips(60));
     EXPECT_FALSE(b.designCanvas.Grid());
 }
+
+// What a saved barcode cannot keep is listed where the README says what the program does
+// not do: a change to either shows here.
+TEST_F(WorkspaceProjectHostTest, TheReadmeNamesWhatASavedBarcodeForgets)
+{
+    Parts a;
+    ASSERT_TRUE(a.label.createBarcode(1));
+    a.label.updateBarcode(1, [](BarcodeObject &b) {
+        b.BackStyle = 1;
+        b.barColor = 0x0000FF;
+        b.barMessageFont = FontSpec{QStringLiteral("DejaVu Sans Mono"), 12, true, true, true, true};
+    });
+    dialogs.answers << projectFolder() + "/kept.bar";
+    a.controller.commands().paneSaveProjectAs();
+    Parts b;
+    dialogs.answers << projectFolder() + "/kept.bar";
+    b.controller.commands().paneOpenProject();
+    const BarcodeObject *before = a.label.barcodeObject(1);
+    const BarcodeObject *after = b.label.barcodeObject(1);
+    ASSERT_TRUE(before && after);
+
+    QFile readme(QStringLiteral(LINTAVO_FIXTURES "/../../README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(readme.readAll());
+    const qsizetype from = text.indexOf(QStringLiteral("## What the program does not do"));
+    ASSERT_GE(from, 0);
+    const QString notDone = text.mid(from).simplified();
+    const std::pair<bool, const char *> lost[] = {
+        {after->BackStyle != before->BackStyle, "opaque background (`BackStyle`)"},
+        {after->barMessageFont.size != before->barMessageFont.size, "message font's size"},
+        {after->barMessageFont.bold != before->barMessageFont.bold, "bold"},
+        {after->barMessageFont.italic != before->barMessageFont.italic, "italic"},
+        {after->barMessageFont.underline != before->barMessageFont.underline, "underline"},
+        {after->barMessageFont.strikethrough != before->barMessageFont.strikethrough, "strikethrough"},
+        {after->barColor != before->barColor, "colour of its bars"},
+    };
+    for (const auto &[isLost, words] : lost)
+        if (isLost)
+            EXPECT_TRUE(notDone.contains(QString::fromUtf8(words))) << words;
+    EXPECT_EQ(after->barMessageFont.name, before->barMessageFont.name);
+}

@@ -199,6 +199,47 @@ TEST_F(MainWindowCatalogue, PickingASheetSizesTheCanvasScalesTheDesignAndTheDefa
     EXPECT_NEAR(label.shapeObject(1)->Height, before.Height, 0.5);
 }
 
+TEST_F(MainWindowCatalogue, MinimisingAndRestoringTheWindowLeavesTheSheetScalingAsItWas)
+{
+    MainLabel &label = *ws->mainLabel;
+    ws->toolPane->runTool(4);
+    ASSERT_NE(label.shapeObject(1), nullptr);
+    label.updateShape(1, [](ShapeObject &s) { s.Left = 2100; s.Top = 900; s.Width = 1500; s.Height = 600; });
+    // The size the canvas had when the window was first shown: the default label's.
+    const float referenceWidth = canvas->referenceWidth(), referenceHeight = canvas->referenceHeight();
+    ASSERT_NEAR(referenceWidth, SheetGeometry::canvasSideTwips(105), 15);
+
+    clickRow(QStringLiteral("01283")); // 38 x 21,2 mm
+    EXPECT_NEAR(canvas->ScaleFactorWidth(), 38 / 105.0, 0.005);
+    EXPECT_NEAR(label.shapeObject(1)->Left, 2100 * 38 / 105.0, 5);
+
+    // The window system hides and shows the canvas again on its own: that is no new showing
+    // of the design, and the sizes the sheets are scaled against stay those of the start.
+    window->showMinimized();
+    QApplication::processEvents();
+    window->showNormal();
+    QApplication::processEvents();
+    ASSERT_FALSE(window->isMinimized());
+    EXPECT_EQ(canvas->referenceWidth(), referenceWidth);
+    EXPECT_EQ(canvas->referenceHeight(), referenceHeight);
+
+    clickRow(QStringLiteral("01278"));
+    EXPECT_NEAR(label.shapeObject(1)->Left, 2100, 0.5);
+    EXPECT_NEAR(label.shapeObject(1)->Top, 900, 0.5);
+
+    clickRow(QStringLiteral("01272")); // 70 x 35 mm: shrunk by 70/105 and 35/57
+    EXPECT_EQ(canvas->Width(), SheetGeometry::canvasSideTwips(70));
+    const float w = canvas->ScaleFactorWidth(), h = canvas->ScaleFactorHeight();
+    EXPECT_NEAR(w, 70 / 105.0, 0.005);
+    EXPECT_NEAR(h, 35 / 57.0, 0.005);
+    const ShapeObject &shape = *label.shapeObject(1);
+    EXPECT_NEAR(shape.Left, 2100 * w, 0.5);
+    EXPECT_NEAR(shape.Top, 900 * h, 0.5);
+    EXPECT_NEAR(shape.Width, 1500 * w, 0.5);
+    EXPECT_NEAR(shape.Height, 600 * h, 0.5);
+    EXPECT_LE(shape.Left + shape.Width, canvas->Width()) << "the shape stays on the label";
+}
+
 TEST_F(MainWindowCatalogue, SearchBoxHighlightsAndTheButtonOpensTheDataSheet)
 {
     QList<QUrl> opened;

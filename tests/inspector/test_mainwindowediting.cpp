@@ -9,17 +9,21 @@
 #include "inspector/propertypanel.h"
 #include "platform/documentsfolders.h"
 #include "platform/filedialog.h"
+#include "platform/fontdialog.h"
 #include "platform/gripcontrol.h"
 #include "platform/propertygrid.h"
 #include "support/decode.h"
 #include "support/temphome.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 
 namespace {
@@ -302,4 +306,65 @@ TEST_F(MainWindowEditing, AnOpenRowEditorShowsItsTextReadably)
             if (qGray(shot.pixel(x, y)) < 90)
                 ++dark;
     EXPECT_GT(dark, 20);
+}
+
+// The program's own font dialog, not a stand-in: it chooses the colour too, which the Font
+// row writes into a text's ForeColor and a barcode's barColor.
+TEST_F(MainWindowEditing, TheFontRowsDialogChoosesTheTextsAndTheBarsColour)
+{
+    setPropertyGridDialogs(nullptr);
+    // Answers the dialog once it is open: Red, Bold, 12 points, struck through.
+    auto answerFontDialog = [](bool *seen) {
+        QTimer::singleShot(50, [seen] {
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *dialog = qobject_cast<FontDialog *>(modal);
+            if (!dialog) {
+                if (modal)
+                    modal->close(); // another font dialog: the colour checks below then fail
+                return;
+            }
+            *seen = true;
+            auto *colour = dialog->findChild<QComboBox *>(QStringLiteral("FontColour"));
+            colour->setCurrentIndex(colour->findText(QStringLiteral("Red")));
+            auto *style = dialog->findChild<QComboBox *>(QStringLiteral("FontStyle"));
+            style->setCurrentIndex(style->findText(QStringLiteral("Bold")));
+            dialog->findChild<QComboBox *>(QStringLiteral("FontSize"))->setEditText(QStringLiteral("12"));
+            dialog->findChild<QCheckBox *>(QStringLiteral("FontStrikethrough"))->setChecked(true);
+            dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        });
+    };
+
+    clickTool(1);
+    QWidget *text = canvas()->objectWidget(ObjectKind::Text, 1);
+    ASSERT_NE(text, nullptr);
+    QTest::mousePress(text, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(text, Qt::LeftButton, {}, QPoint(5, 5));
+    ASSERT_EQ(category(), "Text Object");
+    bool seen = false;
+    answerFontDialog(&seen);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, valueCell("Font"));
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, valueCell("Font"));
+    EXPECT_TRUE(seen);
+    const TextObject &t = *label().textObject(1);
+    EXPECT_EQ(t.ForeColor, 0x0000FFu);
+    EXPECT_TRUE(t.font.bold);
+    EXPECT_TRUE(t.font.strikethrough);
+    EXPECT_DOUBLE_EQ(t.font.size, 12.0);
+    EXPECT_EQ(t.font.name, "Segoe UI") << "a name the system lacks is kept";
+
+    clickTool(2);
+    QWidget *barcode = canvas()->objectWidget(ObjectKind::Barcode, 1);
+    ASSERT_NE(barcode, nullptr);
+    QTest::mouseClick(canvas(), Qt::LeftButton, {}, barcode->geometry().center());
+    ASSERT_EQ(category(), "Barcode Object");
+    seen = false;
+    answerFontDialog(&seen);
+    QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, valueCell("Font"));
+    QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, valueCell("Font"));
+    EXPECT_TRUE(seen);
+    const BarcodeObject &b = *label().barcodeObject(1);
+    EXPECT_EQ(b.barColor, 0x0000FFu);
+    EXPECT_TRUE(b.barMessageFont.bold);
+    EXPECT_DOUBLE_EQ(b.barMessageFont.size, 12.0);
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join(" | ").toStdString();
 }

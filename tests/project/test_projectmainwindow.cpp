@@ -76,3 +76,26 @@ TEST_F(ProjectMainWindowTest, RibbonCommandsRunThroughTheDispatcher)
     EXPECT_TRUE(QFile::exists(projectFolder() + "/005/other.bar"));
     EXPECT_EQ(calc->projectName(), "other");
 }
+
+TEST_F(ProjectMainWindowTest, TheCloseNoticeOfNewAndOpenShowsNoIcon)
+{
+    MainWindow w;
+    w.startUp();
+    installProjectCommands(w);
+    dialogs.answers << projectFolder() + "/shelf.bar";
+    w.dispatch(1001);
+    ASSERT_TRUE(w.workspace().mainLabel->createText(1));
+    w.dispatch(1003);
+
+    for (int command : {1001, 1002}) {
+        messages.clear();
+        dialogs.answers << projectFolder() + "/shelf.bar";
+        w.dispatch(command);
+        ASSERT_FALSE(messages.entries.isEmpty()) << command;
+        const RecordingMessageService::Entry &notice = messages.entries.first();
+        EXPECT_EQ(notice.text, "You are about to close the project, do you agree?shelf") << command;
+        EXPECT_EQ(notice.title, "Lintavo");
+        EXPECT_EQ(notice.icon, MsgIcon::NoIcon) << command;
+        ASSERT_TRUE(w.workspace().mainLabel->createText(1)); // New emptied the design
+    }
+}
