@@ -14,6 +14,7 @@
 #include "platform/documentsfolders.h"
 #include "platform/editspin.h"
 #include "platform/filedialog.h"
+#include "printing/loadingnotice.h"
 #include "printing/printwindow.h"
 #include "printing/printjob.h"
 #include "storage/datadocument.h"
@@ -173,6 +174,8 @@ TEST_F(UserJourney, NewDesignSaveQuitOpenFillAndPrint)
     const PrintDocument &doc = w.printJob()->printWindow()->document();
     ASSERT_EQ(doc.pageCount(), 2);
     shot(*w.printJob()->printWindow(), "05-print-window");
+    if (LoadingNotice *notice = w.printJob()->loadingNotice())
+        shot(*notice, "05-loading-notice");
 
     // The first label of page 2 carries record 66 and scans.
     const double k = 600 / 254.0;
