@@ -19,10 +19,6 @@ PageView::PageView(QWidget *parent) : QAbstractScrollArea(parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setFocusPolicy(Qt::StrongFocus);
-    QPalette pal = viewport()->palette();
-    pal.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
-    viewport()->setPalette(pal);
-    viewport()->setAutoFillBackground(true);
 }
 
 void PageView::setDocument(const PrintDocument *document)
@@ -123,6 +119,7 @@ const QImage &PageView::pageImage(int page)
 void PageView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
+    painter.fillRect(event->rect(), QColor(0x80, 0x80, 0x80)); // the ground the pages lie on
     if (!m_document || pageCount() == 0)
         return;
     const QSize size = pageSizePixels();
