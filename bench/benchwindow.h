@@ -9,6 +9,7 @@
 #include "platform/messageservice.h"
 
 #include <QApplication>
+#include <benchmark/benchmark.h>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -51,3 +52,15 @@ struct BenchWindow {
     QString projectFile() const { return documentsRoot() + QStringLiteral("/project/bench.bar"); }
     Workspace &ws() { return window->workspace(); }
 };
+
+// Runs the benchmarks inside a QApplication, offscreen when there is no display.
+inline int runBenchmarksInApplication(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
