@@ -118,11 +118,6 @@ void paintImageObject(QPainter &painter, const QSizeF &size, const ImageObject &
     painter.restore();
 }
 
-void paintBarcodeObject(QPainter &painter, const QSizeF &size, const BarcodeObject &b)
-{
-    BarcodeControl::paintBarcode(painter, QRectF(QPointF(0, 0), size), barcodeSettingsOf(b));
-}
-
 BarcodeSettings barcodeSettingsOf(const BarcodeObject &b)
 {
     BarcodeSettings s;

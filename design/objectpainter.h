@@ -21,7 +21,6 @@ void paintShapeObject(QPainter &painter, const QSizeF &size, const ShapeObject &
 void paintLineObject(QPainter &painter, const QPointF &from, const QPointF &to, const LineObject &line);
 void paintImageObject(QPainter &painter, const QSizeF &size, const ImageObject &image);
 
-void paintBarcodeObject(QPainter &painter, const QSizeF &size, const BarcodeObject &barcode);
 
 struct BarcodeSettings;
 // The barcode control's settings for a barcode object (and back, keeping the rest).

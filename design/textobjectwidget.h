@@ -1,8 +1,8 @@
 #pragma once
 // The control of every text object: paints its caption horizontally or turned by 90, 180
 // or 270 degrees, at the start, the end or the middle of its rectangle. Inside the control
-// everything is pixels. The same paint function draws on screen, into a QPicture for
-// printing and into a PDF.
+// everything is pixels. The same paint function draws on screen and, through the label
+// renderer, on paper.
 #include "design/labelobjects.h"
 
 #include <QFont>
