@@ -27,6 +27,17 @@ inline constexpr int maxObjectIndex = 32767;
 // 30000 of them overflow the stack and end the program.
 inline constexpr int maxObjectsOnLabel = 10000;
 
+// The font sizes a text keeps, points: what the property panel accepts. Every size in
+// this range writes to a project file (four decimals) and reads back as itself; a size
+// of 0,00001 would be written "0" and 1e305 would not be written at all.
+inline constexpr double minFontSizePoints = 1;
+inline constexpr double maxFontSizePoints = 32767;
+
+// The longest barcode message, characters: a little more than the largest symbol of any
+// symbology here holds (Code One, 7827 digits), so nothing a barcode can show is refused,
+// while the property panel no longer lays out a megabyte of text at every repaint.
+inline constexpr int maxBarcodeMessageCharacters = 8000;
+
 using OleColour = quint32;
 inline constexpr OleColour systemWindowColour = 0x80000005u;     // window background
 inline constexpr OleColour systemWindowTextColour = 0x80000008u; // window text

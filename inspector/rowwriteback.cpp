@@ -181,7 +181,7 @@ WriteResult applyTextRow(TextObject &o, const RowEdit &e)
         if (!e.fontName.isEmpty())
             o.font.name = e.fontName;
         const double size = numfmt::roundHalfEven(e.fontSize);
-        if (size >= 1 && size <= 32767)
+        if (size >= minFontSizePoints && size <= maxFontSizePoints)
             o.font.size = size;
         o.font.underline = e.fontUnderline;
         if (e.colourBgr)
@@ -213,7 +213,7 @@ WriteResult applyBarcodeRow(BarcodeObject &o, const RowEdit &e)
             if (!e.fontName.isEmpty())
                 o.barMessageFont.name = e.fontName;
             const double size = numfmt::roundHalfEven(e.fontSize);
-            if (size >= 1 && size <= 32767)
+            if (size >= minFontSizePoints && size <= maxFontSizePoints)
                 o.barMessageFont.size = size;
             if (e.colourBgr)
                 o.barColor = *e.colourBgr;
@@ -260,7 +260,17 @@ WriteResult applyBarcodeRow(BarcodeObject &o, const RowEdit &e)
         }
         break;
     }
-    case BarCaption: setText(o.barMessage, e, r); break;
+    case BarCaption:
+        if (e.text().size() > maxBarcodeMessageCharacters) {
+            r.message = QStringLiteral("The barcode message is %1 characters long; a barcode holds at most %2. "
+                                       "The barcode keeps its message.")
+                            .arg(e.text().size())
+                            .arg(maxBarcodeMessageCharacters);
+            r.resetRowTo = o.barMessage;
+            break;
+        }
+        setText(o.barMessage, e, r);
+        break;
     case BarBackColor: setColour(o.BackColor, e, QStringLiteral("BackColor"), r); break;
     case BarHRDisplay: setBool(o.barHRDisplay, e, r); break;
     case BarBackStyle: setChoice(o.BackStyle, e, backStyleChoices(), r, NoMatchRule::Keep); break;

@@ -288,6 +288,24 @@ TEST_F(ProjectCommandsTest, AFailedSaveChangesNoFileAndSetsNoSavedState)
     EXPECT_EQ(readAll(objectFile("005", "shelf.bar")), saved.value(objectFile("005", "shelf.bar")));
 }
 
+TEST_F(ProjectCommandsTest, SaveNeverConfirmsFilesThatWouldNotOpenAgain)
+{
+    // A text of 0,00001 points was written as "0", confirmed, and the project never opened again.
+    fillDesign(host);
+    session.projectFileName = "shelf.bar";
+    commands.paneSaveProject();
+    const auto before = snapshot(documentsRoot());
+    host.texts[0].fontSize = 0.00001;
+    messages.clear();
+    commands.RibbonSaveProject();
+    ASSERT_EQ(messages.entries.size(), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages.entries[0].text.startsWith("The project could not be saved: the file"));
+    EXPECT_TRUE(messages.entries[0].text.contains("would not open again"));
+    EXPECT_TRUE(messages.entries[0].text.contains(QDir::toNativeSeparators(objectFile("005", "shelf.bar"))));
+    EXPECT_EQ(snapshot(documentsRoot()), before);
+    EXPECT_FALSE(host.log.contains("applyStatesAfterSave"));
+}
+
 TEST_F(ProjectCommandsTest, AFailingDataDocumentStopsTheCommandWithAMessage)
 {
     fillDesign(host);
