@@ -1,12 +1,12 @@
 #include "storage/projectfileset.h"
 
 #include "design/labelobjects.h"
+#include "storage/fileswitch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <filesystem>
 #include <memory>
@@ -231,6 +231,11 @@ bool ProjectFileSet::parse(const ProjectFileBytes &bytes, const QStringList &pat
 bool ProjectFileSet::read(ProjectContent &content, ProjectFileError *error) const
 {
     const QStringList paths = allPaths();
+    // A save stopped between its renames is completed (or one stopped before them rolled
+    // back) first: the project never opens as part old, part new.
+    FileSwitchError why;
+    if (!finishInterruptedSwitch(switchMarkerPath(), paths, &why))
+        return damagedFile(error, why.path, why.reason);
     ProjectFileBytes bytes;
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (!readBytes(paths[qsizetype(i)], bytes[i], error))
@@ -257,69 +262,26 @@ QByteArray ProjectFileSet::imageBytes(const std::vector<ImageRecord> &records) {
 QByteArray ProjectFileSet::shapeBytes(const std::vector<ShapeRecord> &records) { return recordBytes(records); }
 QByteArray ProjectFileSet::lineBytes(const std::vector<LineRecord> &records) { return recordBytes(records); }
 
+static bool switchFailed(ProjectFileError *error, const FileSwitchError &why)
+{
+    if (error) {
+        error->kind = ProjectFileError::Kind::NotWritten;
+        error->path = why.path;
+        error->line = 0;
+        error->reason = why.reason;
+    }
+    return false;
+}
+
 bool writeFilesTogether(const std::vector<std::pair<QString, QByteArray>> &files, ProjectFileError *error)
 {
-    auto fail = [&](const QString &path, const QString &why) {
-        if (error) {
-            error->kind = ProjectFileError::Kind::NotWritten;
-            error->path = path;
-            error->line = 0;
-            error->reason = why;
-        }
-        return false;
-    };
+    FileSwitchError why;
+    return switchFilesTogether(files, QString(), &why) || switchFailed(error, why);
+}
 
-    std::vector<std::unique_ptr<QTemporaryFile>> temps;
-    auto discard = [&]() {
-        for (auto &t : temps)
-            t->remove();
-    };
-
-    for (const auto &[path, bytes] : files) {
-        const QFileInfo target(path);
-        if (!target.dir().exists()) {
-            discard();
-            return fail(path, QStringLiteral("the folder does not exist"));
-        }
-        if (target.exists() && (!target.isFile() || !target.isWritable())) {
-            discard();
-            return fail(path, target.isFile() ? QStringLiteral("the file is read-only")
-                                              : QStringLiteral("a folder of that name is in the way"));
-        }
-        auto temp = std::make_unique<QTemporaryFile>(target.absolutePath() + QLatin1Char('/')
-                                                     + target.fileName() + QStringLiteral(".XXXXXX.tmp"));
-        temp->setAutoRemove(false);
-        if (!temp->open()) {
-            const QString why = temp->errorString();
-            discard();
-            return fail(path, why);
-        }
-        temps.push_back(std::move(temp));
-        QTemporaryFile &t = *temps.back();
-        if (t.write(bytes) != bytes.size() || !t.flush()) {
-            const QString why = t.errorString();
-            discard();
-            return fail(path, why);
-        }
-        const auto perms = target.exists() ? QFile::permissions(path)
-                                           : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                              | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-        t.setPermissions(perms);
-        t.close();
-    }
-
-    // Every file is written: put them in place. A rename within one folder replaces the
-    // old file in one step.
-    for (size_t i = 0; i < files.size(); ++i) {
-        std::error_code ec;
-        std::filesystem::rename(temps[i]->fileName().toStdString(), files[i].first.toStdString(), ec);
-        if (ec) {
-            for (size_t j = i; j < temps.size(); ++j)
-                temps[j]->remove();
-            return fail(files[i].first, QString::fromStdString(ec.message()));
-        }
-    }
-    return true;
+QString ProjectFileSet::switchMarkerPath() const
+{
+    return m_projectFolder + QStringLiteral("/.") + m_fileName + QStringLiteral(".lintavo-switch");
 }
 
 ProjectFileBytes ProjectFileSet::bytesOf(const ProjectContent &content)
@@ -344,14 +306,15 @@ bool ProjectFileSet::write(const ProjectContent &content, ProjectFileError *erro
     std::vector<std::pair<QString, QByteArray>> files;
     for (std::size_t i = 0; i < bytes.size(); ++i)
         files.emplace_back(paths[qsizetype(i)], bytes[i]);
-    return writeFilesTogether(files, error);
+    FileSwitchError why;
+    return switchFilesTogether(files, switchMarkerPath(), &why) || switchFailed(error, why);
 }
 
 bool ProjectFileSet::createEmpty(ProjectFileError *error) const
 {
     std::vector<std::pair<QString, QByteArray>> files;
-    files.emplace_back(m_settingsPath, QByteArray());
-    for (const auto &folder : objectFolders())
-        files.emplace_back(objectFilePath(folder), QByteArray());
-    return writeFilesTogether(files, error);
+    for (const QString &path : allPaths())
+        files.emplace_back(path, QByteArray());
+    FileSwitchError why;
+    return switchFilesTogether(files, switchMarkerPath(), &why) || switchFailed(error, why);
 }

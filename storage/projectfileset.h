@@ -5,8 +5,9 @@
 //   000 barcodes, 001 pictures, 002 shapes, 003 lines, 004 field list, 005 texts.
 //
 // Reading takes all seven files whole and checks every record before anything is used,
-// so a damaged project changes nothing. Writing puts every file into a temporary file
-// beside it and replaces the old files only when all seven were written.
+// so a damaged project changes nothing. Writing switches the seven files from the old set
+// to the new one as a whole (storage/fileswitch.h): a save killed at any moment leaves the
+// old set or, once the next open has completed it, the new one, never a mix.
 #include "storage/projectrecords.h"
 
 #include <QString>
@@ -72,6 +73,9 @@ public:
     QStringList allPaths() const;
     // True when any of the seven files exists.
     bool anyExists() const;
+    // The mark of a save in progress (a hidden file in the project folder): present only
+    // while the seven files are being switched, or after a save stopped then.
+    QString switchMarkerPath() const;
 
     // Reads and checks all seven files. On failure `error` names the file and line.
     bool read(ProjectContent &content, ProjectFileError *error) const;
@@ -101,6 +105,6 @@ private:
     QString m_fileName;
 };
 
-// Writes several files all or nothing: each goes to a temporary file in its own folder
-// first; only when every one was written are the old files replaced.
+// Writes files all or nothing without a marker: for one file (one rename), or files whose
+// mix after a stop would do no harm.
 bool writeFilesTogether(const std::vector<std::pair<QString, QByteArray>> &files, ProjectFileError *error);
