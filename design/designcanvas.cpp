@@ -415,7 +415,7 @@ QList<LabelLayer> DesignCanvas::renderToLayers()
         if (qobject_cast<ImageObjectWidget *>(child)) {
             // Its pixels go under a new layer of vectors that holds its frame and what lies above.
             painter.end();
-            layers.append(LabelLayer{});
+            layers.emplaceBack(); // not LabelLayer{}: its QPicture has an explicit default constructor
             painter.begin(&layers.last().vectors);
         }
         // As a child of a rendered canvas: its background only where it fills it itself.

@@ -291,14 +291,18 @@ WriteResult applyImageRow(ImageObject &o, const RowEdit &e)
             r.changed = true;
             return r;
         }
-        const QImage image = readPictureFile(e.filePath);
+        const PictureRead read = readPicture(e.filePath);
+        const QImage &image = read.image;
         // The object already names this unreadable file: the row shows what it showed, so the
         // grid raises its second notification too, and the first one has told the user.
         if (image.isNull() && e.notification == GridNotification::Edited && e.filePath == o.picturePath)
             return r;
         if (image.isNull()) {
             // The picture and its path stay as they were.
-            r.message = QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.").arg(e.filePath);
+            if (read.status == PictureRead::TooLarge)
+                r.message = pictureTooLargeText(e.filePath, read.size) + QStringLiteral(" The picture object keeps its picture.");
+            else
+                r.message = QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.").arg(e.filePath);
             // The row names the file of the picture the object still shows.
             r.resetRowTo = o.picturePath;
             return r;
