@@ -26,6 +26,7 @@ mkdir -p "$out/logs" "$out/findings"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 run() {
   local target=$1
   mkdir -p "$out/corpus/$target" "$out/seeds/$target"
