@@ -24,7 +24,9 @@ QT_QPA_PLATFORM=offscreen "$out/fuzz/fuzz_make_seeds" "$out/seeds" "$PWD/tests/f
 mkdir -p "$out/logs" "$out/findings"
 
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
+# A smaller quarantine than the default 256 MB keeps the resident size about what the
+# inputs use, so that the 512 MB limit measures them rather than the sanitizer.
+export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1:quarantine_size_mb=32
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
 run() {
