@@ -142,6 +142,8 @@ int main(int argc, char **argv)
     copyFolder("fuzz_ods", fixtures + "/hostile/ods");
     copyFolder("fuzz_ods", fixtures + "/hostile/limits");
     copyFolder("fuzz_ods_content", fixtures + "/hostile/ods_content");
+    copyFolder("fuzz_ods", fixtures + "/hostile/ods_content"); // put into a container by the target
+    put("fuzz_ods", "written.xml", odsContentXml(sheets));
 
     // Numbers the program writes, as texts and as doubles.
     for (const char *text : {"21,2", "-0,4", "1201,88977050781", "0,00000015", "57", "2970"})
