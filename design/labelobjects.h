@@ -27,6 +27,17 @@ inline constexpr int maxObjectIndex = 32767;
 // 30000 of them overflow the stack and end the program.
 inline constexpr int maxObjectsOnLabel = 10000;
 
+// The font sizes a text keeps, points: what the property panel accepts. Every size in
+// this range writes to a project file (four decimals) and reads back as itself; a size
+// of 0,00001 would be written "0" and 1e305 would not be written at all.
+inline constexpr double minFontSizePoints = 1;
+inline constexpr double maxFontSizePoints = 32767;
+
+// The longest barcode message, characters: a little more than the largest symbol of any
+// symbology here holds (Code One, 7827 digits), so nothing a barcode can show is refused,
+// while the property panel no longer lays out a megabyte of text at every repaint.
+inline constexpr int maxBarcodeMessageCharacters = 8000;
+
 using OleColour = quint32;
 inline constexpr OleColour systemWindowColour = 0x80000005u;     // window background
 inline constexpr OleColour systemWindowTextColour = 0x80000008u; // window text
@@ -129,9 +140,27 @@ struct LineObject {
 // "vertical"; any other text asks for none.
 std::optional<int> gripMaskForLineMode(const QString &lineGripMode);
 
-// The picture in a file, or a null image when the path is no regular file (a folder, a
-// device, a pipe that would wait for a writer forever) or holds no picture it can read.
+// The largest picture that is decoded, pixels: 64 million (256 MB of pixels, e.g. 8000 x
+// 8000), far more than any label needs even printed at 600 dpi, and within what a desktop
+// can spare. A larger picture is refused as too large without being decoded.
+inline constexpr qint64 maxPicturePixels = 64LL * 1000 * 1000;
+
+// What reading a picture file gave.
+struct PictureRead {
+    enum Status { Read, Unreadable, TooLarge };
+    Status status = Unreadable;
+    QImage image; // null unless Read
+    QSize size;   // the picture's size when its file tells it (also when too large)
+};
+
+// The picture in a file. The path must name a regular file (not a folder, a device, or a
+// pipe that would wait for a writer forever) that holds a picture of at most
+// maxPicturePixels. Objects that name the same unchanged file share one decoded image.
+PictureRead readPicture(const QString &path);
+// The picture, or a null image when it could not be read (see readPicture).
 QImage readPictureFile(const QString &path);
+// The message for a picture refused as too large.
+QString pictureTooLargeText(const QString &path, const QSize &size);
 
 // Sets a picture object's picturePath and loads its picture from that file. A file that
 // cannot be read leaves the picture empty (the path is kept, as the user chose it);

@@ -1,5 +1,6 @@
 #include "design/mainlabel.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QSet>
@@ -35,15 +36,78 @@ std::optional<int> gripMaskForLineMode(const QString &lineGripMode)
     return std::nullopt;
 }
 
-QImage readPictureFile(const QString &path)
+namespace {
+
+// The decoded pictures still in use, by file. An entry whose image nobody but the cache
+// holds any more is dropped at the next read, so the cache keeps no pixels by itself.
+struct CachedPicture {
+    QString path;
+    qint64 fileSize = 0;
+    QDateTime modified;
+    QImage image;
+};
+
+std::vector<CachedPicture> &pictureCache()
 {
+    static std::vector<CachedPicture> cache;
+    return cache;
+}
+
+} // namespace
+
+PictureRead readPicture(const QString &path)
+{
+    PictureRead result;
     // Only a regular file is opened: a named pipe blocks the open until someone writes
     // into it, and a device never ends.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return QImage();
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return result;
+    const QString key = info.absoluteFilePath();
+    auto &cache = pictureCache();
+    std::erase_if(cache, [](CachedPicture &c) { return c.image.isDetached(); });
+    for (const CachedPicture &c : cache) {
+        if (c.path == key && c.fileSize == info.size() && c.modified == info.lastModified()) {
+            result.status = PictureRead::Read;
+            result.image = c.image; // shares the pixels
+            result.size = c.image.size();
+            return result;
+        }
+    }
+
     QImageReader reader(path);
     reader.setAutoTransform(true);
-    return reader.read();
+    result.size = reader.size();
+    if (result.size.isValid() && qint64(result.size.width()) * result.size.height() > maxPicturePixels) {
+        result.status = PictureRead::TooLarge;
+        return result;
+    }
+    // Four bytes a pixel, and room for the decoder's own rows.
+    reader.setAllocationLimit(int(maxPicturePixels * 4 / (1024 * 1024)) + 1);
+    result.image = reader.read();
+    if (result.image.isNull()) {
+        result.status = PictureRead::Unreadable;
+        return result;
+    }
+    result.status = PictureRead::Read;
+    result.size = result.image.size();
+    cache.push_back({key, info.size(), info.lastModified(), result.image});
+    return result;
+}
+
+QImage readPictureFile(const QString &path)
+{
+    return readPicture(path).image;
+}
+
+QString pictureTooLargeText(const QString &path, const QSize &size)
+{
+    return QStringLiteral("The picture \"%1\" is too large: %2 x %3 pixels, and a picture may have at most %4 "
+                          "million pixels.")
+        .arg(path)
+        .arg(size.width())
+        .arg(size.height())
+        .arg(maxPicturePixels / 1000000);
 }
 
 bool loadObjectPicture(ImageObject &object, const QString &path)

@@ -181,7 +181,7 @@ WriteResult applyTextRow(TextObject &o, const RowEdit &e)
         if (!e.fontName.isEmpty())
             o.font.name = e.fontName;
         const double size = numfmt::roundHalfEven(e.fontSize);
-        if (size >= 1 && size <= 32767)
+        if (size >= minFontSizePoints && size <= maxFontSizePoints)
             o.font.size = size;
         o.font.underline = e.fontUnderline;
         if (e.colourBgr)
@@ -213,7 +213,7 @@ WriteResult applyBarcodeRow(BarcodeObject &o, const RowEdit &e)
             if (!e.fontName.isEmpty())
                 o.barMessageFont.name = e.fontName;
             const double size = numfmt::roundHalfEven(e.fontSize);
-            if (size >= 1 && size <= 32767)
+            if (size >= minFontSizePoints && size <= maxFontSizePoints)
                 o.barMessageFont.size = size;
             if (e.colourBgr)
                 o.barColor = *e.colourBgr;
@@ -260,7 +260,17 @@ WriteResult applyBarcodeRow(BarcodeObject &o, const RowEdit &e)
         }
         break;
     }
-    case BarCaption: setText(o.barMessage, e, r); break;
+    case BarCaption:
+        if (e.text().size() > maxBarcodeMessageCharacters) {
+            r.message = QStringLiteral("The barcode message is %1 characters long; a barcode holds at most %2. "
+                                       "The barcode keeps its message.")
+                            .arg(e.text().size())
+                            .arg(maxBarcodeMessageCharacters);
+            r.resetRowTo = o.barMessage;
+            break;
+        }
+        setText(o.barMessage, e, r);
+        break;
     case BarBackColor: setColour(o.BackColor, e, QStringLiteral("BackColor"), r); break;
     case BarHRDisplay: setBool(o.barHRDisplay, e, r); break;
     case BarBackStyle: setChoice(o.BackStyle, e, backStyleChoices(), r, NoMatchRule::Keep); break;
@@ -281,14 +291,18 @@ WriteResult applyImageRow(ImageObject &o, const RowEdit &e)
             r.changed = true;
             return r;
         }
-        const QImage image = readPictureFile(e.filePath);
+        const PictureRead read = readPicture(e.filePath);
+        const QImage &image = read.image;
         // The object already names this unreadable file: the row shows what it showed, so the
         // grid raises its second notification too, and the first one has told the user.
         if (image.isNull() && e.notification == GridNotification::Edited && e.filePath == o.picturePath)
             return r;
         if (image.isNull()) {
             // The picture and its path stay as they were.
-            r.message = QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.").arg(e.filePath);
+            if (read.status == PictureRead::TooLarge)
+                r.message = pictureTooLargeText(e.filePath, read.size) + QStringLiteral(" The picture object keeps its picture.");
+            else
+                r.message = QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.").arg(e.filePath);
             // The row names the file of the picture the object still shows.
             r.resetRowTo = o.picturePath;
             return r;

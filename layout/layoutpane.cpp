@@ -440,10 +440,14 @@ void LayoutPane::LabelHeightChanged()
     const QString alto = m_labelHeightEdit->text();
     if (alto.isEmpty())
         return;
+    if (!SheetGeometry::number(alto))
+        return; // not a number (yet): nothing changes
+    // A side beyond the limit is told before its figures are derived: one too large for
+    // them (1e307 mm) is still a side too large.
+    if (labelSideTooLarge(alto, m_heightTooLargeTold))
+        return;
     const auto side = deriveSheetSide(alto, m_geometry.rowCount, m_geometry.sheetHeight);
     if (!side)
-        return; // not a number (yet): nothing changes
-    if (labelSideTooLarge(alto, m_heightTooLargeTold))
         return;
     m_geometry.labelHeight = side->labelSize;
     m_geometry.blockHeight = side->blockSize;
@@ -462,10 +466,12 @@ void LayoutPane::LabelWidthChanged()
     const QString ancho = m_labelWidthEdit->text();
     if (ancho.isEmpty())
         return;
-    const auto side = deriveSheetSide(ancho, m_geometry.columnCount, m_geometry.sheetWidth);
-    if (!side)
+    if (!SheetGeometry::number(ancho))
         return;
     if (labelSideTooLarge(ancho, m_widthTooLargeTold))
+        return;
+    const auto side = deriveSheetSide(ancho, m_geometry.columnCount, m_geometry.sheetWidth);
+    if (!side)
         return;
     m_geometry.labelWidth = side->labelSize;
     m_geometry.blockWidth = side->blockSize;

@@ -29,13 +29,20 @@ std::optional<SheetSide> deriveSheetSide(const QString &labelMillimetres, const 
         return std::nullopt;
     SheetSide side;
     side.labelSize = SheetGeometry::text(tenths);
-    // Later steps read the texts back, exactly as they are kept.
-    const double block = *n * *SheetGeometry::number(side.labelSize);
+    // Later steps read the texts back, exactly as they are kept; a text that does not
+    // read back is no size either.
+    const auto labelSize = SheetGeometry::number(side.labelSize);
+    if (!labelSize)
+        return std::nullopt;
+    const double block = *n * *labelSize;
     if (!std::isfinite(block) || !std::isfinite(*sheet - block))
         return std::nullopt;
     side.blockSize = SheetGeometry::text(block);
     side.freeSize = SheetGeometry::text(*sheet - block);
-    side.centredMargin = *SheetGeometry::number(side.freeSize) / 10 / 2;
+    const auto freeSize = SheetGeometry::number(side.freeSize);
+    if (!freeSize)
+        return std::nullopt;
+    side.centredMargin = *freeSize / 10 / 2;
     side.marginLimit = 2 * side.centredMargin;
     return side;
 }

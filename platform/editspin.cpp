@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -112,8 +113,10 @@ void UpDown::setValue(int v)
 
 void UpDown::stepBy(int direction)
 {
-    const double low = std::ceil(m_min);
-    const double high = std::floor(m_max);
+    // The value is an int: limits beyond its range (a margin limit derived from a huge
+    // sheet) stop the steps at its ends instead of converting a value it cannot hold.
+    const double low = std::max(std::ceil(m_min), double(std::numeric_limits<int>::min()));
+    const double high = std::min(std::floor(m_max), double(std::numeric_limits<int>::max()));
     if (high < low)
         return; // no whole number lies within the limits
     const double current = value();

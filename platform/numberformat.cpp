@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <limits>
 
 namespace numfmt {
@@ -19,6 +21,17 @@ QString formatNumber(double value, int significantDigits)
     // from them so that no exponent ever reaches the user.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*e", significantDigits - 1, value);
+    if (std::isinf(std::strtod(buf, nullptr))) {
+        // Near the largest double the rounded digits lie beyond it (1.79769313486232e308):
+        // such a text would never read back. Its digits are cut towards zero instead.
+        char exact[64];
+        std::snprintf(exact, sizeof exact, "%.16e", value);
+        const std::string_view whole(exact);
+        const std::size_t point = whole.find('.');
+        const std::size_t e = whole.find('e');
+        std::snprintf(buf, sizeof buf, "%.*s%.*s", int(point + std::size_t(significantDigits)), exact,
+                      int(whole.size() - e), exact + e);
+    }
     const char *p = buf;
     bool negative = false;
     if (*p == '-') {

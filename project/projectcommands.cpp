@@ -219,13 +219,18 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName)
 
 // ---- opening ---------------------------------------------------------------------------
 
-QImage ProjectCommands::loadRecordPicture(const QString &picturePath)
+PictureRead ProjectCommands::readRecordPicture(const QString &picturePath)
 {
     if (picturePath.isEmpty())
         return {};
     if (!QDir::isAbsolutePath(picturePath) && !picturePath.contains(QLatin1String(":\\")))
         return {};
-    return readPictureFile(picturePath); // null when the file is missing or not a picture
+    return readPicture(picturePath); // no image when the file is missing, not a picture or too large
+}
+
+QImage ProjectCommands::loadRecordPicture(const QString &picturePath)
+{
+    return readRecordPicture(picturePath).image;
 }
 
 void ProjectCommands::applySettingsRecord(const SheetSettingsRecord &r)
@@ -281,9 +286,16 @@ CommandOutcome ProjectCommands::applyProjectContent(const ProjectContent &conten
         if (!m_host.createBarcode(r))
             return failed(ProjectObjectKind::Barcode, r.index);
     }
+    QStringList tooLarge; // said once each, after the objects
     for (const auto &r : content.images) {
         m_host.setLastLoadedIndex(ProjectObjectKind::Picture, QString::number(r.index));
-        if (!m_host.createImage(r, loadRecordPicture(r.picturePath)))
+        const PictureRead picture = readRecordPicture(r.picturePath);
+        if (picture.status == PictureRead::TooLarge && !tooLarge.contains(r.picturePath)) {
+            tooLarge << r.picturePath;
+            messageService().info(pictureTooLargeText(r.picturePath, picture.size)
+                                  + QStringLiteral(" The picture object shows no picture."));
+        }
+        if (!m_host.createImage(r, picture.image))
             return failed(ProjectObjectKind::Picture, r.index);
     }
     for (const auto &r : content.shapes) {

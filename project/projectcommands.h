@@ -7,6 +7,7 @@
 // A failing step stops its command with one "Lintavo" message; nothing after it runs.
 #include "storage/projectfileset.h"
 #include "project/projecthost.h"
+#include "design/labelobjects.h"
 
 #include <QString>
 #include <functional>
@@ -65,6 +66,7 @@ public:
     // The picture of a picture record: loaded when the path is absolute (or carries a
     // drive), else none; an unreadable file gives none too.
     static QImage loadRecordPicture(const QString &picturePath);
+    static PictureRead readRecordPicture(const QString &picturePath);
 
 private:
     void closeNotice(bool withCancel, bool *cancelled);

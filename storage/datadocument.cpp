@@ -153,10 +153,20 @@ DataSheetLoad LoadDataSheet(const QString &projectName, int sheetIndex, const Fi
     load.sheetNames = read.sheetNames;
     load.records = records;
     load.recordsInSheet = read.recordsInSheet;
+    load.cellsCut = read.cellsCut;
+    // What the grid does not hold of the sheet is said in one message.
+    QStringList cut;
     if (read.recordsInSheet > records)
-        messageService().info(QStringLiteral("The sheet \"%1\" holds %2 records; only the first %3 were loaded.")
-                                  .arg(read.sheetNames.value(sheetIndex))
-                                  .arg(read.recordsInSheet)
-                                  .arg(records));
+        cut << QStringLiteral("The sheet \"%1\" holds %2 records; only the first %3 were loaded.")
+                   .arg(read.sheetNames.value(sheetIndex))
+                   .arg(read.recordsInSheet)
+                   .arg(records);
+    if (read.cellsCut)
+        cut << QStringLiteral("Some cells of the sheet \"%1\" hold more than %2 characters; only their first %2 "
+                              "characters were loaded.")
+                   .arg(read.sheetNames.value(sheetIndex))
+                   .arg(limits.maxCellCharacters);
+    if (!cut.isEmpty())
+        messageService().info(cut.join(u'\n'));
     return load;
 }

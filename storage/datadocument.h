@@ -47,6 +47,7 @@ struct DataSheetLoad {
     QStringList sheetNames;   // every sheet of the document (valid when loaded)
     int records = 0;          // records now in the grid
     qint64 recordsInSheet = 0; // records the sheet holds (more than `records` when cut)
+    bool cellsCut = false;     // cells longer than the limit were loaded cut
 };
 
 // Reads sheet `sheetIndex` (0, 1 or 2) of the project's document into `grid`: row 0 the
@@ -55,7 +56,8 @@ struct DataSheetLoad {
 // "R"; without (a load chosen in the sheet selector) column 0 is not written: rows that
 // remain keep what an earlier load left there, new rows are empty. Every failure (document missing,
 // not readable, no such sheet, too large) shows one "Lintavo" message and leaves `grid`
-// as it was; a sheet holding more than 10000 records loads the first 10000 and says so.
+// as it was; a sheet holding more than 10000 records loads the first 10000 and says so,
+// and so does a sheet whose cells were cut to OdsReadLimits::maxCellCharacters.
 // `progress` (may be empty) hears (value, maximum) while the columns are filled.
 using LoadProgress = std::function<void(int value, int maximum)>;
 DataSheetLoad LoadDataSheet(const QString &projectName, int sheetIndex, const FieldList &fields, DataGrid &grid,

@@ -357,6 +357,16 @@ Status readZipEntry(const QString &path, const char *name, std::int64_t maxBytes
     return status;
 }
 
+// Repeat counts come from the file and may be anything up to 2^63 - 1: every sum of them
+// saturates instead of wrapping round to a negative column or record count.
+std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? std::numeric_limits<std::int64_t>::max() : std::numeric_limits<std::int64_t>::min();
+    return sum;
+}
+
 std::int64_t countAttribute(const QXmlStreamAttributes &attrs, const QString &ns, const QString &name)
 {
     const QStringView v = attrs.value(ns, name);
@@ -491,11 +501,11 @@ private:
                 skipElement();
             } else {
                 const QString text = readCellText();
-                const std::int64_t last = std::min<std::int64_t>(m_columns, column + span);
+                const std::int64_t last = std::min<std::int64_t>(m_columns, saturatingAdd(column, span));
                 for (std::int64_t c = column; c < last; ++c)
                     cells[int(c)] = text;
             }
-            column = std::min<std::int64_t>(column + span, std::numeric_limits<std::int32_t>::max());
+            column = std::min<std::int64_t>(saturatingAdd(column, span), std::numeric_limits<std::int32_t>::max());
         }
         if (!m_failed)
             takeRows(cells, repeat);
@@ -523,15 +533,17 @@ private:
         const std::int64_t room = std::max<std::int64_t>(0, m_limits.maxRecords - std::int64_t(m_result.records.size()));
         for (std::int64_t i = 0, n = std::min(room, repeat); i < n; ++i)
             m_result.records.push_back(cells);
-        m_result.recordsInSheet += repeat;
+        m_result.recordsInSheet = saturatingAdd(m_result.recordsInSheet, repeat);
     }
 
     // The cell's text as the spreadsheet shows it: its paragraphs joined by line breaks.
-    // A cell written without paragraphs falls back to its stored value.
+    // A cell written without paragraphs falls back to its stored value. The text stops
+    // at maxCellCharacters; what lies beyond is read past, not kept.
     QString readCellText()
     {
         const QXmlStreamAttributes attrs = m_xml.attributes();
         QString text;
+        m_cellCut = false;
         bool sawParagraph = false;
         int depth = 1;
         while (depth > 0 && !m_xml.atEnd() && !m_failed) {
@@ -539,7 +551,7 @@ private:
             if (m_xml.isStartElement()) {
                 if (m_xml.namespaceUri() == nsText && (m_xml.name() == u"p" || m_xml.name() == u"h")) {
                     if (sawParagraph)
-                        text += u'\n';
+                        append(text, u"\n");
                     sawParagraph = true;
                     readParagraph(text);
                 } else {
@@ -550,8 +562,21 @@ private:
             }
         }
         if (!sawParagraph)
-            text = storedValue(attrs);
+            append(text, storedValue(attrs));
+        if (m_cellCut)
+            m_result.cellsCut = true;
         return text;
+    }
+
+    // Appends to a cell's text what room is left in it.
+    void append(QString &text, QStringView piece)
+    {
+        const qsizetype room = std::max<qsizetype>(0, m_limits.maxCellCharacters - text.size());
+        if (piece.size() > room) {
+            m_cellCut = true;
+            piece = piece.first(room);
+        }
+        text += piece;
     }
 
     void readParagraph(QString &text)
@@ -560,24 +585,29 @@ private:
         while (depth > 0 && !m_xml.atEnd() && !m_failed) {
             m_xml.readNext();
             if (m_xml.isCharacters()) {
-                text += m_xml.text();
+                append(text, m_xml.text());
             } else if (m_xml.isStartElement()) {
                 const bool textNs = m_xml.namespaceUri() == nsText;
                 const auto name = m_xml.name();
                 if (textNs && name == u"s") {
+                    // A run of spaces expands only into the room left in the cell.
                     const std::int64_t n = countAttribute(m_xml.attributes(), nsText, QStringLiteral("c"));
-                    m_textBudget -= n;
+                    const qsizetype room = std::max<qsizetype>(0, m_limits.maxCellCharacters - text.size());
+                    if (n > room)
+                        m_cellCut = true;
+                    const qsizetype spaces = qsizetype(std::min<std::int64_t>(n, room));
+                    m_textBudget -= spaces;
                     if (m_textBudget < 0) {
                         fail(Status::TooLarge, QStringLiteral("too much text"));
                         return;
                     }
-                    text += QString(qsizetype(n), u' ');
+                    text += QString(spaces, u' ');
                     skipElement();
                 } else if (textNs && name == u"tab") {
-                    text += u'\t';
+                    append(text, u"\t");
                     skipElement();
                 } else if (textNs && name == u"line-break") {
-                    text += u'\n';
+                    append(text, u"\n");
                     skipElement();
                 } else if (textNs && (name == u"note" || name == u"bookmark" || name == u"bookmark-start")) {
                     skipElement();
@@ -616,10 +646,30 @@ private:
     std::int64_t m_cellElements = 0;
     std::int64_t m_textBudget = 0;
     bool m_headerSeen = false;
+    bool m_cellCut = false;
     bool m_done = false;
     bool m_failed = false;
     Status m_failStatus = Status::Damaged;
 };
+
+} // namespace
+
+namespace {
+
+OdsSheetRead parseContent(const QByteArray &content, int sheetIndex, int columns, const OdsReadLimits &limits,
+                          OdsSheetRead result)
+{
+    SheetParser parser(content, sheetIndex, columns, limits, result);
+    result.status = parser.run();
+    if (result.status != Status::Ok) {
+        result.records.clear();
+        result.recordsInSheet = 0;
+        result.headerPresent = false;
+        result.header.clear();
+        result.cellsCut = false;
+    }
+    return result;
+}
 
 } // namespace
 
@@ -639,13 +689,15 @@ OdsSheetRead readOdsSheet(const QString &path, int sheetIndex, int columns, cons
     result.status = readZipEntry(path, "content.xml", limits.maxContentBytes, content, result.detail);
     if (result.status != Status::Ok)
         return result;
-    SheetParser parser(content, sheetIndex, columns, limits, result);
-    result.status = parser.run();
-    if (result.status != Status::Ok) {
-        result.records.clear();
-        result.recordsInSheet = 0;
-        result.headerPresent = false;
-        result.header.clear();
+    return parseContent(content, sheetIndex, columns, limits, std::move(result));
+}
+
+OdsSheetRead readOdsSheetContent(const QByteArray &contentXml, int sheetIndex, int columns, const OdsReadLimits &limits)
+{
+    OdsSheetRead result;
+    if (contentXml.size() > limits.maxContentBytes) {
+        result.status = Status::TooLarge;
+        return result;
     }
-    return result;
+    return parseContent(contentXml, sheetIndex, columns, limits, std::move(result));
 }

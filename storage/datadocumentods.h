@@ -15,6 +15,12 @@ struct OdsReadLimits {
     std::int64_t maxCellElements = 4'000'000;
     // Records kept below the header row.
     int maxRecords = 10000;
+    // Characters one cell keeps; the rest of a longer cell is dropped (and said so).
+    // 32767 is the most a cell holds in the common spreadsheet programs, so a document
+    // typed in one of them never reaches it, while a few bytes of repeated-space markup
+    // can no longer grow one cell to millions of characters that every repaint of the
+    // grid would lay out again.
+    int maxCellCharacters = 32767;
 };
 
 struct OdsSheetRead {
@@ -38,6 +44,8 @@ struct OdsSheetRead {
     std::vector<QStringList> records;
     // Records in unbroken rows below the header (may exceed records.size()).
     std::int64_t recordsInSheet = 0;
+    // At least one cell held more than maxCellCharacters and was cut.
+    bool cellsCut = false;
 
     bool ok() const { return status == Ok; }
 };
@@ -46,6 +54,9 @@ struct OdsSheetRead {
 // the sheet's first row, down to the first row whose column A is empty; an empty A1
 // means no records. Only columns 0 … columns - 1 are read (at least column A).
 OdsSheetRead readOdsSheet(const QString &path, int sheetIndex, int columns, const OdsReadLimits &limits = {});
+// The same for the document's content.xml already in memory (size limit applied too).
+OdsSheetRead readOdsSheetContent(const QByteArray &contentXml, int sheetIndex, int columns,
+                                 const OdsReadLimits &limits = {});
 
 // One sheet to write: its name and its rows of text cells (row 0 first).
 struct OdsSheet {

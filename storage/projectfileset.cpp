@@ -1,12 +1,12 @@
 #include "storage/projectfileset.h"
 
 #include "design/labelobjects.h"
+#include "storage/fileswitch.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <filesystem>
 #include <memory>
@@ -41,6 +41,12 @@ QString ProjectFileError::openMessage() const
 
 QString ProjectFileError::saveMessage() const
 {
+    if (kind == Kind::WouldNotOpen)
+        return QStringLiteral("The project could not be saved: the file \"%1\" would not open again (line %2: %3). "
+                              "The files of the project were not changed.")
+            .arg(QDir::toNativeSeparators(path))
+            .arg(line)
+            .arg(reason);
     return QStringLiteral("The project could not be saved: the file \"%1\" could not be written (%2). "
                           "The files of the project were not changed.")
         .arg(QDir::toNativeSeparators(path), reason);
@@ -126,12 +132,9 @@ static bool readBytes(const QString &path, QByteArray &bytes, ProjectFileError *
 }
 
 template<typename Record>
-static bool readRecordFile(const QString &path, std::vector<Record> &records, bool checkIndices,
-                           ProjectFileError *error)
+static bool parseRecordFile(const QByteArray &bytes, const QString &path, std::vector<Record> &records,
+                            bool checkIndices, ProjectFileError *error)
 {
-    QByteArray bytes;
-    if (!readBytes(path, bytes, error))
-        return false;
     const QStringList lines = recordcodec::splitLines(recordcodec::decodeFileText(bytes));
     QSet<int> used;
     auto damaged = [&](int line, const QString &why) {
@@ -166,37 +169,78 @@ static bool readRecordFile(const QString &path, std::vector<Record> &records, bo
     return true;
 }
 
-bool ProjectFileSet::read(ProjectContent &content, ProjectFileError *error) const
+static bool damagedFile(ProjectFileError *error, const QString &path, const QString &why)
 {
+    if (error) {
+        error->kind = ProjectFileError::Kind::Damaged;
+        error->path = path;
+        error->line = 0;
+        error->reason = why;
+    }
+    return false;
+}
+
+bool ProjectFileSet::parse(const ProjectFileBytes &bytes, const QStringList &paths, ProjectContent &content,
+                           ProjectFileError *error)
+{
+    // bytes and paths: settings, 000 barcodes, 001 pictures, 002 shapes, 003 lines,
+    // 004 field list, 005 texts.
     ProjectContent c;
-    if (!readRecordFile(m_settingsPath, c.settings, false, error))
+    if (!parseRecordFile(bytes[0], paths.value(0), c.settings, false, error))
         return false;
-    if (!readRecordFile(textFilePath(), c.texts, true, error))
+    if (c.settings.size() > std::size_t(maxSettingsRecords))
+        return damagedFile(error, paths.value(0),
+                           QStringLiteral("it holds %1 records; a save writes one, and an open reads at most %2")
+                               .arg(c.settings.size())
+                               .arg(maxSettingsRecords));
+    if (!parseRecordFile(bytes[6], paths.value(6), c.texts, true, error))
         return false;
-    if (!readRecordFile(barcodeFilePath(), c.barcodes, true, error))
+    if (!parseRecordFile(bytes[1], paths.value(1), c.barcodes, true, error))
         return false;
-    if (!readRecordFile(imageFilePath(), c.images, true, error))
+    if (!parseRecordFile(bytes[2], paths.value(2), c.images, true, error))
         return false;
-    if (!readRecordFile(shapeFilePath(), c.shapes, true, error))
+    if (!parseRecordFile(bytes[3], paths.value(3), c.shapes, true, error))
         return false;
-    if (!readRecordFile(lineFilePath(), c.lines, true, error))
+    if (!parseRecordFile(bytes[4], paths.value(4), c.lines, true, error))
         return false;
     const std::size_t objects = c.texts.size() + c.barcodes.size() + c.images.size() + c.shapes.size() + c.lines.size();
     if (objects > std::size_t(maxObjectsOnLabel)) {
         if (error) {
             error->kind = ProjectFileError::Kind::TooManyObjects;
-            error->path = m_settingsPath;
+            error->path = paths.value(0);
             error->line = 0;
             error->reason = QString::number(objects);
         }
         return false;
     }
-    QByteArray fieldBytes;
-    if (!readBytes(fieldListFilePath(), fieldBytes, error))
-        return false;
-    c.fieldList = recordcodec::decodeFieldListFile(fieldBytes);
+    c.fieldList = recordcodec::decodeFieldListFile(bytes[5]);
+    // Each field is the data column of one barcode or text object: the field list sets
+    // the width of the data grid, so a file naming more fields than there are objects to
+    // bind them would only cost memory (20000 fields by 10000 records: gigabytes).
+    const std::size_t bindable = c.texts.size() + c.barcodes.size();
+    if (std::size_t(c.fieldList.size()) > bindable)
+        return damagedFile(error, paths.value(5),
+                           QStringLiteral("it names %1 data fields, more than the %2 text and barcode objects of the "
+                                          "project can be bound to")
+                               .arg(c.fieldList.size())
+                               .arg(bindable));
     content = std::move(c);
     return true;
+}
+
+bool ProjectFileSet::read(ProjectContent &content, ProjectFileError *error) const
+{
+    const QStringList paths = allPaths();
+    // A save stopped between its renames is completed (or one stopped before them rolled
+    // back) first: the project never opens as part old, part new.
+    FileSwitchError why;
+    if (!finishInterruptedSwitch(switchMarkerPath(), paths, &why))
+        return damagedFile(error, why.path, why.reason);
+    ProjectFileBytes bytes;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (!readBytes(paths[qsizetype(i)], bytes[i], error))
+            return false;
+    return parse(bytes, paths, content, error);
 }
 
 // ---- writing ------------------------------------------------------------------------
@@ -218,90 +262,59 @@ QByteArray ProjectFileSet::imageBytes(const std::vector<ImageRecord> &records) {
 QByteArray ProjectFileSet::shapeBytes(const std::vector<ShapeRecord> &records) { return recordBytes(records); }
 QByteArray ProjectFileSet::lineBytes(const std::vector<LineRecord> &records) { return recordBytes(records); }
 
+static bool switchFailed(ProjectFileError *error, const FileSwitchError &why)
+{
+    if (error) {
+        error->kind = ProjectFileError::Kind::NotWritten;
+        error->path = why.path;
+        error->line = 0;
+        error->reason = why.reason;
+    }
+    return false;
+}
+
 bool writeFilesTogether(const std::vector<std::pair<QString, QByteArray>> &files, ProjectFileError *error)
 {
-    auto fail = [&](const QString &path, const QString &why) {
-        if (error) {
-            error->kind = ProjectFileError::Kind::NotWritten;
-            error->path = path;
-            error->line = 0;
-            error->reason = why;
-        }
-        return false;
-    };
+    FileSwitchError why;
+    return switchFilesTogether(files, QString(), &why) || switchFailed(error, why);
+}
 
-    std::vector<std::unique_ptr<QTemporaryFile>> temps;
-    auto discard = [&]() {
-        for (auto &t : temps)
-            t->remove();
-    };
+QString ProjectFileSet::switchMarkerPath() const
+{
+    return m_projectFolder + QStringLiteral("/.") + m_fileName + QStringLiteral(".lintavo-switch");
+}
 
-    for (const auto &[path, bytes] : files) {
-        const QFileInfo target(path);
-        if (!target.dir().exists()) {
-            discard();
-            return fail(path, QStringLiteral("the folder does not exist"));
-        }
-        if (target.exists() && (!target.isFile() || !target.isWritable())) {
-            discard();
-            return fail(path, target.isFile() ? QStringLiteral("the file is read-only")
-                                              : QStringLiteral("a folder of that name is in the way"));
-        }
-        auto temp = std::make_unique<QTemporaryFile>(target.absolutePath() + QLatin1Char('/')
-                                                     + target.fileName() + QStringLiteral(".XXXXXX.tmp"));
-        temp->setAutoRemove(false);
-        if (!temp->open()) {
-            const QString why = temp->errorString();
-            discard();
-            return fail(path, why);
-        }
-        temps.push_back(std::move(temp));
-        QTemporaryFile &t = *temps.back();
-        if (t.write(bytes) != bytes.size() || !t.flush()) {
-            const QString why = t.errorString();
-            discard();
-            return fail(path, why);
-        }
-        const auto perms = target.exists() ? QFile::permissions(path)
-                                           : (QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser
-                                              | QFile::WriteUser | QFile::ReadGroup | QFile::ReadOther);
-        t.setPermissions(perms);
-        t.close();
-    }
-
-    // Every file is written: put them in place. A rename within one folder replaces the
-    // old file in one step.
-    for (size_t i = 0; i < files.size(); ++i) {
-        std::error_code ec;
-        std::filesystem::rename(temps[i]->fileName().toStdString(), files[i].first.toStdString(), ec);
-        if (ec) {
-            for (size_t j = i; j < temps.size(); ++j)
-                temps[j]->remove();
-            return fail(files[i].first, QString::fromStdString(ec.message()));
-        }
-    }
-    return true;
+ProjectFileBytes ProjectFileSet::bytesOf(const ProjectContent &content)
+{
+    return {settingsBytes(content.settings), barcodeBytes(content.barcodes), imageBytes(content.images),
+            shapeBytes(content.shapes),      lineBytes(content.lines),       recordcodec::encodeFieldListFile(content.fieldList),
+            textBytes(content.texts)};
 }
 
 bool ProjectFileSet::write(const ProjectContent &content, ProjectFileError *error) const
 {
-    std::vector<std::pair<QString, QByteArray>> files = {
-        {textFilePath(), textBytes(content.texts)},
-        {barcodeFilePath(), barcodeBytes(content.barcodes)},
-        {imageFilePath(), imageBytes(content.images)},
-        {shapeFilePath(), shapeBytes(content.shapes)},
-        {lineFilePath(), lineBytes(content.lines)},
-        {m_settingsPath, settingsBytes(content.settings)},
-        {fieldListFilePath(), recordcodec::encodeFieldListFile(content.fieldList)},
-    };
-    return writeFilesTogether(files, error);
+    const QStringList paths = allPaths();
+    const ProjectFileBytes bytes = bytesOf(content);
+    // A save reports success only for files that open again: a value the files cannot
+    // keep is refused here, before anything on disk changes.
+    ProjectContent readBack;
+    if (!parse(bytes, paths, readBack, error)) {
+        if (error)
+            error->kind = ProjectFileError::Kind::WouldNotOpen;
+        return false;
+    }
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        files.emplace_back(paths[qsizetype(i)], bytes[i]);
+    FileSwitchError why;
+    return switchFilesTogether(files, switchMarkerPath(), &why) || switchFailed(error, why);
 }
 
 bool ProjectFileSet::createEmpty(ProjectFileError *error) const
 {
     std::vector<std::pair<QString, QByteArray>> files;
-    files.emplace_back(m_settingsPath, QByteArray());
-    for (const auto &folder : objectFolders())
-        files.emplace_back(objectFilePath(folder), QByteArray());
-    return writeFilesTogether(files, error);
+    for (const QString &path : allPaths())
+        files.emplace_back(path, QByteArray());
+    FileSwitchError why;
+    return switchFilesTogether(files, switchMarkerPath(), &why) || switchFailed(error, why);
 }

@@ -5,12 +5,14 @@
 //   000 barcodes, 001 pictures, 002 shapes, 003 lines, 004 field list, 005 texts.
 //
 // Reading takes all seven files whole and checks every record before anything is used,
-// so a damaged project changes nothing. Writing puts every file into a temporary file
-// beside it and replaces the old files only when all seven were written.
+// so a damaged project changes nothing. Writing switches the seven files from the old set
+// to the new one as a whole (storage/fileswitch.h): a save killed at any moment leaves the
+// old set or, once the next open has completed it, the new one, never a mix.
 #include "storage/projectrecords.h"
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <vector>
 
 // The whole content of a project's files.
@@ -26,7 +28,8 @@ struct ProjectContent {
 
 // Where and why a project's files could not be read or written.
 struct ProjectFileError {
-    enum class Kind { None, Missing, Damaged, NotWritten, TooManyObjects };
+    // WouldNotOpen: a save refused because the files it would write do not read back.
+    enum class Kind { None, Missing, Damaged, NotWritten, TooManyObjects, WouldNotOpen };
     Kind kind = Kind::None;
     QString path; // the file concerned
     int line = 0; // 1-based line of a damaged record, 0 when not about one line
@@ -37,9 +40,17 @@ struct ProjectFileError {
     QString saveMessage() const;
 };
 
+// The bytes of the seven files, in the order of ProjectFileSet::allPaths(): the settings
+// file, then "000" … "005".
+using ProjectFileBytes = std::array<QByteArray, 7>;
+
 class ProjectFileSet
 {
 public:
+    // A save writes one settings record; an open applies every record of the file, each
+    // running the layout pane's reactions. More than this many is no settings file.
+    static constexpr int maxSettingsRecords = 100;
+
     // The sub-folders of the object files and the field-list file, in the order in which
     // new projects create them.
     static const QStringList &objectFolders(); // "000" … "005"
@@ -62,10 +73,20 @@ public:
     QStringList allPaths() const;
     // True when any of the seven files exists.
     bool anyExists() const;
+    // The mark of a save in progress (a hidden file in the project folder): present only
+    // while the seven files are being switched, or after a save stopped then.
+    QString switchMarkerPath() const;
 
     // Reads and checks all seven files. On failure `error` names the file and line.
     bool read(ProjectContent &content, ProjectFileError *error) const;
-    // Writes all seven files or none: on failure the files keep their old contents.
+    // Checks and reads a project from the bytes of its files (what read() does once the
+    // files are read); `paths` (in the same order) name the files in an error.
+    static bool parse(const ProjectFileBytes &bytes, const QStringList &paths, ProjectContent &content,
+                      ProjectFileError *error);
+    // The bytes that write() puts on disk for a content.
+    static ProjectFileBytes bytesOf(const ProjectContent &content);
+    // Writes all seven files or none: on failure the files keep their old contents. A
+    // content whose files would not read back (parse) is refused before anything is written.
     bool write(const ProjectContent &content, ProjectFileError *error) const;
     // Creates the seven files empty, all or none replaced (same rule as write).
     bool createEmpty(ProjectFileError *error) const;
@@ -84,6 +105,6 @@ private:
     QString m_fileName;
 };
 
-// Writes several files all or nothing: each goes to a temporary file in its own folder
-// first; only when every one was written are the old files replaced.
+// Writes files all or nothing without a marker: for one file (one rename), or files whose
+// mix after a stop would do no harm.
 bool writeFilesTogether(const std::vector<std::pair<QString, QByteArray>> &files, ProjectFileError *error);

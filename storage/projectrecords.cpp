@@ -1,5 +1,6 @@
 #include "storage/projectrecords.h"
 
+#include "design/labelobjects.h"
 #include "platform/numberformat.h"
 
 #include <QStringDecoder>
@@ -219,8 +220,9 @@ std::optional<std::int16_t> parseInt16(QStringView text)
 
 std::optional<double> parseFontSize(QStringView text)
 {
+    // Only the sizes the program keeps: one outside them would not write back as itself.
     const auto v = numfmt::parseFileNumber(text);
-    if (!v || *v <= 0.0)
+    if (!v || *v < minFontSizePoints || *v > maxFontSizePoints)
         return std::nullopt;
     return *v;
 }
@@ -270,7 +272,18 @@ public:
         return take(i, parseInt16(text(i)), QStringLiteral("a whole number from -32768 to 32767"),
                     static_cast<std::int16_t>(0));
     }
-    double fontSize(int i) { return take(i, parseFontSize(text(i)), QStringLiteral("a font size"), 0.0); }
+    double fontSize(int i)
+    {
+        return take(i, parseFontSize(text(i)),
+                    QStringLiteral("a font size from %1 to %2 points").arg(minFontSizePoints).arg(maxFontSizePoints), 0.0);
+    }
+    // A text of at most `maxCharacters`.
+    QString boundedText(int i, int maxCharacters, const QString &what)
+    {
+        if (m_ok && text(i).size() > maxCharacters)
+            fail(QStringLiteral("field %1 is %2 of %3 characters, more than %4").arg(i).arg(what).arg(text(i).size()).arg(maxCharacters));
+        return text(i);
+    }
     bool flag(int i) { return take(i, parseFlag(text(i)), QStringLiteral("True or False"), false); }
     std::int16_t index(int i)
     {
@@ -421,7 +434,7 @@ std::optional<BarcodeRecord> BarcodeRecord::fromFields(const QStringList &fields
     b.width = r.twips(5);
     b.barNarrowWidth = r.int16(6);
     b.barHRDisplay = r.flag(7);
-    b.barMessage = r.text(8);
+    b.barMessage = r.boundedText(8, maxBarcodeMessageCharacters, QStringLiteral("a barcode message"));
     b.barBorder = r.int32(9);
     b.barOrientation = r.int32(10);
     b.barMessageFont = r.text(11);

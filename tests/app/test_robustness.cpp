@@ -23,6 +23,7 @@
 #include "storage/datadocumentods.h"
 #include "project/datapane.h"
 #include "support/temphome.h"
+#include "fuzz/projectset.h"
 
 #include <QApplication>
 #include <QDir>
@@ -388,4 +389,46 @@ TEST_F(Robustness, AValueOfAHundredThousandCharactersIsQuotedByItsStartInTheMess
     EXPECT_EQ(messages.entries[0].text,
               QStringLiteral("\"%1\u2026\" is not a number. Top keeps its value.").arg(QString(40, QLatin1Char('7'))));
     EXPECT_EQ(ws().mainLabel->textObject(1)->Top, top);
+}
+
+TEST_F(Robustness, ProjectsSavedByTheFuzzerOpenWholeOrNotAtAll)
+{
+    // Sets of seven files (fuzz/projectset.h) that once opened and then saved a project
+    // that never opened again, or reached an empty optional in the layout pane.
+    auto openSet = [&](const char *fixture) {
+        QFile f(QStringLiteral(LINTAVO_FIXTURES "/hostile/project_open/") + QLatin1String(fixture));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const ProjectFileSet set = ProjectFileSet::inProjectFolder(documentsRoot(), "hostile.bar");
+        EXPECT_TRUE(projectset::writeTo(set, projectset::split(f.readAll())));
+        messages.clear();
+        dialogs.answers << set.settingsPath();
+        w->dispatch(1002);
+        QApplication::processEvents();
+    };
+
+    newProject("mine");
+    ws().toolPane->runTool(1);
+    for (const char *fixture : {"font-size-tiny.txt", "font-size-huge.txt"}) {
+        SCOPED_TRACE(fixture);
+        openSet(fixture);
+        ASSERT_EQ(messages.entries.size(), 2) << messages.texts().join(" | ").toStdString(); // the close notice first
+        EXPECT_TRUE(messages.entries[1].text.startsWith("The project could not be opened"));
+        EXPECT_TRUE(messages.entries[1].text.contains("is not a font size from 1 to 32767 points"));
+        EXPECT_EQ(ws().mainLabel->textIndexList, QStringList{"1"}) << "the design stays as it was";
+    }
+
+    // A label height of 1.8e307 mm: told too large, the rest of the project opens, and it
+    // saves and opens again.
+    openSet("alto-309-digits.txt");
+    EXPECT_TRUE(messages.texts().contains(LayoutPane::labelTooLargeText())) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(ws().mainLabel->textIndexList, (QStringList{"2", "5"}));
+    EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("570"));
+    messages.clear();
+    w->dispatch(1003);
+    EXPECT_TRUE(messages.texts().contains("The data was saved correctly")) << messages.texts().join(" | ").toStdString();
+    messages.clear();
+    dialogs.answers << projectPath("hostile");
+    w->dispatch(1002);
+    EXPECT_FALSE(messages.texts().join(" ").contains("could not be opened")) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(ws().mainLabel->textIndexList, (QStringList{"2", "5"}));
 }

@@ -304,10 +304,43 @@ TEST(ImageWriteBack, RowsAndPictureLoading)
         EXPECT_EQ(o.picturePath, good);
     }
 
+    // A picture beyond the pixel limit is not decoded, and the message says why.
+    const QString huge = dir.filePath(QStringLiteral("huge.png"));
+    QImage mono(9000, 9000, QImage::Format_Mono);
+    mono.fill(0);
+    ASSERT_TRUE(mono.save(huge));
+    e.filePath = huge;
+    const WriteResult tooLarge = applyImageRow(o, e);
+    EXPECT_FALSE(tooLarge.changed);
+    EXPECT_EQ(tooLarge.message, pictureTooLargeText(huge, QSize(9000, 9000)) + " The picture object keeps its picture.");
+    EXPECT_TRUE(tooLarge.message.contains("is too large")) << tooLarge.message.toStdString();
+    EXPECT_EQ(o.picturePath, good);
+
     e.filePath.clear();
     EXPECT_TRUE(applyImageRow(o, e).changed);
     EXPECT_TRUE(o.picture.isNull());
     EXPECT_TRUE(o.picturePath.isEmpty());
+}
+
+TEST(BarcodeWriteBack, AMessageLongerThanAnyBarcodeHoldsIsRefused)
+{
+    using namespace panelid;
+    BarcodeObject o;
+    o.barMessage = QStringLiteral("123");
+    RowEdit e;
+    e.id = BarCaption;
+    for (const int length : {maxBarcodeMessageCharacters, maxBarcodeMessageCharacters + 1, 1000000}) {
+        e.value = QString(length, u'7');
+        const WriteResult r = applyBarcodeRow(o, e);
+        const bool fits = length <= maxBarcodeMessageCharacters;
+        EXPECT_EQ(r.changed, fits) << length;
+        EXPECT_EQ(o.barMessage.size(), fits ? length : maxBarcodeMessageCharacters) << length;
+        EXPECT_EQ(r.message.isEmpty(), fits) << length;
+        if (!fits)
+            EXPECT_EQ(r.message, QStringLiteral("The barcode message is %1 characters long; a barcode holds at most 8000. "
+                                                "The barcode keeps its message.")
+                                     .arg(length));
+    }
 }
 
 TEST(ShapeWriteBack, RowsAndTheLowerBound)

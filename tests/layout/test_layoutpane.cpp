@@ -1,12 +1,14 @@
 // The layout pane: its reactions keep the sheet geometry, size and centre the canvas and
 // set the fit indicator; the start-up writes the default sheet through them.
 #include "fakecanvas.h"
+#include "fuzz/layouteditscript.h"
 #include "layout/layoutpane.h"
 #include "layout/sheetgeometry.h"
 #include "platform/editspin.h"
 #include "support/temphome.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QTest>
 #include <QToolButton>
@@ -399,6 +401,51 @@ TEST_F(LayoutPaneTest, ALabelSideBeyondAMetreIsRefusedWithOneMessage)
     EXPECT_EQ(messages.entries.size(), 1);
     EXPECT_EQ(geometry.labelHeight, QStringLiteral("10000"));
     EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(1000));
+}
+
+// Edit scripts saved from the layout fuzz target (fuzz/layouteditscript.h says how they read).
+QByteArray layoutScript(const char *name)
+{
+    QFile f(QStringLiteral(LINTAVO_FIXTURES "/hostile/layout_edits/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST_F(LayoutPaneTest, TheTopMarginSpinnerStopsAtTheEndOfTheWholeNumbers)
+{
+    // 3000000 rows of -1000 mm labels give a margin limit of three billion; at a top margin
+    // of 2147483647 the up button once converted 2147483648 to an int.
+    start();
+    const auto steps = layoutscript::decode(layoutScript("top-margin-spinner-past-int.bin"));
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[3].action, layoutscript::Action::StepUp);
+    EXPECT_EQ(layoutscript::spinnerOf(form, steps[3].control), form.topMarginSpinner());
+    layoutscript::run(form, steps);
+    EXPECT_GT(form.topMarginLimit(), 2147483647.0);
+    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("2147483647"));
+    EXPECT_EQ(form.topMarginSpinner()->value(), 2147483647);
+
+    // Down from the bottom of the range with a limit below it stops there too.
+    form.topMarginSpinner()->setMinimum(-1e12);
+    form.topMarginEdit()->setText(QStringLiteral("-2147483648"));
+    form.topMarginSpinner()->stepBy(-1);
+    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("-2147483648"));
+}
+
+TEST_F(LayoutPaneTest, ALabelHeightNearTheLargestNumberIsToldTooLarge)
+{
+    // 1.8e307 mm typed into "Alto": its derived figures do not read back as numbers.
+    start();
+    messages.clear();
+    const SheetGeometry before = geometry;
+    const auto steps = layoutscript::decode(layoutScript("alto-309-digits.bin"));
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(layoutscript::editOf(form, steps[0].control), form.labelHeightEdit());
+    EXPECT_EQ(steps[0].text.size(), 308);
+    layoutscript::run(form, steps);
+    EXPECT_EQ(geometry.labelHeight, before.labelHeight);
+    EXPECT_EQ(geometry.freeHeight, before.freeHeight);
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(messages.entries[0].text, LayoutPane::labelTooLargeText());
 }
 
 TEST_F(LayoutPaneTest, EmptyHeightChangesNothingOnBothRoutes)

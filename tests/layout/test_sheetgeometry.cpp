@@ -1,6 +1,7 @@
 // The arithmetic of the sheet geometry, apart from the pane.
 #include "layout/sheetgeometry.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
 #include <cmath>
 
@@ -72,6 +73,26 @@ TEST(SheetGeometry, DeriveSide)
     for (const char *bad : {"", "abc", "-", ",", "2.5", "5 mm"})
         EXPECT_FALSE(deriveSheetSide(QString::fromUtf8(bad), "5", "2970")) << bad;
     EXPECT_FALSE(deriveSheetSide("57", "x", "2970"));
+}
+
+TEST(SheetGeometry, ALabelSideNearTheLargestNumberDerivesTextsThatReadBack)
+{
+    // A label side of 1.8e307 mm is 1.8e308 tenths: its text once read back as no number,
+    // and the derivation went on with the value it did not have.
+    QFile f(QStringLiteral(LINTAVO_FIXTURES "/hostile/numbers/label-side-309-digits.txt"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString side = QString::fromLatin1(f.readAll()).trimmed();
+    for (const QString &text : {side, QStringLiteral("-") + side}) {
+        for (const char *count : {"1", "2", "5", "0", "-1"}) {
+            const auto s = deriveSheetSide(text, QString::fromLatin1(count), "2970");
+            if (!s)
+                continue; // too large to derive: nothing changes
+            EXPECT_TRUE(SheetGeometry::number(s->labelSize)) << count;
+            EXPECT_TRUE(SheetGeometry::number(s->blockSize)) << count;
+            EXPECT_TRUE(SheetGeometry::number(s->freeSize)) << count;
+            EXPECT_TRUE(std::isfinite(s->centredMargin) && std::isfinite(s->marginLimit)) << count;
+        }
+    }
 }
 
 TEST(SheetGeometry, FitRules)

@@ -1,6 +1,11 @@
 #include "platform/numberformat.h"
 
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
 
 TEST(NumberFormat, ShortestTextWithDecimalCommaAndNoExponent)
 {
@@ -51,4 +56,31 @@ TEST(NumberFormat, LeadingNumberAndFlags)
     EXPECT_EQ(numfmt::parseFlag(u"FALSO"), std::optional<bool>(false));
     EXPECT_EQ(numfmt::parseFlag(u"True"), std::optional<bool>(true));
     EXPECT_FALSE(numfmt::parseFlag(u"yes").has_value());
+}
+
+TEST(NumberFormat, TheLargestNumbersReadBack)
+{
+    // Rounded to 15 digits, the largest doubles came out above the largest double: a text
+    // that read back as no number at all. The stored double is the one a fuzzer found.
+    double stored = 0;
+    {
+        QFile f(QStringLiteral(LINTAVO_FIXTURES "/hostile/numbers/double-max.bin"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        ASSERT_EQ(bytes.size(), qsizetype(sizeof stored));
+        std::memcpy(&stored, bytes.constData(), sizeof stored);
+    }
+    const double max = std::numeric_limits<double>::max();
+    for (const double v : {stored, max, -max, std::nextafter(max, 0.0), 1.7976931348623150e308, 9.99999999999999999e307}) {
+        for (const int digits : {15, 7, 1}) {
+            const QString text = numfmt::formatNumber(v, digits);
+            const auto back = numfmt::parseUserNumber(text);
+            ASSERT_TRUE(back) << text.toStdString();
+            EXPECT_LE(std::abs(*back - v), std::abs(v) * std::pow(10.0, 1 - digits)) << text.toStdString();
+            EXPECT_FALSE(text.contains(u'e'));
+        }
+    }
+    const float fmax = std::numeric_limits<float>::max();
+    EXPECT_TRUE(numfmt::parseUserNumber(numfmt::formatSingle(fmax)));
+    EXPECT_TRUE(numfmt::parseUserNumber(numfmt::formatSingle(-fmax)));
 }

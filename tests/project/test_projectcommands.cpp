@@ -288,6 +288,24 @@ TEST_F(ProjectCommandsTest, AFailedSaveChangesNoFileAndSetsNoSavedState)
     EXPECT_EQ(readAll(objectFile("005", "shelf.bar")), saved.value(objectFile("005", "shelf.bar")));
 }
 
+TEST_F(ProjectCommandsTest, SaveNeverConfirmsFilesThatWouldNotOpenAgain)
+{
+    // A text of 0,00001 points was written as "0", confirmed, and the project never opened again.
+    fillDesign(host);
+    session.projectFileName = "shelf.bar";
+    commands.paneSaveProject();
+    const auto before = snapshot(documentsRoot());
+    host.texts[0].fontSize = 0.00001;
+    messages.clear();
+    commands.RibbonSaveProject();
+    ASSERT_EQ(messages.entries.size(), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_TRUE(messages.entries[0].text.startsWith("The project could not be saved: the file"));
+    EXPECT_TRUE(messages.entries[0].text.contains("would not open again"));
+    EXPECT_TRUE(messages.entries[0].text.contains(QDir::toNativeSeparators(objectFile("005", "shelf.bar"))));
+    EXPECT_EQ(snapshot(documentsRoot()), before);
+    EXPECT_FALSE(host.log.contains("applyStatesAfterSave"));
+}
+
 TEST_F(ProjectCommandsTest, AFailingDataDocumentStopsTheCommandWithAMessage)
 {
     fillDesign(host);
@@ -948,6 +966,58 @@ TEST_F(ProjectCommandsTest, FilesOfTheOlderWindowsProgramOpen)
     const QByteArray texts = readAll(objectFile("005", "tienda.bar"));
     EXPECT_TRUE(texts.contains(QString::fromUtf8("Año €uro, señal").toUtf8()));
     EXPECT_TRUE(texts.contains("\"True\",\"False\",\"True\""));
+}
+
+TEST_F(ProjectCommandsTest, PictureObjectsNamingOneFileShareItsPixelsAndATooLargeOneSaysSo)
+{
+    // Twenty objects naming one photo decoded it twenty times (2 GB for 5000 x 5000).
+    QImage photo(1500, 1000, QImage::Format_RGB32);
+    photo.fill(Qt::darkGreen);
+    ASSERT_TRUE(photo.save(homePath() + "/photo.png"));
+    // A picture whose file says 9000 x 9000 pixels: refused before it is decoded.
+    QImage huge(9000, 9000, QImage::Format_Mono);
+    huge.fill(0);
+    ASSERT_TRUE(huge.save(homePath() + "/huge.png"));
+    for (int i = 1; i <= 20; ++i) {
+        ImageRecord p;
+        p.index = std::int16_t(i);
+        p.picturePath = homePath() + (i <= 18 ? "/photo.png" : "/huge.png");
+        host.images.push_back(p);
+    }
+    LineRecord l;
+    host.lines.push_back(l);
+    session.projectFileName = "photos.bar";
+    commands.paneSaveProject();
+
+    FakeProjectHost opened;
+    ProjectSession s;
+    ProjectCommands cmds(opened, s);
+    dialogs.answers << project("photos.bar");
+    messages.clear();
+    cmds.RibbonOpenProject();
+    ASSERT_EQ(opened.images.size(), 20u);
+    const QImage &first = opened.pictures[1];
+    ASSERT_EQ(first.size(), QSize(1500, 1000));
+    for (int i = 2; i <= 18; ++i)
+        EXPECT_EQ(opened.pictures[i].constBits(), first.constBits()) << i;
+    EXPECT_TRUE(opened.pictures[19].isNull());
+    EXPECT_TRUE(opened.pictures[20].isNull());
+    // One message for the file, not one per object.
+    ASSERT_EQ(messages.entries.size(), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(messages.entries[0].text,
+              QStringLiteral("The picture \"%1/huge.png\" is too large: 9000 x 9000 pixels, and a picture may have at "
+                             "most 64 million pixels. The picture object shows no picture.")
+                  .arg(homePath()));
+
+    // A changed file is read again.
+    photo.fill(Qt::red);
+    ASSERT_TRUE(photo.save(homePath() + "/photo.png", "PNG", 0));
+    const PictureRead again = readPicture(homePath() + "/photo.png");
+    ASSERT_EQ(again.status, PictureRead::Read);
+    EXPECT_EQ(again.image.pixelColor(0, 0), QColor(Qt::red));
+    const PictureRead tooLarge = readPicture(homePath() + "/huge.png");
+    EXPECT_EQ(tooLarge.status, PictureRead::TooLarge);
+    EXPECT_EQ(tooLarge.size, QSize(9000, 9000));
 }
 
 TEST_F(ProjectCommandsTest, UnreadablePictureOnlyLeavesThatPictureEmpty)

@@ -11,6 +11,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <limits>
+
 namespace {
 
 FieldList fieldsOf(const QStringList &names)
@@ -379,11 +381,14 @@ TEST_F(LoadDataSheetTest, DamagedDocumentsCostOneMessageAndChangeNothing)
          "The data document is damaged"},
         {"space bomb",
          [&](const QString &p) {
-             QByteArray spaces;
-             for (int i = 0; i < 2000; ++i)
-                 spaces += "<text:s text:c=\"2000000000\"/>";
+             // One cell stops at its own limit; 3000 full cells of spaces pass the text
+             // that the whole document may expand to.
+             QByteArray rows;
+             for (int i = 0; i < 3000; ++i)
+                 rows += "<table:table-row><table:table-cell><text:p>r<text:s text:c=\"2000000000\"/>"
+                         "</text:p></table:table-cell></table:table-row>";
              QByteArray content = oneRecord;
-             content.replace("<text:p>r</text:p>", "<text:p>r" + spaces + "</text:p>");
+             content.replace("</table:table>", rows + "</table:table>");
              return writeOdsContent(p, content);
          },
          "The data document is too large"},
@@ -414,6 +419,90 @@ TEST_F(LoadDataSheetTest, CellLimitStopsAHugeSheet)
     EXPECT_TRUE(sameCells(grid, previousGrid()));
     ASSERT_EQ(messages.entries.size(), 1);
     EXPECT_TRUE(messages.entries.first().text.startsWith("The data document is too large"));
+}
+
+// ------------------------------------------------------------------ hostile documents
+
+QString hostileFixture(const char *name)
+{
+    return QStringLiteral(LINTAVO_FIXTURES "/hostile/") + QLatin1String(name);
+}
+
+QByteArray hostileBytes(const char *name)
+{
+    return fileBytes(hostileFixture(name));
+}
+
+TEST_F(LoadDataSheetTest, ColumnRepeatsNearTheTopOfTheRangeStayInTheRow)
+{
+    // Two cells repeated 2^63 - 1 times: the column count saturates instead of wrapping
+    // to a negative column that was then written outside the row.
+    ASSERT_TRUE(QFile::copy(hostileFixture("ods/column-repeat-wraps.ods"), dataDocumentPath("Columns")));
+    for (const QStringList &names : {QStringList{"A"}, QStringList{"A", "B"}, QStringList{"A", "B", "C", "D", "E"}}) {
+        for (const bool numbered : {true, false}) { // the load button and the sheet selector
+            messages.clear();
+            DataGrid grid;
+            const DataSheetLoad load = LoadDataSheet("Columns", 0, fieldsOf(names), grid, {}, {}, numbered);
+            ASSERT_TRUE(load.loaded);
+            EXPECT_EQ(load.records, 0); // the header row is the only row
+            EXPECT_EQ(grid.rowCount(), 1);
+            EXPECT_TRUE(messages.entries.isEmpty());
+        }
+        const OdsSheetRead read =
+            readOdsSheetContent(hostileBytes("ods_content/column-repeat-wraps.xml"), 0, int(names.size()));
+        ASSERT_TRUE(read.ok());
+        QStringList header(names.size());
+        header[0] = "A"; // "boom" lies beyond any column there can be
+        EXPECT_EQ(read.header, header);
+    }
+}
+
+TEST_F(LoadDataSheetTest, RowRepeatsThatOverflowTheCountStillSayTheSheetWasCut)
+{
+    // Two record rows repeated 2^63 - 1 times each: the sum saturates instead of wrapping
+    // below 10000, so the "only the first" message is shown.
+    ASSERT_TRUE(QFile::copy(hostileFixture("ods/row-repeat-sum-wraps.ods"), dataDocumentPath("Rows")));
+    DataGrid grid;
+    const DataSheetLoad load = LoadDataSheet("Rows", 0, fieldsOf({"A"}), grid);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_EQ(load.records, 10000);
+    EXPECT_EQ(grid.cell(10000, 1), "x");
+    EXPECT_GT(load.recordsInSheet, 10000);
+    ASSERT_EQ(messages.entries.size(), 1);
+    EXPECT_TRUE(messages.entries.first().text.contains("only the first 10000 were loaded"))
+        << messages.entries.first().text.toStdString();
+
+    const OdsSheetRead read = readOdsSheetContent(hostileBytes("ods_content/row-repeat-sum-wraps.xml"), 0, 1);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.recordsInSheet, std::numeric_limits<std::int64_t>::max());
+}
+
+TEST_F(LoadDataSheetTest, ALongCellIsCutToItsLimitAndSaysSo)
+{
+    // 479 bytes on disk that asked for one cell of 30 million spaces; and a cell whose
+    // plain text is longer than the limit.
+    ASSERT_TRUE(QFile::copy(hostileFixture("limits/one-cell-30-million-spaces.ods"), dataDocumentPath("Spaces")));
+    const QByteArray longText(40000, 'z');
+    ASSERT_TRUE(writeOdsContent(dataDocumentPath("Text"),
+                                contentAround("<table:table table:name=\"Sheet1\"><table:table-row><table:table-cell>"
+                                              "<text:p>A</text:p></table:table-cell></table:table-row>"
+                                              "<table:table-row><table:table-cell><text:p>"
+                                              + longText + "</text:p></table:table-cell></table:table-row></table:table>")));
+    const int limit = OdsReadLimits{}.maxCellCharacters;
+    for (const char *project : {"Spaces", "Text"}) {
+        messages.clear();
+        DataGrid grid;
+        const DataSheetLoad load = LoadDataSheet(project, 0, fieldsOf({"A"}), grid);
+        ASSERT_TRUE(load.loaded) << project;
+        EXPECT_TRUE(load.cellsCut);
+        const QString cell = grid.cell(1, 1);
+        EXPECT_EQ(cell.size(), limit) << project;
+        EXPECT_TRUE(cell.startsWith(project == QLatin1String("Spaces") ? "x  " : "zzz"));
+        ASSERT_EQ(messages.entries.size(), 1);
+        EXPECT_EQ(messages.entries.first().text,
+                  QStringLiteral("Some cells of the sheet \"Sheet1\" hold more than 32767 characters; only their "
+                                 "first 32767 characters were loaded."));
+    }
 }
 
 // ------------------------------------------------------------------ the office suite reads ours

@@ -1,0 +1,62 @@
+// A data document (.ods) of any bytes, loaded into the data grid as the load button and
+// the sheet selector do: a message or a grid, never a crash, and memory and time bounded by
+// the limits. An input that is no zip container (the fuzzer rarely keeps one whole) is put
+// into one as its content.xml, so the loader's whole road is explored either way.
+#include "fuzzsupport.h"
+#include "storage/datadocument.h"
+#include "storage/datagrid.h"
+
+#include <QFile>
+#include <zip.h>
+
+namespace {
+
+bool writeAsContent(const QString &path, const QByteArray &content)
+{
+    int err = 0;
+    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!za)
+        return false;
+    static const QByteArray mime = QByteArrayLiteral("application/vnd.oasis.opendocument.spreadsheet");
+    for (const auto &[name, data] : {std::pair{"mimetype", &mime}, std::pair{"content.xml", &content}}) {
+        zip_source_t *src = zip_source_buffer(za, data->constData(), zip_uint64_t(data->size()), 0);
+        if (!src || zip_file_add(za, name, src, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(src);
+            zip_discard(za);
+            return false;
+        }
+    }
+    return zip_close(za) == 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    fuzzsupport::environment();
+    const QString path = dataDocumentPath(QStringLiteral("fuzz"));
+    const QByteArray input = fuzzsupport::bytes(data, size);
+    QFile::remove(path);
+    if (input.startsWith("PK\x03\x04")) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(input) != input.size())
+            return 0;
+    } else if (!writeAsContent(path, input)) {
+        return 0;
+    }
+    FieldList fields;
+    fields.names = {QStringLiteral("Code"), QStringLiteral("Name"), QStringLiteral("Price")};
+    for (const bool numbered : {true, false}) {
+        DataGrid grid;
+        const DataSheetLoad load = LoadDataSheet(QStringLiteral("fuzz"), numbered ? 0 : 1, fields, grid, {}, {}, numbered);
+        if (load.loaded) {
+            if (grid.rowCount() != load.records + 1 || load.records > DataGrid::maxRecords)
+                fuzzsupport::broken("the grid does not hold the records loaded");
+            for (int r = 0; r < grid.rowCount(); ++r)
+                for (int c = 0; c < grid.columnCount(); ++c)
+                    if (grid.cell(r, c).size() > OdsReadLimits{}.maxCellCharacters)
+                        fuzzsupport::broken("a cell longer than the limit");
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,184 @@
+// Writes seed inputs for the fuzz targets with the program's own writers, so that every
+// target starts from files the program really writes:
+//   fuzz_make_seeds <seed folder> <test fixtures folder>
+// makes <seed folder>/<target>/… for each target.
+#include "fuzzsupport.h"
+#include "projectset.h"
+
+#include "storage/datadocumentods.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+
+QString root;
+
+void put(const char *target, const QString &name, const QByteArray &bytes)
+{
+    const QString folder = root + QLatin1Char('/') + QLatin1String(target);
+    QDir().mkpath(folder);
+    QFile f(folder + QLatin1Char('/') + name);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ProjectContent sampleProject(int objects)
+{
+    ProjectContent c;
+    SheetSettingsRecord s;
+    s.canvasHeight = 3231.496f;
+    s.canvasWidth = 5952.756f;
+    s.grid = true;
+    s.radio = 20;
+    s.filas = "5";
+    s.columnas = "2";
+    s.alto = "57";
+    s.ancho = "105";
+    s.superior = "6";
+    s.izquierdo = "0";
+    s.horizontal = "0";
+    s.vertical = "0";
+    s.topMargin = "6";
+    s.leftMargin = "0";
+    s.columnCount = "2";
+    s.rowCount = "5";
+    s.labelWidth = "1050";
+    s.labelHeight = "570";
+    c.settings = {s};
+    for (int i = 1; i <= objects; ++i) {
+        LabelRecord t;
+        t.index = std::int16_t(i);
+        t.top = 120.5f * float(i);
+        t.fontName = "Arial";
+        t.fontSize = 8.25;
+        t.caption = QStringLiteral("Año, \"señal\" %1").arg(i);
+        t.calcSheetField = QStringLiteral("Text(%1)").arg(i);
+        c.texts.push_back(t);
+        BarcodeRecord b;
+        b.index = std::int16_t(i);
+        b.barMessage = "8412345678905";
+        b.barSymbology = 10;
+        b.calcSheetField = QStringLiteral("Code%1").arg(i);
+        c.barcodes.push_back(b);
+        ImageRecord p;
+        p.index = std::int16_t(i);
+        p.picturePath = "Picture0";
+        c.images.push_back(p);
+        ShapeRecord sh;
+        sh.index = std::int16_t(i);
+        sh.backColor = -2147483643;
+        c.shapes.push_back(sh);
+        LineRecord l;
+        l.index = std::int16_t(i);
+        l.x2 = 360;
+        l.y2 = 200;
+        c.lines.push_back(l);
+        c.fieldList << b.calcSheetField << t.calcSheetField;
+    }
+    return c;
+}
+
+void copyFolder(const char *target, const QString &folder)
+{
+    QDirIterator it(folder, QDir::Files);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        put(target, QFileInfo(path).fileName(), fileBytes(path));
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 3) {
+        fprintf(stderr, "usage: %s <seed folder> <test fixtures folder>\n", argv[0]);
+        return 2;
+    }
+    fuzzsupport::environment();
+    root = QString::fromLocal8Bit(argv[1]);
+    const QString fixtures = QString::fromLocal8Bit(argv[2]);
+
+    // Projects as saving writes them, and the older Windows program's files.
+    for (const int objects : {0, 1, 3}) {
+        const QByteArray set = projectset::join(ProjectFileSet::bytesOf(sampleProject(objects)));
+        put("fuzz_project_read", QStringLiteral("written-%1.txt").arg(objects), set);
+        put("fuzz_project_open", QStringLiteral("written-%1.txt").arg(objects), set);
+    }
+    const ProjectFileSet windows(fixtures + "/project/windows/project/tienda.bar", fixtures + "/project/windows",
+                                 "tienda.bar");
+    ProjectFileBytes older;
+    for (int i = 0; i < 7; ++i)
+        older[std::size_t(i)] = fileBytes(windows.allPaths()[i]);
+    put("fuzz_project_read", "windows.txt", projectset::join(older));
+    put("fuzz_project_open", "windows.txt", projectset::join(older));
+    for (const char *target : {"fuzz_project_read", "fuzz_project_open"}) {
+        copyFolder(target, fixtures + "/hostile/project_open");
+        copyFolder(target, fixtures + "/hostile/project_read");
+    }
+
+    // Data documents as the program writes them, and the office suite's.
+    std::vector<OdsSheet> sheets = {{"Sheet1", {{"Code", "Name", "Price"}, {"0012", "  two  spaces ", "1,5"},
+                                                {"x", "line\nbreak", "=A1"}}},
+                                    {"Sheet2", {{"A"}}}};
+    put("fuzz_ods_content", "written.xml", odsContentXml(sheets));
+    const QString written = root + "/written.ods";
+    QFile::remove(written);
+    if (writeOds(written, sheets) == OdsWriteStatus::Written) {
+        put("fuzz_ods", "written.ods", fileBytes(written));
+        QFile::remove(written);
+    }
+    put("fuzz_ods", "calc-written.ods", fileBytes(fixtures + "/datadocument-calc-written.ods"));
+    copyFolder("fuzz_ods", fixtures + "/hostile/ods");
+    copyFolder("fuzz_ods", fixtures + "/hostile/limits");
+    copyFolder("fuzz_ods_content", fixtures + "/hostile/ods_content");
+    copyFolder("fuzz_ods", fixtures + "/hostile/ods_content"); // put into a container by the target
+    put("fuzz_ods", "written.xml", odsContentXml(sheets));
+
+    // Numbers the program writes, as texts and as doubles.
+    for (const char *text : {"21,2", "-0,4", "1201,88977050781", "0,00000015", "57", "2970"})
+        put("fuzz_numbers", QString::fromLatin1(text), QByteArray(text));
+    for (const double v : {56.6929133858158, 1e20, -3231.496}) {
+        QByteArray b(sizeof v, '\0');
+        std::memcpy(b.data(), &v, sizeof v);
+        put("fuzz_numbers", QStringLiteral("double-%1").arg(v), b);
+    }
+    copyFolder("fuzz_numbers", fixtures + "/hostile/numbers");
+
+    // Layout scripts: the default sheet typed in, and a catalogue sheet's figures.
+    put("fuzz_layout_edits", "default-sheet",
+        QByteArray("\x00\x01" "5" "\x05\x01" "2" "\x0a\x02" "57" "\x0f\x03" "105" "\x14\x01" "6", 18));
+    put("fuzz_layout_edits", "steps", QByteArray("\x0a\x04" "21,2" "\x15\x00" "\x16\x00" "\x1e\x01" "3" "\x23\x01" "2", 16));
+    copyFolder("fuzz_layout_edits", fixtures + "/hostile/layout_edits");
+
+    // Barcodes: symbology, orientation, border, flags, widths, size, message.
+    struct Seed {
+        int symbology;
+        const char *message;
+    };
+    for (const Seed s : {Seed{6, "LBL-1000007"}, Seed{10, "841234567890"}, Seed{25, "https://example.org/x?y=1"},
+                         Seed{22, "PDF417 text"}, Seed{24, "DM 12345"}, Seed{29, "DOT"}, Seed{19, "12345"}}) {
+        QByteArray b;
+        b += char(s.symbology + 1);
+        b += char(0);
+        b += char(0);
+        b += char(1);
+        for (const int v : {110, 900, 400, 200}) {
+            b += char(v & 0xff);
+            b += char(v >> 8);
+        }
+        b += s.message;
+        put("fuzz_barcode", QStringLiteral("symbology-%1").arg(s.symbology), b);
+    }
+    return 0;
+}
