@@ -2,8 +2,9 @@
 # Installs the Debian 12 packages that build, run and test the program.
 set -euo pipefail
 PACKAGES=(qt6-base-dev qt6-base-dev-tools libzint-dev libzxing-dev libzip-dev
-          libgtest-dev libgmock-dev libbenchmark-dev libx11-dev pkg-config cmake g++ ninja-build ccache
-          xvfb xauth poppler-utils fonts-dejavu-core fonts-dejavu-extra libreoffice-calc-nogui)
+          libgtest-dev libgmock-dev libbenchmark-dev libx11-dev pkg-config cmake g++ clang-14
+          libclang-rt-14-dev ninja-build ccache xvfb xauth poppler-utils fonts-dejavu-core
+          fonts-dejavu-extra libreoffice-calc-nogui)
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

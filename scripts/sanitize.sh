@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Builds the program and its tests with AddressSanitizer and UndefinedBehaviorSanitizer in
-# ./build-sanitize and runs every test there. Any report of either fails the run: each
+# Builds the program and its tests with clang, AddressSanitizer and UndefinedBehaviorSanitizer
+# in ./build-sanitize and runs every test there (the shipped build is gcc's: this one also
+# keeps the code building with clang). Any report of either fails the run: each
 # report ends its program (and so its test), and is also written to
 # build-sanitize/reports, which must stay empty. JOBS (default: every core) sets how many
 # compilers and tests run at once.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=build-sanitize
-# float-cast-overflow is not part of gcc's "undefined"; the library assertions catch what
-# the sanitizers cannot see (an empty optional read, an index outside a container).
+# float-cast-overflow is named for gcc, whose "undefined" leaves it out; the library
+# assertions catch what the sanitizers cannot see (an empty optional read, an index outside
+# a container).
 flags="-fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=all -fno-omit-frame-pointer -D_GLIBCXX_ASSERTIONS"
-cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" \
+CC=clang-14 CXX=clang++-14 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS="$flags" \
   -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON >/dev/null
 cmake --build "$out" --parallel "${JOBS:-$(nproc)}" --target lintavo_tests
 
