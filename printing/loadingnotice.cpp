@@ -1,7 +1,7 @@
 #include "printing/loadingnotice.h"
 
+#include "design/objectwidgets.h"
 #include "platform/olecolor.h"
-#include "platform/units.h"
 #include "printing/emblem.h"
 
 #include <QLabel>
@@ -11,11 +11,6 @@ namespace {
 // The background picture's size, pixels: the emblem lies on it from the top-left corner.
 constexpr int kPictureWidth = 1354;
 constexpr int kPictureHeight = 1169;
-
-int pixels(int twips)
-{
-    return int(twips / twipsPerPixel);
-}
 } // namespace
 
 LoadingNotice::LoadingNotice(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
@@ -51,7 +46,7 @@ LoadingNotice::LoadingNotice(QWidget *parent) : QWidget(parent, Qt::Window | Qt:
         QPalette lp = l->palette();
         lp.setColor(QPalette::WindowText, oleToColor(c.colour));
         l->setPalette(lp);
-        l->setGeometry(pixels(c.left), pixels(c.top), pixels(c.width), pixels(c.height));
+        l->setGeometry(twipsToPixels(c.left), twipsToPixels(c.top), twipsToPixels(c.width), twipsToPixels(c.height));
     }
 }
 

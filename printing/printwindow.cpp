@@ -1,9 +1,9 @@
 #include "printing/printwindow.h"
 
+#include "design/objectwidgets.h"
 #include "platform/documentsfolders.h"
 #include "platform/filedialog.h"
 #include "platform/messageservice.h"
-#include "platform/units.h"
 #include "printing/emblem.h"
 #include "printing/pageview.h"
 
@@ -21,11 +21,6 @@
 #include <QVBoxLayout>
 
 namespace {
-int pixels(int twips)
-{
-    return int(twips / twipsPerPixel);
-}
-
 // The page display's place in the window, twips; resizing the window leaves it there.
 constexpr int kDisplayLeft = 600, kDisplayTop = 0, kDisplayWidth = 19455, kDisplayHeight = 10095;
 constexpr int kIconTwips = 480;
@@ -47,7 +42,7 @@ PrintWindow::PrintWindow(QWidget *parent) : QWidget(parent, Qt::Window)
 
     auto *display = new QWidget(this);
     display->setObjectName(QStringLiteral("frDisplay"));
-    display->setGeometry(pixels(kDisplayLeft), pixels(kDisplayTop), pixels(kDisplayWidth), pixels(kDisplayHeight));
+    display->setGeometry(twipsToPixels(kDisplayLeft), twipsToPixels(kDisplayTop), twipsToPixels(kDisplayWidth), twipsToPixels(kDisplayHeight));
     auto *col = new QVBoxLayout(display);
     col->setContentsMargins(0, 4, 0, 0);
     auto *bar = new QHBoxLayout;
@@ -78,7 +73,7 @@ PrintWindow::PrintWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     col->addWidget(m_view, 1);
 
     // Our emblem, small, down the left and right edges and along part of the bottom edge.
-    const QPixmap icon = emblemIcon(pixels(kIconTwips));
+    const QPixmap icon = emblemIcon(twipsToPixels(kIconTwips));
     const int side = icon.width();
     auto placeIcon = [&](int x, int y) {
         auto *image = new QLabel(this);
@@ -86,15 +81,15 @@ PrintWindow::PrintWindow(QWidget *parent) : QWidget(parent, Qt::Window)
         image->setPixmap(icon);
         image->setGeometry(x, y, side, side);
     };
-    const int down = pixels(kDisplayHeight) / side; // icons down one edge
+    const int down = twipsToPixels(kDisplayHeight) / side; // icons down one edge
     for (int i = 0; i < 20; ++i) {
         const int y = (i % down) * side;
-        placeIcon(pixels(kDisplayLeft) - side - 4 - (i / down) * side, y);
+        placeIcon(twipsToPixels(kDisplayLeft) - side - 4 - (i / down) * side, y);
     }
     for (int i = 0; i < 20; ++i)
-        placeIcon(pixels(kDisplayLeft + kDisplayWidth) + 4 + (i / down) * side, (i % down) * side);
+        placeIcon(twipsToPixels(kDisplayLeft + kDisplayWidth) + 4 + (i / down) * side, (i % down) * side);
     for (int i = 0; i < 10; ++i)
-        placeIcon(pixels(kDisplayLeft) + i * side, pixels(kDisplayHeight) + 4);
+        placeIcon(twipsToPixels(kDisplayLeft) + i * side, twipsToPixels(kDisplayHeight) + 4);
 
     connect(print, &QPushButton::clicked, this, &PrintWindow::printWithDialog);
     connect(pdf, &QPushButton::clicked, this, &PrintWindow::saveAsPdf);
