@@ -50,21 +50,51 @@ void PrintDocument::paintPage(QPainter &painter, int index, double k) const
     painter.restore();
 }
 
+QList<int> PrintDocument::allPages() const
+{
+    QList<int> pages(m_sheets);
+    for (int i = 0; i < m_sheets; ++i)
+        pages[i] = i;
+    return pages;
+}
+
 PrintOutcome PrintDocument::print(QPagedPaintDevice &device, const PrintProgress &progress) const
 {
+    return print(device, allPages(), progress);
+}
+
+namespace {
+// An orientation or paper chosen in the print dialog would turn or cut the sheet's labels.
+bool setPortraitA4(QPagedPaintDevice &device)
+{
+    // The page's corner is the paper's, whatever margins the printer needs for itself.
+    if (auto *printer = dynamic_cast<QPrinter *>(&device))
+        printer->setFullPage(true);
+    device.setPageOrientation(QPageLayout::Portrait);
     device.setPageSize(QPageSize(QPageSize::A4));
     device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    const QPageLayout layout = device.pageLayout();
+    return layout.orientation() == QPageLayout::Portrait && layout.pageSize().id() == QPageSize::A4;
+}
+} // namespace
+
+PrintOutcome PrintDocument::print(QPagedPaintDevice &device, const QList<int> &pages,
+                                  const PrintProgress &progress) const
+{
+    if (pages.isEmpty() || !setPortraitA4(device))
+        return PrintOutcome::NotStarted;
     QPainter painter;
     if (!painter.begin(&device))
         return PrintOutcome::NotStarted;
     const double dotsPerTenthMm = device.logicalDpiX() / 254.0;
-    for (int i = 0; i < m_sheets; ++i) {
+    const int total = int(pages.size());
+    for (int i = 0; i < total; ++i) {
         if (i > 0 && !device.newPage()) {
             painter.end();
             return PrintOutcome::NotStarted;
         }
-        paintPage(painter, i, dotsPerTenthMm);
-        if (progress && !progress(i + 1, m_sheets)) {
+        paintPage(painter, pages[i], dotsPerTenthMm);
+        if (progress && !progress(i + 1, total)) {
             // A printer drops the job; a file is left to its writer to throw away.
             if (auto *printer = dynamic_cast<QPrinter *>(&device))
                 printer->abort();

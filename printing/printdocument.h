@@ -36,8 +36,13 @@ public:
     // Paints page `index` on a painter whose device has `dotsPerTenthMm` dots per tenth of a
     // millimetre, with (0, 0) at the page's top-left corner.
     void paintPage(QPainter &painter, int index, double dotsPerTenthMm) const;
-    // Prints every page on a printer or PDF writer (A4, no margins), each page drawn once.
+    // Prints `pages` (from 0, in this order, a page as often as it is listed) on a printer or
+    // PDF writer. The sheet is A4 portrait: the device is set so, whatever paper, orientation
+    // or margins it had, and nothing is printed when it refuses. Progress counts the list.
+    PrintOutcome print(QPagedPaintDevice &device, const QList<int> &pages, const PrintProgress &progress = {}) const;
+    // Prints every page once.
     PrintOutcome print(QPagedPaintDevice &device, const PrintProgress &progress = {}) const;
+    QList<int> allPages() const;
 
 private:
     PrintLayout m_layout;

@@ -4,8 +4,11 @@
 #include "platform/documentsfolders.h"
 #include "platform/filedialog.h"
 #include "platform/messageservice.h"
+#include "platform/printdialog.h"
 #include "printing/emblem.h"
+#include "printing/pageselection.h"
 #include "printing/pageview.h"
+#include "printing/pdfpagebox.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -13,7 +16,6 @@
 #include <QLabel>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -35,10 +37,6 @@ PrintWindow::PrintWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
-    m_printer = new QPrinter(QPrinter::HighResolution);
-    m_printer->setPageSize(QPageSize(QPageSize::A4));
-    m_printer->setFullPage(true);
-    m_printer->setDocName(QStringLiteral("Lintavo"));
 
     auto *display = new QWidget(this);
     display->setObjectName(QStringLiteral("frDisplay"));
@@ -102,10 +100,7 @@ PrintWindow::PrintWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     showPageNumber(0);
 }
 
-PrintWindow::~PrintWindow()
-{
-    delete m_printer;
-}
+PrintWindow::~PrintWindow() = default;
 
 void PrintWindow::setDocument(PrintDocument document)
 {
@@ -120,9 +115,9 @@ void PrintWindow::showPageNumber(int page)
     m_pageNumber->setText(pages ? QStringLiteral("Page %1 of %2").arg(page + 1).arg(pages) : QString());
 }
 
-PrintProgress PrintWindow::progressDialog(const QString &text, std::unique_ptr<QProgressDialog> &dialog)
+PrintProgress PrintWindow::progressDialog(const QString &text, int pages, std::unique_ptr<QProgressDialog> &dialog)
 {
-    dialog = std::make_unique<QProgressDialog>(text, QStringLiteral("Cancel"), 0, m_document.pageCount(), this);
+    dialog = std::make_unique<QProgressDialog>(text, QStringLiteral("Cancel"), 0, pages, this);
     dialog->setWindowTitle(QStringLiteral("Lintavo"));
     // Nothing else may run meanwhile: a new print would replace the pages being written.
     dialog->setWindowModality(Qt::ApplicationModal);
@@ -138,14 +133,26 @@ PrintProgress PrintWindow::progressDialog(const QString &text, std::unique_ptr<Q
 
 void PrintWindow::printWithDialog()
 {
-    QPrintDialog dialog(m_printer, this);
-    if (dialog.exec() != QDialog::Accepted)
+    // A new printer each time: a range, copies or an orientation chosen for the last print
+    // must not come back unseen.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QStringLiteral("Lintavo"));
+    printer.setFullPage(true);
+    printer.setPageOrientation(QPageLayout::Portrait);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    if (!m_printerName.isEmpty())
+        printer.setPrinterName(m_printerName);
+    if (!printDialogService().run(printer, PrintDialogRequest{m_document.pageCount()}, this))
         return;
+    if (printer.outputFormat() == QPrinter::NativeFormat)
+        m_printerName = printer.printerName();
+    const QList<int> pages = pagesToSend(pageChoiceOf(printer), m_document.pageCount(), m_view->currentPage());
     std::unique_ptr<QProgressDialog> progress;
-    const PrintOutcome outcome
-        = m_document.print(*m_printer, progressDialog(QStringLiteral("Sending the pages to the printer..."), progress));
+    const PrintOutcome outcome = m_document.print(
+        printer, pages, progressDialog(QStringLiteral("Sending the pages to the printer..."), int(pages.size()), progress));
     progress.reset();
-    if (outcome == PrintOutcome::NotStarted)
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    if (outcome == PrintOutcome::NotStarted || (outcome == PrintOutcome::Printed && !file.isEmpty() && !mendA4PageBoxes(file)))
         messageService().info(QStringLiteral("The pages could not be sent to the printer."));
 }
 
@@ -172,7 +179,7 @@ void PrintWindow::saveAsPdf()
         return;
     bool cancelled = false;
     std::unique_ptr<QProgressDialog> dialog;
-    PrintProgress progress = progressDialog(QStringLiteral("Writing the PDF file..."), dialog);
+    PrintProgress progress = progressDialog(QStringLiteral("Writing the PDF file..."), m_document.pageCount(), dialog);
     const bool written = exportPdf(path, [&](int done, int pages) {
         cancelled = !progress(done, pages);
         return !cancelled;
@@ -190,16 +197,19 @@ bool PrintWindow::exportPdf(const QString &path, const PrintProgress &progress)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     std::unique_ptr<QProgressDialog> dialog;
-    const PrintProgress report = progress ? progress : progressDialog(QStringLiteral("Writing the PDF file..."), dialog);
+    const PrintProgress report
+        = progress ? progress : progressDialog(QStringLiteral("Writing the PDF file..."), m_document.pageCount(), dialog);
     PrintOutcome outcome;
+    A4PageBoxWriter boxes(&file);
+    boxes.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&boxes);
         writer.setResolution(1200);
         writer.setTitle(QStringLiteral("Lintavo"));
         writer.setCreator(QStringLiteral("Lintavo Open"));
         outcome = m_document.print(writer, report);
     }
-    if (outcome != PrintOutcome::Printed) {
+    if (outcome != PrintOutcome::Printed || !boxes.finish()) {
         file.cancelWriting();
         return false;
     }

@@ -7,7 +7,6 @@
 
 class PageView;
 class QLabel;
-class QPrinter;
 
 class PrintWindow : public QWidget
 {
@@ -24,7 +23,9 @@ public:
     // Runs when the window closes (the loading notice goes with it).
     std::function<void()> onClosed;
 
-    // Prints through the system's print dialog, with a progress dialog that can stop it.
+    // Prints through the system's print dialog, with a progress dialog that can stop it: the
+    // pages the user chose, on A4 portrait. Each time the dialog opens on every page, one
+    // copy, A4 portrait; only the printer chosen last stays.
     void printWithDialog();
     // "Save as PDF...": asks for a file (".pdf" added when missing, Yes/No before replacing
     // an existing file) and writes the pages there.
@@ -39,11 +40,11 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    PrintProgress progressDialog(const QString &text, std::unique_ptr<class QProgressDialog> &dialog);
+    PrintProgress progressDialog(const QString &text, int pages, std::unique_ptr<class QProgressDialog> &dialog);
     void showPageNumber(int page);
 
     PrintDocument m_document;
     PageView *m_view = nullptr;
     QLabel *m_pageNumber = nullptr;
-    QPrinter *m_printer = nullptr;
+    QString m_printerName; // the printer chosen last
 };

@@ -1,0 +1,217 @@
+// "Print..." prints what the user chose in the system's print dialog: the pages of a range, on
+// A4 portrait whatever orientation was picked, and each print starts from the defaults again.
+#include "platform/printdialog.h"
+#include "printing/pageselection.h"
+#include "printing/pageview.h"
+#include "printing/pdffile.h"
+#include "printing/printfixture.h"
+#include "printing/printwindow.h"
+#include "support/decode.h"
+#include "support/temphome.h"
+
+#include <QPrinter>
+
+namespace {
+
+void designBarcode(MainLabel &label)
+{
+    ASSERT_TRUE(label.createBarcode(1));
+    label.updateBarcode(1, [](BarcodeObject &b) {
+        b.barSymbology = 6; // Code 128
+        b.Left = 300; b.Top = 300; b.Width = 4500; b.Height = 1800;
+        b.barNarrowWidth = 15; b.barHeight = 500;
+    });
+}
+
+// The printer as the dialog opened on it.
+struct DialogOpening {
+    QPrinter::PrintRange range;
+    int copies;
+    QPageLayout::Orientation orientation;
+    QPageSize::PageSizeId paper;
+};
+
+// Decodes the barcode of the label in `column`, `row` (from 0) of the default sheet
+// (2 columns of 105 mm, 5 rows of 57 mm from 6 mm down) on a rasterised page.
+std::string labelBarcode(const QImage &page, int column, int row)
+{
+    const double k = page.width() / 2100.0;
+    return decode(page.copy(QRect(int(column * 1050 * k), int((60 + row * 570) * k), int(1050 * k), int(570 * k))),
+                  ZXing::BarcodeFormat::Code128);
+}
+
+} // namespace
+
+using PrintDialogRoadTest = TempHomeTest;
+
+TEST(PageSelection, TheDialogsChoicesGiveThePagesToSend)
+{
+    using R = PageChoice::Range;
+    auto choice = [](R range, const QString &pages = {}) {
+        PageChoice c;
+        c.range = range;
+        c.pages = QPageRanges::fromString(pages);
+        return c;
+    };
+    struct Case {
+        const char *what;
+        PageChoice choice;
+        QList<int> pages;
+    };
+    PageChoice reversed = choice(R::Pages, "2-3");
+    reversed.lastPageFirst = true;
+    PageChoice byServer = choice(R::Pages, "2");
+    byServer.printSystemSelectsPages = true;
+    PageChoice collated = choice(R::Pages, "2-3");
+    collated.copies = 2;
+    collated.printSystemMakesCopies = false;
+    PageChoice uncollated = collated;
+    uncollated.collate = false;
+    PageChoice serverCopies = collated;
+    serverCopies.printSystemMakesCopies = true;
+    const Case cases[] = {
+        {"all", choice(R::All), {0, 1, 2, 3}},
+        {"a range", choice(R::Pages, "2-3"), {1, 2}},
+        {"a range past the end is cut", choice(R::Pages, "3-9"), {2, 3}},
+        {"a list", choice(R::Pages, "1,3-4"), {0, 2, 3}},
+        {"the page on show", choice(R::Current), {2}},
+        {"last page first", reversed, {2, 1}},
+        {"the print server picks the pages", byServer, {0, 1, 2, 3}},
+        {"copies made here, collated", collated, {1, 2, 1, 2}},
+        {"copies made here, not collated", uncollated, {1, 1, 2, 2}},
+        {"copies made by the print server", serverCopies, {1, 2}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(pagesToSend(c.choice, 4, 2), c.pages) << c.what;
+}
+
+TEST_F(PrintDialogRoadTest, ARangeChosenInTheDialogPrintsThoseSheetsOnly)
+{
+    if (!canRasterisePdf())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    PrintFixture f;
+    designBarcode(f.label);
+    f.records(30); // 3 sheets of 10
+    f.job.startPrintJob();
+    PrintWindow *window = f.job.printWindow();
+    ASSERT_NE(window, nullptr);
+    const QString pdf = homePath() + "/ranged.pdf";
+    ScopedScriptedPrintDialog dialog;
+    dialog.answer = [&](QPrinter &printer, const PrintDialogRequest &request) {
+        EXPECT_EQ(request.pageCount, 3);
+        printer.setOutputFileName(pdf);
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(2, 3);
+        return true;
+    };
+    window->printWithDialog();
+    EXPECT_TRUE(messages.texts().isEmpty());
+    ASSERT_EQ(pdfPageBoxes(pdf).size(), 2);
+    const QImage first = rasterisePdfPage(pdf, 1, 200, homePath());
+    const QImage second = rasterisePdfPage(pdf, 2, 200, homePath());
+    EXPECT_EQ(labelBarcode(first, 0, 0), "CODE-11");
+    EXPECT_EQ(labelBarcode(first, 1, 4), "CODE-20");
+    EXPECT_EQ(labelBarcode(second, 0, 0), "CODE-21");
+}
+
+TEST_F(PrintDialogRoadTest, ALandscapeChoiceStillGivesPortraitA4SheetsWithEveryLabel)
+{
+    if (!canRasterisePdf())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    PrintFixture f;
+    designBarcode(f.label);
+    f.records(10);
+    f.job.startPrintJob();
+    const QString pdf = homePath() + "/landscape.pdf";
+    ScopedScriptedPrintDialog dialog;
+    dialog.answer = [&](QPrinter &printer, const PrintDialogRequest &) {
+        printer.setOutputFileName(pdf);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setPageSize(QPageSize(QPageSize::Letter));
+        return true;
+    };
+    f.job.printWindow()->printWithDialog();
+    const QList<QRectF> boxes = pdfPageBoxes(pdf);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_NEAR(boxes[0].width(), 595.28, 0.01);
+    EXPECT_NEAR(boxes[0].height(), 841.89, 0.01);
+    const QImage page = rasterisePdfPage(pdf, 1, 200, homePath());
+    ASSERT_LT(page.width(), page.height()) << "portrait";
+    for (int row = 0; row < 5; ++row)
+        for (int column = 0; column < 2; ++column)
+            EXPECT_EQ(labelBarcode(page, column, row), "CODE-" + std::to_string(column * 5 + row + 1))
+                << "column " << column << ", row " << row;
+}
+
+TEST_F(PrintDialogRoadTest, EachPrintOpensTheDialogOnEveryPageOneCopyPortraitA4)
+{
+    PrintFixture f;
+    designBarcode(f.label);
+    f.records(30);
+    f.job.startPrintJob();
+    PrintWindow *window = f.job.printWindow();
+    ASSERT_NE(window, nullptr);
+    QList<DialogOpening> openings;
+    QString pdf;
+    ScopedScriptedPrintDialog dialog;
+    dialog.answer = [&](QPrinter &printer, const PrintDialogRequest &) {
+        openings.append({printer.printRange(), printer.copyCount(), printer.pageLayout().orientation(),
+                         printer.pageLayout().pageSize().id()});
+        printer.setOutputFileName(pdf);
+        if (openings.size() == 1) { // the first print: sheets 2 to 3, two copies, landscape
+            printer.setPrintRange(QPrinter::PageRange);
+            printer.setFromTo(2, 3);
+            printer.setCopyCount(2);
+            printer.setPageOrientation(QPageLayout::Landscape);
+        }
+        return true;
+    };
+    pdf = homePath() + "/first.pdf";
+    window->printWithDialog();
+    EXPECT_EQ(pdfPageBoxes(pdf).size(), 4) << "two copies of two sheets, made here: a file makes no copies";
+    pdf = homePath() + "/second.pdf";
+    window->printWithDialog();
+    ASSERT_EQ(openings.size(), 2);
+    for (const DialogOpening &o : openings) {
+        EXPECT_EQ(o.range, QPrinter::AllPages);
+        EXPECT_EQ(o.copies, 1);
+        EXPECT_EQ(o.orientation, QPageLayout::Portrait);
+        EXPECT_EQ(o.paper, QPageSize::A4);
+    }
+    EXPECT_EQ(pdfPageBoxes(pdf).size(), 3) << "every sheet, once";
+
+    // Cancelled: nothing is printed, nothing is said.
+    dialog.answer = {};
+    pdf = homePath() + "/cancelled.pdf";
+    window->printWithDialog();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(messages.texts().isEmpty());
+}
+
+TEST_F(PrintDialogRoadTest, PdfFilesHaveTheExactA4PageBox)
+{
+    PrintFixture f;
+    designBarcode(f.label);
+    f.records(12);
+    f.job.startPrintJob();
+    PrintWindow *window = f.job.printWindow();
+    ASSERT_NE(window, nullptr);
+    // "Save as PDF..." and the print dialog's own PDF printer.
+    const QString saved = homePath() + "/saved.pdf", printed = homePath() + "/printed.pdf";
+    ASSERT_TRUE(window->exportPdf(saved));
+    ScopedScriptedPrintDialog dialog;
+    dialog.answer = [&](QPrinter &printer, const PrintDialogRequest &) {
+        printer.setOutputFileName(printed);
+        return true;
+    };
+    window->printWithDialog();
+    for (const QString &pdf : {saved, printed}) {
+        const QList<QRectF> boxes = pdfPageBoxes(pdf);
+        ASSERT_EQ(boxes.size(), 2) << pdf.toStdString();
+        for (const QRectF &box : boxes) {
+            EXPECT_NEAR(box.width(), 595.28, 0.01) << pdf.toStdString();
+            EXPECT_NEAR(box.height(), 841.89, 0.01) << pdf.toStdString();
+            EXPECT_NEAR(box.top() + box.height(), 842.0, 0.001) << "the page's top edge stays where it is drawn from";
+        }
+    }
+}
