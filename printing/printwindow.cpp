@@ -142,6 +142,10 @@ void PrintWindow::printWithDialog()
     printer.setPageSize(QPageSize(QPageSize::A4));
     if (!m_printerName.isEmpty())
         printer.setPrinterName(m_printerName);
+    // Every page is printed; a range, when chosen, starts from the whole document. (Qt 6.4's
+    // dialog also refuses a typed list of pages while the printer holds no range at all.)
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setFromTo(1, std::max(1, m_document.pageCount()));
     if (!printDialogService().run(printer, PrintDialogRequest{m_document.pageCount()}, this))
         return;
     if (printer.outputFormat() == QPrinter::NativeFormat)

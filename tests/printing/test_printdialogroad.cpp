@@ -26,6 +26,7 @@ void designBarcode(MainLabel &label)
 // The printer as the dialog opened on it.
 struct DialogOpening {
     QPrinter::PrintRange range;
+    int fromPage, toPage; // what the dialog's "Pages from … to" shows
     int copies;
     QPageLayout::Orientation orientation;
     QPageSize::PageSizeId paper;
@@ -155,7 +156,8 @@ TEST_F(PrintDialogRoadTest, EachPrintOpensTheDialogOnEveryPageOneCopyPortraitA4)
     QString pdf;
     ScopedScriptedPrintDialog dialog;
     dialog.answer = [&](QPrinter &printer, const PrintDialogRequest &) {
-        openings.append({printer.printRange(), printer.copyCount(), printer.pageLayout().orientation(),
+        openings.append({printer.printRange(), printer.fromPage(), printer.toPage(), printer.copyCount(),
+                         printer.pageLayout().orientation(),
                          printer.pageLayout().pageSize().id()});
         printer.setOutputFileName(pdf);
         if (openings.size() == 1) { // the first print: sheets 2 to 3, two copies, landscape
@@ -174,6 +176,8 @@ TEST_F(PrintDialogRoadTest, EachPrintOpensTheDialogOnEveryPageOneCopyPortraitA4)
     ASSERT_EQ(openings.size(), 2);
     for (const DialogOpening &o : openings) {
         EXPECT_EQ(o.range, QPrinter::AllPages);
+        EXPECT_EQ(o.fromPage, 1);
+        EXPECT_EQ(o.toPage, 3);
         EXPECT_EQ(o.copies, 1);
         EXPECT_EQ(o.orientation, QPageLayout::Portrait);
         EXPECT_EQ(o.paper, QPageSize::A4);
