@@ -190,19 +190,20 @@ void MainWindow::showAtStart()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const QRect available = screen ? screen->availableGeometry() : QRect();
-    // The side groups open at the widths the maximised window has room for; they keep them
-    // as the window goes from its normal size to maximised, since they fit both.
-    if (!available.isEmpty())
-        openSideGroupsFor(available.width());
     if (!windowManagerRunning()) {
         // Nothing can maximise the window nor give it back its normal size: take the
         // whole screen, as the maximised window would.
         setGeometry(available);
         show();
-        return;
+    } else {
+        setGeometry(normalPlacement(available));
+        showMaximized();
     }
-    setGeometry(normalPlacement(available));
-    showMaximized();
+    // The side groups open at the widths the maximised window has room for, less its frame
+    // where the window system has one on its sides. They keep them as the window goes from
+    // its normal size to maximised, since they fit both.
+    if (!available.isEmpty())
+        openSideGroupsFor(available.width() - (frameGeometry().width() - width()));
 }
 
 void MainWindow::dispatch(int commandId)
