@@ -200,8 +200,8 @@ void MainWindow::showAtStart()
         showMaximized();
     }
     // The side groups open at the widths the maximised window has room for, less its frame
-    // where the window system has one on its sides. They keep them as the window goes from
-    // its normal size to maximised, since they fit both.
+    // where the window system gives it one on its sides. The window may still have its normal
+    // size here; the groups keep these widths as it grows, the central area taking the rest.
     if (!available.isEmpty())
         openSideGroupsFor(available.width() - (frameGeometry().width() - width()));
 }

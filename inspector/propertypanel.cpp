@@ -361,6 +361,7 @@ int PropertyPanel::widthForNewObjects() const
         return 0;
     PropertyGrid scratch(m_grid->parentWidget());
     scratch.hide();
+    scratch.ensurePolished();
     MainLabel label;
     PropertyPanel panel(label, &scratch, nullptr);
     const QFontMetrics metrics(scratch.font());
