@@ -9,6 +9,7 @@
 #include "design/mainlabel.h"
 #include "design/designcanvas.h"
 #include "app/propertypanelsetup.h"
+#include "app/sidepanegroups.h"
 #include "inspector/propertypanel.h"
 #include "layout/layoutpane.h"
 #include "layout/canvaslayoutadapter.h"
@@ -43,7 +44,10 @@
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QStyle>
 #include <QToolButton>
+#include <algorithm>
+#include <limits>
 
 static PaletteTargets paletteTargetsOf(MainWindow *w, QWidget *const forms[5]);
 
@@ -191,10 +195,15 @@ void MainWindow::showAtStart()
         // whole screen, as the maximised window would.
         setGeometry(available);
         show();
-        return;
+    } else {
+        setGeometry(normalPlacement(available));
+        showMaximized();
     }
-    setGeometry(normalPlacement(available));
-    showMaximized();
+    // The side groups open at the widths the maximised window has room for, less its frame
+    // where the window system gives it one on its sides. The window may still have its normal
+    // size here; the groups keep these widths as it grows, the central area taking the rest.
+    if (!available.isEmpty())
+        openSideGroupsFor(available.width() - (frameGeometry().width() - width()));
 }
 
 void MainWindow::dispatch(int commandId)
@@ -527,23 +536,34 @@ void MainWindow::createPanes()
     m_paneForms[1] = calc;
 }
 
+namespace {
+struct PaneSpec {
+    int id;
+    const char *title;
+    int width, height;
+    Qt::DockWidgetArea side;
+    int attachTo; // 0: none
+};
+// The panes in docking order, with the sizes the docking hands them.
+constexpr PaneSpec kPaneSpecs[5] = {
+    {1, "Tools", 125, 150, Qt::LeftDockWidgetArea, 0},
+    {2, "Calc", 200, 210, Qt::BottomDockWidgetArea, 0},
+    {3, "Dimensions Labels", 200, 200, Qt::BottomDockWidgetArea, 2},
+    {4, "Help", 300, 120, Qt::RightDockWidgetArea, 0},
+    {5, "Properties", 200, 150, Qt::RightDockWidgetArea, 4},
+};
+} // namespace
+
 void MainWindow::dockPanes()
 {
-    struct PaneSpec {
-        int id;
-        const char *title;
-        int width, height;
-        Qt::DockWidgetArea side;
-        int attachTo; // 0: none
-    };
-    const PaneSpec specs[5] = {
-        {1, "Tools", 125, 150, Qt::LeftDockWidgetArea, 0},
-        {2, "Calc", 200, 210, Qt::BottomDockWidgetArea, 0},
-        {3, "Dimensions Labels", 200, 200, Qt::BottomDockWidgetArea, 2},
-        {4, "Help", 300, 120, Qt::RightDockWidgetArea, 0},
-        {5, "Properties", 200, 150, Qt::RightDockWidgetArea, 4},
-    };
-    for (const PaneSpec &s : specs) {
+    // The right group runs down beside the bottom one, to the status bar: the property grid
+    // and the catalogue share the window's height above it, not what the bottom group leaves.
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
+    // The property grid is never narrower than the rows of a new object need; a pane made
+    // narrower scrolls.
+    if (PropertyPanel *panel = m_ws.propertyPanel)
+        panel->grid()->setMinimumWidth(panel->widthForNewObjects());
+    for (const PaneSpec &s : kPaneSpecs) {
         auto *dock = new QDockWidget(QString::fromLatin1(s.title), this);
         dock->setObjectName(QStringLiteral("Pane%1").arg(s.id));
         dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
@@ -569,6 +589,30 @@ void MainWindow::dockPanes()
         m_panes[s.id - 1] = dock;
     }
     m_panes[1]->raise();
+}
+
+void MainWindow::openSideGroupsFor(int windowWidth)
+{
+    if (!m_panes[0] || !m_panes[4])
+        return;
+    const auto group = [this](Qt::DockWidgetArea side) {
+        SidePaneGroup g{std::numeric_limits<int>::max(), 0};
+        for (const PaneSpec &s : kPaneSpecs) {
+            if (s.side != side)
+                continue;
+            auto *area = qobject_cast<QScrollArea *>(m_panes[s.id - 1]->widget());
+            const QWidget *form = area ? area->widget() : nullptr;
+            const int formNeeds = form ? std::max(form->minimumWidth(), form->minimumSizeHint().width()) + 2 * area->frameWidth() : 0;
+            g.handedWidth = std::min(g.handedWidth, s.width);
+            g.neededWidth = std::max({g.neededWidth, formNeeds, s.width});
+        }
+        return g;
+    };
+    const int canvasArea = (m_canvas ? m_canvas->width() : 0) + 2 * m_canvasArea->frameWidth();
+    const int separators = 2 * style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, this);
+    const SidePaneWidths widths =
+        openingSidePaneWidths(windowWidth, group(Qt::LeftDockWidgetArea), group(Qt::RightDockWidgetArea), canvasArea, separators);
+    resizeDocks({m_panes[0], m_panes[4]}, {widths.left, widths.right}, Qt::Horizontal);
 }
 
 void MainWindow::startUp()

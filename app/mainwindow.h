@@ -64,6 +64,9 @@ public:
     void showAtStart();
     // That normal place on a screen whose free area is `available` (pixels).
     static QRect normalPlacement(const QRect &available);
+    // Opens the side pane groups as wide as their panes' forms need in a window of that
+    // width, where the canvas area keeps room for the label at 100 %; narrower where not.
+    void openSideGroupsFor(int windowWidth);
 
     // Enabled states after the ribbon's New, Open, Save and Save As.
     void applyStatesAfterNew();

@@ -16,9 +16,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -40,6 +42,21 @@ QListWidget *hiddenList(QWidget *parent, const char *name)
     list->hide();
     return list;
 }
+
+// The catalogue list is never narrower than its columns with the frame and the scroll bar:
+// every column shows whole, and a pane narrower than that scrolls as a whole.
+class SheetListView : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+    QSize minimumSizeHint() const override
+    {
+        QSize size = QTreeWidget::minimumSizeHint();
+        const int columns = header()->length();
+        size.setWidth(std::max(size.width(), columns + 2 * frameWidth() + verticalScrollBar()->sizeHint().width()));
+        return size;
+    }
+};
 
 QLineEdit *hiddenBox(QWidget *parent, const char *name)
 {
@@ -124,7 +141,7 @@ void CataloguePane::buildControls()
     searchRow->addWidget(dataSheetButton);
     catalogue->addLayout(searchRow);
 
-    sheetList = new QTreeWidget(catalogueBox);
+    sheetList = new SheetListView(catalogueBox);
     sheetList->setObjectName(QStringLiteral("List1"));
     sheetList->setRootIsDecorated(false);
     sheetList->setUniformRowHeights(true);
@@ -163,6 +180,7 @@ void CataloguePane::fillList()
     sheetList->setColumnWidth(0, px(900));
     sheetList->setColumnWidth(1, px(1600));
     sheetList->setColumnWidth(2, px(1300));
+    sheetList->updateGeometry();
     fillListedRows();
 }
 

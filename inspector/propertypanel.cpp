@@ -2,11 +2,14 @@
 #include "platform/units.h"
 
 #include "design/designcanvas.h"
+#include "design/objectfactory.h"
 #include "platform/gripcontrol.h"
 #include "platform/messageservice.h"
 #include "platform/propertygrid.h"
 
+#include <QFontMetrics>
 #include <QWidget>
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -23,6 +26,25 @@ void guarded(F &&f)
     } catch (...) {
         qWarning("property panel: unexpected failure");
     }
+}
+
+// The rows of one object as the panel shows them.
+PanelSpec panelRowsOf(const MainLabel &label, ObjectRef ref, PanelRoad road)
+{
+    const int n = ref.index;
+    switch (ref.kind) {
+    case ObjectKind::Text:
+        return textPanelRows(*label.textObject(n), n);
+    case ObjectKind::Barcode:
+        return barcodePanelRows(*label.barcodeObject(n), n, road);
+    case ObjectKind::Picture:
+        return imagePanelRows(*label.imageObject(n), n, road);
+    case ObjectKind::Shape:
+        return shapePanelRows(*label.shapeObject(n), n);
+    case ObjectKind::Line:
+        return linePanelRows(*label.lineObject(n), n);
+    }
+    return {};
 }
 } // namespace
 
@@ -282,32 +304,20 @@ void PropertyPanel::buildPanel(ObjectRef ref, PanelRoad road)
         return;
     m_label.selectObject(ref.kind, ref.index);
     const int n = ref.index;
-    PanelSpec spec;
-    switch (ref.kind) {
-    case ObjectKind::Text:
-        // An emptied data field gets a name again before it is shown.
-        if (m_label.textObject(n)->calcSheetField.isEmpty()) {
-            const QString name = road == PanelRoad::Press ? QStringLiteral("Label(%1)").arg(n) : ::objectName(ObjectKind::Text, n);
-            m_label.updateText(n, [&](TextObject &o) { o.calcSheetField = name; });
-        }
-        spec = textPanelRows(*m_label.textObject(n), n);
-        break;
-    case ObjectKind::Barcode:
-        spec = barcodePanelRows(*m_label.barcodeObject(n), n, road);
-        break;
-    case ObjectKind::Picture:
-        if (m_label.imageObject(n)->calcSheetField.isEmpty())
-            m_label.updateImage(n, [&](ImageObject &o) { o.calcSheetField = ::objectName(ObjectKind::Picture, n); });
-        spec = imagePanelRows(*m_label.imageObject(n), n, road);
-        break;
-    case ObjectKind::Shape:
-        spec = shapePanelRows(*m_label.shapeObject(n), n);
-        break;
-    case ObjectKind::Line:
-        spec = linePanelRows(*m_label.lineObject(n), n);
-        break;
+    // An emptied data field gets a name again before it is shown.
+    if (ref.kind == ObjectKind::Text && m_label.textObject(n)->calcSheetField.isEmpty()) {
+        const QString name = road == PanelRoad::Press ? QStringLiteral("Label(%1)").arg(n) : ::objectName(ObjectKind::Text, n);
+        m_label.updateText(n, [&](TextObject &o) { o.calcSheetField = name; });
     }
+    if (ref.kind == ObjectKind::Picture && m_label.imageObject(n)->calcSheetField.isEmpty())
+        m_label.updateImage(n, [&](ImageObject &o) { o.calcSheetField = ::objectName(ObjectKind::Picture, n); });
+    const PanelSpec spec = panelRowsOf(m_label, ref, road);
     m_shown = ref;
+    showRows(spec);
+}
+
+void PropertyPanel::showRows(const PanelSpec &spec)
+{
     if (!m_grid)
         return;
     m_grid->clearCategories();
@@ -343,6 +353,40 @@ void PropertyPanel::buildPanel(ObjectRef ref, PanelRoad road)
         }
     }
     category->setExpanded(true);
+}
+
+int PropertyPanel::widthForNewObjects() const
+{
+    if (!m_grid)
+        return 0;
+    PropertyGrid scratch(m_grid->parentWidget());
+    scratch.hide();
+    scratch.ensurePolished();
+    MainLabel label;
+    PropertyPanel panel(label, &scratch, nullptr);
+    const QFontMetrics metrics(scratch.font());
+    const auto widest = [&](const QStringList &texts) {
+        return *std::max_element(texts.begin(), texts.end(), [&](const QString &a, const QString &b) {
+            return metrics.horizontalAdvance(a) < metrics.horizontalAdvance(b);
+        });
+    };
+    int width = 0;
+    for (int (*create)(MainLabel &, GripControl *) :
+         {createTextObject, createBarcodeObject, createPictureObject, createShapeObject, createLineObject}) {
+        create(label, nullptr);
+        const std::optional<ObjectRef> made = label.currentObject();
+        if (!made)
+            continue;
+        for (PanelRoad road : {PanelRoad::Press, PanelRoad::Refresh}) {
+            PanelSpec spec = panelRowsOf(label, *made, road);
+            for (PanelRow &row : spec.rows)
+                if (row.isChoice())
+                    row.value = widest(row.choices);
+            panel.showRows(spec);
+            width = std::max(width, scratch.widthToShowRows());
+        }
+    }
+    return width;
 }
 
 // ------------------------------------------------------------------ deletion

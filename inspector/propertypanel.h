@@ -74,6 +74,10 @@ public:
     void refreshObjectPanel(QWidget *moved = nullptr);
     // Empties the panel (also what New and Open do).
     void clearPanel();
+    // The grid's width at which the rows of a new object of each kind, on both roads, show
+    // every title and value whole, also a choice row holding its longest choice. Measured on
+    // a hidden grid beside the panel's own, so that it has the same style and font.
+    int widthForNewObjects() const;
 
     // --- deletion: the grip control's delete request ---
     void gripDeleteRequested(QWidget *control, qint16 argument);
@@ -83,6 +87,7 @@ public:
 
 private:
     void buildPanel(ObjectRef ref, PanelRoad road);
+    void showRows(const PanelSpec &spec);
     void attachWithOptions(QWidget *control);
     void applyGripOptions();
     QWidget *widgetFor(ObjectKind kind, int index) const;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -361,6 +362,14 @@ PropertyGrid::PropertyGrid(QWidget *parent)
         }
     });
     applyColours();
+}
+
+int PropertyGrid::widthToShowRows() const
+{
+    // The title column is sized to its contents; the value column takes what is left.
+    const int titles = std::max(sizeHintForColumn(0), header()->sectionSizeHint(0));
+    const int values = std::max(sizeHintForColumn(1), header()->sectionSizeHint(1));
+    return titles + values + 2 * frameWidth() + verticalScrollBar()->sizeHint().width();
 }
 
 PropertyGrid::~PropertyGrid()

@@ -175,6 +175,9 @@ public:
     PropertyGridRow *findItem(const QString &title) const;
     const std::vector<std::unique_ptr<PropertyGridCategory>> &categories() const { return m_categories; }
     int rowCount() const;
+    // The width at which every title and value of the rows now in the grid shows whole: the
+    // title column, the widest value with its swatch, the frame and a vertical scroll bar.
+    int widthToShowRows() const;
 
     void setBuildOption(bool on) { m_buildOption = on; }
     bool buildOption() const { return m_buildOption; }

@@ -1,6 +1,12 @@
 // The main window as it stands on the screen: its normal size, the area between the panes,
 // the panes' title bars and the status bar's lock indicators.
 #include "app/mainwindow.h"
+#include "catalogue/cataloguepane.h"
+#include "design/toolpane.h"
+#include "design/mainlabel.h"
+#include "inspector/propertypanel.h"
+#include "platform/gripcontrol.h"
+#include "platform/propertygrid.h"
 #include "platform/commandbars.h"
 #include "project/datapane.h"
 #include "design/designcanvas.h"
@@ -12,6 +18,12 @@
 #include <QContextMenuEvent>
 #include <QDockWidget>
 #include <QFrame>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTreeWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -46,6 +58,18 @@ QList<QMenu *> visibleMenus()
         if (auto *menu = qobject_cast<QMenu *>(w); menu && menu->isVisible())
             menus << menu;
     return menus;
+}
+
+// Whether all of a widget lies in what its pane's scroll area shows.
+bool showsWhole(const QWidget *widget, const QScrollArea *area)
+{
+    const QRect placed(widget->mapTo(area->viewport(), QPoint(0, 0)), widget->size());
+    return area->viewport()->rect().contains(placed);
+}
+
+QScrollArea *paneArea(const MainWindow &w, int id)
+{
+    return qobject_cast<QScrollArea *>(w.dockPane(id)->widget());
 }
 
 } // namespace
@@ -271,4 +295,89 @@ TEST_F(MainWindowLook, TheRibbonsLabelGroupHasASeparatorBeforeEachButtonAndTheCa
     EXPECT_EQ(caption->text(), "Selection Sheets OpenOffice");
     EXPECT_TRUE(caption->font().bold());
     EXPECT_FALSE(caption->font().italic());
+}
+
+TEST_F(MainWindowLook, MaximisedOnCommonScreensThePropertiesPaneShowsEverythingWholeBesideTheLabel)
+{
+    // The window maximised on each screen, below a title bar of up to 30 pixels.
+    for (const QSize screen : {QSize(1920, 1080), QSize(1366, 768)}) {
+        const std::string at = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
+        MainWindow w;
+        w.startUp();
+        const QRect maximised(QPoint(0, 0), screen - QSize(0, 30));
+        w.openSideGroupsFor(maximised.width());
+        w.setGeometry(maximised);
+        w.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&w)) << at;
+        QApplication::processEvents();
+        ASSERT_EQ(w.size(), maximised.size()) << at;
+        Workspace &ws = w.workspace();
+
+        // The canvas area shows the whole label at 100 %.
+        const QRect canvasRoom = w.canvasArea()->contentsRect();
+        EXPECT_GE(canvasRoom.width(), ws.canvas->width()) << at;
+        EXPECT_GE(canvasRoom.height() - w.canvasArea()->tabHolder()->height(), ws.canvas->height()) << at;
+
+        // The pane does not scroll: its search row and list show whole, the list's columns too.
+        ASSERT_TRUE(w.dockPane(5)->isVisible() && !w.dockPane(5)->visibleRegion().isEmpty()) << at;
+        QScrollArea *area = paneArea(w, 5);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << at;
+        EXPECT_EQ(area->verticalScrollBar()->maximum(), 0) << at;
+        CataloguePane *catalogue = ws.cataloguePane;
+        PropertyGrid *grid = ws.propertyPanel->grid();
+        for (QWidget *part : std::initializer_list<QWidget *>{catalogue->searchCaption, catalogue->searchBox,
+                                                               catalogue->dataSheetButton, catalogue->sheetList, grid})
+            EXPECT_TRUE(showsWhole(part, area)) << at << " " << part->objectName().toStdString();
+        EXPECT_GE(catalogue->searchCaption->contentsRect().width(),
+                  QFontMetrics(catalogue->searchCaption->font()).horizontalAdvance(catalogue->searchCaption->text()))
+            << at;
+        EXPECT_LE(catalogue->sheetList->header()->length(), catalogue->sheetList->viewport()->width()) << at;
+
+        // Each new object's rows, the longest panel included, show every title and value
+        // whole without scrolling the grid.
+        w.setDesignSurfaceEnabled(true);
+        PropertyPanel *panel = ws.propertyPanel;
+        const std::pair<int, void (PropertyPanel::*)()> tools[] = {
+            {1, &PropertyPanel::showTextPanel}, {2, &PropertyPanel::showBarcodePanel}, {3, &PropertyPanel::showImagePanel},
+            {4, &PropertyPanel::showShapePanel}, {5, &PropertyPanel::showLinePanel},
+        };
+        for (const auto &[tool, show] : tools) {
+            ws.toolPane->runTool(tool);
+            (panel->*show)();
+            QApplication::processEvents();
+            ASSERT_EQ(grid->topLevelItemCount(), 1) << at << " tool " << tool;
+            const QTreeWidgetItem *category = grid->topLevelItem(0);
+            ASSERT_GT(category->childCount(), 0) << at << " tool " << tool;
+            for (int r = 0; r < category->childCount(); ++r) {
+                for (int column : {0, 1}) {
+                    const QModelIndex cell = grid->indexFromItem(category->child(r), column);
+                    const QRect shown = grid->visualRect(cell);
+                    const std::string what = at + " tool " + std::to_string(tool) + " " + category->child(r)->text(column).toStdString();
+                    EXPECT_GE(shown.width(), grid->sizeHintForIndex(cell).width()) << what;
+                    EXPECT_TRUE(grid->viewport()->rect().contains(shown)) << what;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(MainWindowLook, OnAScreenTooNarrowForAllThePanesTheLabelKeepsItsRoomAndThePropertiesPaneScrolls)
+{
+    MainWindow w;
+    w.startUp();
+    w.showAtStart();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    QApplication::processEvents();
+    // The test platform's screen is far narrower than the panes and the label together.
+    ASSERT_LT(w.width(), 900);
+    EXPECT_GE(w.canvasArea()->contentsRect().width(), w.workspace().canvas->width());
+    EXPECT_GE(w.dockPane(1)->width(), 125);
+    EXPECT_GE(w.dockPane(5)->width(), 200);
+    QScrollArea *area = paneArea(w, 5);
+    EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+    // Scrolled to its end, the pane shows its grid's right edge.
+    area->horizontalScrollBar()->setValue(area->horizontalScrollBar()->maximum());
+    QApplication::processEvents();
+    PropertyGrid *grid = w.workspace().propertyPanel->grid();
+    EXPECT_LE(grid->mapTo(area->viewport(), QPoint(grid->width(), 0)).x(), area->viewport()->width());
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -89,6 +90,21 @@ TEST(CataloguePane, CreationFillsTheListWithTheListedSheets)
     form.setPropertyPanel(grid);
     EXPECT_EQ(grid->parentWidget(), form.propertyPanelFrame);
     EXPECT_EQ(form.findChild<QWidget *>(QStringLiteral("PropertyGrid1")), grid);
+}
+
+TEST(CataloguePane, AtItsNarrowestThePaneShowsTheSearchRowAndEveryColumnOfTheListWhole)
+{
+    CataloguePane pane;
+    pane.resize(pane.minimumSizeHint().width(), 600);
+    pane.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pane));
+    QApplication::processEvents();
+    ASSERT_EQ(pane.width(), pane.minimumSizeHint().width());
+    EXPECT_LE(pane.sheetList->header()->length(), pane.sheetList->viewport()->width());
+    for (QWidget *part : std::initializer_list<QWidget *>{pane.searchCaption, pane.searchBox, pane.dataSheetButton, pane.sheetList})
+        EXPECT_TRUE(pane.rect().contains(QRect(part->mapTo(&pane, QPoint(0, 0)), part->size()))) << part->objectName().toStdString();
+    EXPECT_GE(pane.searchCaption->contentsRect().width(),
+              QFontMetrics(pane.searchCaption->font()).horizontalAdvance(pane.searchCaption->text()));
 }
 
 TEST(CataloguePane, ChoosingRowsAppliesAndRestoresAgainAndAgain)
