@@ -39,8 +39,9 @@ PrintWindow::PrintWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     setPalette(pal);
 
     auto *display = new QWidget(this);
+    m_display = display;
     display->setObjectName(QStringLiteral("frDisplay"));
-    display->setGeometry(twipsToPixels(kDisplayLeft), twipsToPixels(kDisplayTop), twipsToPixels(kDisplayWidth), twipsToPixels(kDisplayHeight));
+    placeDisplay();
     auto *col = new QVBoxLayout(display);
     col->setContentsMargins(0, 4, 0, 0);
     auto *bar = new QHBoxLayout;
@@ -218,6 +219,21 @@ bool PrintWindow::exportPdf(const QString &path, const PrintProgress &progress)
         return false;
     }
     return file.commit();
+}
+
+void PrintWindow::placeDisplay()
+{
+    // The display keeps its place and size where the window has room for them; in a smaller
+    // window it ends at the window's edges, so that its buttons and scroll bar stay in sight.
+    const QRect designed(twipsToPixels(kDisplayLeft), twipsToPixels(kDisplayTop), twipsToPixels(kDisplayWidth),
+                         twipsToPixels(kDisplayHeight));
+    m_display->setGeometry(designed.intersected(rect()));
+}
+
+void PrintWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeDisplay();
 }
 
 void PrintWindow::closeEvent(QCloseEvent *event)

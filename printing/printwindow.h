@@ -38,12 +38,15 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     PrintProgress progressDialog(const QString &text, int pages, std::unique_ptr<class QProgressDialog> &dialog);
     void showPageNumber(int page);
+    void placeDisplay();
 
     PrintDocument m_document;
+    QWidget *m_display = nullptr; // the page display: the buttons and the pages
     PageView *m_view = nullptr;
     QLabel *m_pageNumber = nullptr;
     QString m_printerName; // the printer chosen last
