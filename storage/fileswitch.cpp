@@ -182,13 +182,11 @@ bool finishInterruptedSwitch(const QString &markerPath, const QStringList &targe
                 if (!existsAsEntry(temporary))
                     continue; // renamed before the stop
                 if (!durable::renameFile(temporary, target, &why))
-                    return fail(error, Stage::Completes, target,
-                                QStringLiteral("an interrupted save could not be completed: %1").arg(why));
+                    return fail(error, Stage::Completes, target, why);
             }
             QString failedPath;
             if (!syncFolders(listedTargets, &failedPath, &why))
-                return fail(error, Stage::Completes, failedPath,
-                            QStringLiteral("an interrupted save could not be completed: %1").arg(why));
+                return fail(error, Stage::Completes, failedPath, why);
         } else {
             // Stopped while the marker was written: the old files were never touched, and
             // the temporary files hold no complete set. Those of the caller's targets go
@@ -198,9 +196,12 @@ bool finishInterruptedSwitch(const QString &markerPath, const QStringList &targe
                     return fail(error, Stage::NothingChanged, folder + QLatin1Char('/') + name,
                                 QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
         }
-        if (!durable::removeFile(markerPath, &why))
-            return fail(error, Stage::Completes, markerPath,
+        if (!durable::removeFile(markerPath, &why)) {
+            if (complete)
+                return fail(error, Stage::Completes, markerPath, QStringLiteral("it could not be removed: %1").arg(why));
+            return fail(error, Stage::NothingChanged, markerPath,
                         QStringLiteral("the mark of an interrupted save could not be removed: %1").arg(why));
+        }
         // Not confirming this removal does no harm: a marker that comes back after a power
         // cut finds its set in place (or none of it) and is removed again.
         durable::syncFolder(folder, nullptr);
@@ -226,8 +227,10 @@ bool switchFilesTogether(const std::vector<std::pair<QString, QByteArray>> &file
     // not outlive the temporary files this switch writes over.
     if (!finishInterruptedSwitch(withMarker ? markerPath : QString(), targets, error)) {
         // An earlier set that could not be put in place is no file this switch changed.
-        if (error && error->stage == Stage::Completes)
+        if (error && error->stage == Stage::Completes) {
             error->stage = Stage::NothingChanged;
+            error->reason = QStringLiteral("an interrupted save could not be completed: %1").arg(error->reason);
+        }
         return false;
     }
 

@@ -56,7 +56,8 @@ bool switchFilesTogether(const std::vector<std::pair<QString, QByteArray>> &file
 
 // Completes or rolls back a switch interrupted earlier. `targets` are the files the caller
 // is about to use (their temporary files are removed when no complete marker names them).
-// True when nothing was interrupted or the set is whole again.
+// True when nothing was interrupted or the set is whole again. Stage Completes: the set
+// could not be put in place now, and its marker stays for the next call.
 bool finishInterruptedSwitch(const QString &markerPath, const QStringList &targets, FileSwitchError *error);
 
 // For tests: a switch stops as if the program were killed, after writing this many

@@ -51,6 +51,11 @@ QString ProjectFileError::openMessage() const
                               "hold. Nothing was changed.")
             .arg(reason)
             .arg(maxObjectsOnLabel);
+    case Kind::SavedNotFinished:
+        return QStringLiteral("The project could not be opened: a save of it that was stopped could not be "
+                              "completed on the file \"%1\" (%2). Its files were kept as they are, and the next open "
+                              "completes that save.")
+            .arg(file, reason);
     case Kind::InterruptedElsewhere:
         return QStringLiteral("The project could not be opened: %1 Nothing was changed.")
             .arg(interruptedElsewhere(QStringLiteral("a save of this project"), path));
@@ -289,13 +294,14 @@ bool ProjectFileSet::read(ProjectContent &content, ProjectFileError *error) cons
     // back) first: the project never opens as part old, part new.
     FileSwitchError why;
     if (!finishInterruptedSwitch(switchMarkerPath(), paths, &why)) {
-        if (why.stage != FileSwitchError::Stage::LeftAlone)
+        if (why.stage == FileSwitchError::Stage::NothingChanged)
             return damagedFile(error, why.path, why.reason);
         if (error) {
-            error->kind = ProjectFileError::Kind::InterruptedElsewhere;
+            error->kind = why.stage == FileSwitchError::Stage::LeftAlone ? ProjectFileError::Kind::InterruptedElsewhere
+                                                                         : ProjectFileError::Kind::SavedNotFinished;
             error->path = why.path;
             error->line = 0;
-            error->reason.clear();
+            error->reason = why.reason;
         }
         return false;
     }

@@ -29,8 +29,9 @@ struct ProjectContent {
 // Where and why a project's files could not be read or written.
 struct ProjectFileError {
     // WouldNotOpen: a save refused because the files it would write do not read back.
-    // SavedNotFinished: the new files are complete on disk, but a step after that failed;
-    // the next open (or save) puts them in place. Unconfirmed: a file was replaced, but
+    // SavedNotFinished: the new files are complete on disk, but a step after that failed
+    // (in the save, or in the open that completes it); the next open (or save) puts them
+    // in place. Unconfirmed: a file was replaced, but
     // the disk did not confirm it. InterruptedElsewhere: a save stopped while the project
     // folder was at `path`, which is no longer where it lies; its files were left alone.
     enum class Kind {

@@ -267,10 +267,6 @@ TEST_F(ProjectSwitch, AnEarlierMarkerNamingAbsolutePathsIsFollowedWhileThePathsH
     EXPECT_EQ(filesOnDisk(), projectFiles());
 
     // A marker cut short by the stop: the old files were never touched.
-    stopFileSwitchesForTesting({7, -1});
-    EXPECT_FALSE(set.write(newSet, &error));
-    stopFileSwitchesForTesting({});
-    writeAbsoluteMarker(homePath(), false);
     ASSERT_TRUE(set.write(oldSet, &error));
     stopFileSwitchesForTesting({7, -1});
     EXPECT_FALSE(set.write(newSet, &error));
@@ -448,4 +444,38 @@ TEST_F(ProjectSwitch, ASaveKeepsThePermissionsOfEachFile)
     ASSERT_TRUE(fresh.write(newSet, &error)) << error.saveMessage().toStdString();
     for (const QString &path : fresh.allPaths())
         EXPECT_EQ(modeOf(path), 0600u) << path.toStdString();
+}
+
+TEST_F(ProjectSwitch, AnOpenThatCannotCompleteAStoppedSaveKeepsItForTheNextOne)
+{
+    ProjectFileError error;
+    stopFileSwitchesForTesting({-1, 2});
+    EXPECT_FALSE(set.write(newSet, &error));
+    stopFileSwitchesForTesting({});
+    const QStringList stopped = filesOnDisk();
+
+    // The third file cannot be renamed into place now: the open stops, with the files that
+    // hold the rest of the new set and the marker that names them.
+    failFileCallForTesting({FileCall::Rename, 0, EIO});
+    ProjectContent content;
+    EXPECT_FALSE(set.read(content, &error));
+    stopFailingFileCallsForTesting();
+    EXPECT_EQ(error.openMessage(),
+              "The project could not be opened: a save of it that was stopped could not be completed on the file \""
+                  + QDir::toNativeSeparators(set.allPaths()[2])
+                  + "\" (Input/output error). Its files were kept as they are, and the next open completes that save.");
+    EXPECT_EQ(filesOnDisk(), stopped);
+
+    // A save meanwhile changes nothing and says why.
+    failFileCallForTesting({FileCall::Rename, 0, EIO});
+    EXPECT_FALSE(set.write(oldSet, &error));
+    stopFailingFileCallsForTesting();
+    EXPECT_EQ(error.saveMessage(), "The project could not be saved: the file \""
+                                       + QDir::toNativeSeparators(set.allPaths()[2])
+                                       + "\" could not be written (an interrupted save could not be completed: "
+                                         "Input/output error). The files of the project were not changed.");
+    EXPECT_EQ(filesOnDisk(), stopped);
+
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
+    EXPECT_EQ(filesOnDisk(), projectFiles());
 }
