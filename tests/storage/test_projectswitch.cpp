@@ -479,3 +479,43 @@ TEST_F(ProjectSwitch, AnOpenThatCannotCompleteAStoppedSaveKeepsItForTheNextOne)
     EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
     EXPECT_EQ(filesOnDisk(), projectFiles());
 }
+
+TEST_F(ProjectSwitch, AMarkerNamingFilesOutsideItsFolderMovesNothing)
+{
+    // A marker is a file on disk like any other: one that names files above its folder,
+    // by absolute path somewhere else or by "..", renames and removes nothing there.
+    const QString victim = homePath() + "/victim";
+    const QByteArray victimBytes = "keep me";
+    const QStringList hostile = {"../victim", "000/../../victim", QUrl::toPercentEncoding(victim, "/"),
+                                 "000/001/victim", "./victim", ""};
+    for (const QString &name : hostile) {
+        for (const bool complete : {true, false}) {
+            SCOPED_TRACE(testing::Message() << name.toStdString() << (complete ? " complete" : " cut short"));
+            for (const QString &path : {victim, switchTemporaryPath(victim)}) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(path == victim ? victimBytes : QByteArray("new"));
+            }
+            QFile marker(set.switchMarkerPath());
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            marker.write("LintavoOpen file switch, names relative to this folder\n" + name.toUtf8() + "\n"
+                         + (complete ? "end\n" : ""));
+            marker.close();
+
+            ProjectContent content;
+            ProjectFileError error;
+            const bool read = set.read(content, &error);
+            EXPECT_EQ(read, !complete) << error.openMessage().toStdString();
+            if (complete)
+                EXPECT_EQ(error.openMessage(),
+                          "The project could not be opened: the file \"" + QDir::toNativeSeparators(set.switchMarkerPath())
+                              + "\" is damaged (it names files outside its folder, so the files were left as they "
+                                "are). Nothing was changed.");
+            QFile f(victim);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), victimBytes);
+            EXPECT_TRUE(QFile::exists(switchTemporaryPath(victim)));
+            QFile::remove(set.switchMarkerPath());
+        }
+    }
+}
