@@ -3,6 +3,7 @@
 #include "platform/documentsfolders.h"
 #include "platform/filedialog.h"
 #include "platform/messageservice.h"
+#include "storage/datadocument.h"
 #include "storage/projectsession.h"
 
 #include <QDir>
@@ -194,9 +195,16 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName)
         settingsFolder += QLatin1Char('/');
     const ProjectFileSet set(settingsFolder + projectFileName, base, projectFileName);
     ProjectFileError error;
+    // What the closing message says besides (or instead of) the confirmation.
+    QStringList faults;
     if (!set.write(content, &error)) {
-        messageService().info(error.saveMessage());
-        return CommandOutcome::Failed;
+        if (!error.filesChanged()) {
+            messageService().info(error.saveMessage());
+            return CommandOutcome::Failed;
+        }
+        // The new files are on disk (a step after that failed): the project is saved,
+        // and the message says what is left to do.
+        faults << error.saveMessage();
     }
 
     setProjectName(projectFileName);
@@ -204,16 +212,18 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName)
     m_host.setFieldList(content.fieldList);
     m_host.setDataGridHeader(content.fieldList);
 
+    removeDataDocumentLeftovers(m_session.projectName);
     QString why;
     if (!m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why)) {
         // An empty reason: the data document has shown its own message.
         if (!why.isEmpty())
-            messageService().info(
-                QStringLiteral("The project files were saved, but the data document could not be created: %1")
-                    .arg(why));
+            faults << QStringLiteral("The project files were saved, but the data document could not be created: %1")
+                          .arg(why);
+        if (!faults.isEmpty())
+            messageService().info(faults.join(u'\n'));
         return CommandOutcome::Failed;
     }
-    messageService().info(kSavedMessage);
+    messageService().info(faults.isEmpty() ? kSavedMessage : faults.join(u'\n'));
     return CommandOutcome::Completed;
 }
 
@@ -342,6 +352,8 @@ CommandOutcome ProjectCommands::openProjectFiles(const std::function<void()> &re
         messageService().info(error.openMessage());
         return CommandOutcome::Failed;
     }
+    // What a stopped creation of the project's data document left beside it goes now.
+    removeDataDocumentLeftovers(projectNameOf(fileName));
 
     // Everything was read and checked: only now does the design change.
     if (resetDesign)
@@ -386,10 +398,10 @@ CommandOutcome ProjectCommands::createNewProjectFiles()
     }
     ProjectFileError error;
     if (!set.createEmpty(&error)) {
-        messageService().info(QStringLiteral("The new project could not be created: the file \"%1\" could not be "
-                                             "written (%2).")
-                                  .arg(QDir::toNativeSeparators(error.path), error.reason));
-        return CommandOutcome::Failed;
+        messageService().info(error.createMessage());
+        // Files that hold the new project already (a later step failed) make it created.
+        if (!error.filesChanged())
+            return CommandOutcome::Failed;
     }
     m_session.baseFolder = defaultBaseFolder();
     setProjectName(fileName);
@@ -538,7 +550,10 @@ void ProjectCommands::saveAsCommand(CommandForm form)
     if (QFileInfo(chosen).absoluteFilePath() != QFileInfo(target.settingsPath()).absoluteFilePath()) {
         ProjectFileError error;
         if (!writeFilesTogether({{chosen, QByteArray()}}, &error)) {
-            messageService().info(error.saveMessage());
+            // The project itself was saved (and said so): only this file is missing.
+            messageService().info(QStringLiteral("The project was saved in the project folder, but the file \"%1\" "
+                                                 "could not be written (%2).")
+                                      .arg(QDir::toNativeSeparators(error.path), error.reason));
             return;
         }
     }

@@ -51,7 +51,9 @@ public:
     // Saves the whole project under `projectFileName` (settings file into the session's
     // settings folder, object files under its base folder), rebuilds the field list and
     // the grid header, has the data document created and confirms. On success the session
-    // takes the name. A failure shows its message and changes neither the files nor the session.
+    // takes the name. A failure before the new files are complete on disk shows its message
+    // and changes neither the files nor the session; one after that (the next open puts the
+    // files in place) still counts as saved, and the message says so instead of confirming.
     CommandOutcome saveProjectFiles(const QString &projectFileName);
     // Asks for a settings file, reads and checks the whole set, then runs `resetDesign`
     // and applies the settings records and the objects. A cancel or a damaged set changes nothing.

@@ -79,21 +79,26 @@ CreateDataDocumentResult CreateDataDocument(const QString &projectName, const Fi
     switch (writeOdsWithHeader(path, fields.names, 3, &error)) {
     case OdsWriteStatus::AlreadyExists:
         return CreateDataDocumentResult::AlreadyExists;
-    case OdsWriteStatus::Failed: {
-        const QString text = QStringLiteral("The data document could not be created:\n%1\n%2")
-                                 .arg(QDir::toNativeSeparators(path), error);
+    case OdsWriteStatus::Failed:
+        // The caller that reports the failure says what failed itself: it gets the reason.
         if (errorOut)
-            *errorOut = text;
+            *errorOut = QStringLiteral("the file \"%1\" could not be written (%2)")
+                            .arg(QDir::toNativeSeparators(path), error);
         else
-            messageService().info(text);
+            messageService().info(QStringLiteral("The data document could not be created:\n%1\n%2")
+                                      .arg(QDir::toNativeSeparators(path), error));
         return CreateDataDocumentResult::Failed;
-    }
     case OdsWriteStatus::Written:
         break;
     }
     if (openAfterCreate)
         handOver(path);
     return CreateDataDocumentResult::Created;
+}
+
+int removeDataDocumentLeftovers(const QString &projectName)
+{
+    return removeOdsWriterLeftovers(dataDocumentPath(projectName));
 }
 
 bool OpenDataDocument(const QString &projectName)

@@ -33,9 +33,13 @@ enum class CreateDataDocumentResult {
 // records (when `openAfterCreate`); a missing office suite only costs a message, the
 // document stays written and the result is still Created.
 // A write failure is shown in a "Lintavo" message, unless `error` is given: then the
-// reason goes there and the caller reports it.
+// reason (which file, and why) goes there and the caller reports it.
 CreateDataDocumentResult CreateDataDocument(const QString &projectName, const FieldList &fields,
                                             bool openAfterCreate = true, QString *error = nullptr);
+
+// Removes the temporary files that a creation of the project's document left when it was
+// stopped (a kill, a power cut). The document itself is never touched. Returns how many went.
+int removeDataDocumentLeftovers(const QString &projectName);
 
 // Opens the document in the office suite. Missing document: "The file not exist...!!!!!".
 // No office suite: a message that says so. Returns true when it was handed over.

@@ -1,9 +1,12 @@
 #include "storage/datadocumentods.h"
 
+#include "storage/durablefile.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUuid>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
@@ -219,37 +222,42 @@ QByteArray odsContentXml(const std::vector<OdsSheet> &sheets)
     return out;
 }
 
-OdsWriteStatus writeOds(const QString &path, const std::vector<OdsSheet> &sheets, QString *error)
-{
-    auto fail = [&](const QString &why) {
-        if (error)
-            *error = why;
-        return OdsWriteStatus::Failed;
-    };
-    if (sheets.empty())
-        return fail(QStringLiteral("a spreadsheet needs at least one sheet"));
-    if (QFileInfo::exists(path))
-        return OdsWriteStatus::AlreadyExists;
-    const QFileInfo target(path);
-    if (!QDir().mkpath(target.absolutePath()))
-        return fail(QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(target.absolutePath())));
+namespace {
 
-    const QString tempPath = target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
-                             + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp");
+QString zipError(zip_error_t *ze)
+{
+    return QString::fromLocal8Bit(zip_error_strerror(ze));
+}
+
+// The document's zip container, built in memory: libzip writes no file of its own, so
+// the one file on disk is ours, written and flushed as any file of a save.
+bool zipDocument(const std::vector<OdsSheet> &sheets, QByteArray &out, QString *why)
+{
     // The buffers must outlive zip_close, which is when libzip reads them.
     const QByteArray content = odsContentXml(sheets);
     const QByteArray manifest = manifestXml();
     const QByteArray meta = metaXml();
 
-    int zerr = 0;
-    std::unique_ptr<zip_t, ZipCloser> za(zip_open(QFile::encodeName(tempPath).constData(), ZIP_CREATE | ZIP_EXCL, &zerr));
-    if (!za) {
-        zip_error_t ze;
-        zip_error_init_with_code(&ze, zerr);
-        const QString why = QString::fromLocal8Bit(zip_error_strerror(&ze));
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t *buffer = zip_source_buffer_create(nullptr, 0, 0, &ze);
+    if (!buffer) {
+        *why = zipError(&ze);
         zip_error_fini(&ze);
-        return fail(why);
+        return false;
     }
+    zip_t *raw = zip_open_from_source(buffer, ZIP_TRUNCATE, &ze);
+    if (!raw) {
+        *why = zipError(&ze);
+        zip_error_fini(&ze);
+        zip_source_free(buffer);
+        return false;
+    }
+    zip_error_fini(&ze);
+    // The archive's bytes stay in `buffer` after zip_close, to be read out below.
+    zip_source_keep(buffer);
+    std::unique_ptr<zip_source_t, decltype(&zip_source_free)> keptBuffer(buffer, &zip_source_free);
+    std::unique_ptr<zip_t, ZipCloser> za(raw);
     struct Entry {
         const char *name;
         const QByteArray *data;
@@ -263,33 +271,113 @@ OdsWriteStatus writeOds(const QString &path, const std::vector<OdsSheet> &sheets
     };
     for (const Entry &e : entries) {
         zip_source_t *src = zip_source_buffer(za.get(), e.data->constData(), zip_uint64_t(e.data->size()), 0);
-        if (!src)
-            return fail(QString::fromLocal8Bit(zip_strerror(za.get())));
+        if (!src) {
+            *why = QString::fromLocal8Bit(zip_strerror(za.get()));
+            return false;
+        }
         const zip_int64_t idx = zip_file_add(za.get(), e.name, src, ZIP_FL_ENC_UTF_8);
         if (idx < 0) {
             zip_source_free(src);
-            return fail(QString::fromLocal8Bit(zip_strerror(za.get())));
+            *why = QString::fromLocal8Bit(zip_strerror(za.get()));
+            return false;
         }
         // The container's first entry must be stored, uncompressed and without extras.
-        if (zip_set_file_compression(za.get(), zip_uint64_t(idx), e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) < 0)
-            return fail(QString::fromLocal8Bit(zip_strerror(za.get())));
+        if (zip_set_file_compression(za.get(), zip_uint64_t(idx), e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 0) < 0) {
+            *why = QString::fromLocal8Bit(zip_strerror(za.get()));
+            return false;
+        }
         zip_file_extra_field_delete(za.get(), zip_uint64_t(idx), ZIP_EXTRA_FIELD_ALL, ZIP_FL_CENTRAL | ZIP_FL_LOCAL);
     }
-    zip_t *raw = za.release();
-    if (zip_close(raw) < 0) {
-        const QString why = QString::fromLocal8Bit(zip_strerror(raw));
-        zip_discard(raw);
-        QFile::remove(tempPath);
+    if (zip_close(za.get()) < 0) {
+        *why = QString::fromLocal8Bit(zip_strerror(za.get()));
+        return false;
+    }
+    za.release(); // closed: zip_close freed it
+
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(buffer, &st) < 0 || !(st.valid & ZIP_STAT_SIZE) || zip_source_open(buffer) < 0) {
+        *why = zipError(zip_source_error(buffer));
+        return false;
+    }
+    out.resize(qsizetype(st.size));
+    const zip_int64_t n = zip_source_read(buffer, out.data(), st.size);
+    zip_source_close(buffer);
+    if (n < 0 || zip_uint64_t(n) != st.size) {
+        *why = zipError(zip_source_error(buffer));
+        return false;
+    }
+    return true;
+}
+
+// The writer's temporary file for `target`: ".<name>.<12 hex digits>.tmp" beside it.
+// Earlier versions let libzip write it, which put its own ".XXXXXX" after that.
+const QString temporarySuffix = QStringLiteral(".tmp");
+
+QRegularExpression temporaryNamePattern(const QString &documentFileName)
+{
+    return QRegularExpression(QStringLiteral("^\\.%1\\.[0-9a-f]{12}\\.tmp(\\.[A-Za-z0-9]{6})?$")
+                                  .arg(QRegularExpression::escape(documentFileName)));
+}
+
+} // namespace
+
+OdsWriteStatus writeOds(const QString &path, const std::vector<OdsSheet> &sheets, QString *error)
+{
+    auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return OdsWriteStatus::Failed;
+    };
+    if (sheets.empty())
+        return fail(QStringLiteral("a spreadsheet needs at least one sheet"));
+    if (QFileInfo::exists(path))
+        return OdsWriteStatus::AlreadyExists;
+    const QFileInfo target(path);
+    const QString folder = target.absolutePath();
+    if (!QDir().mkpath(folder))
+        return fail(QStringLiteral("the folder %1 cannot be created").arg(QDir::toNativeSeparators(folder)));
+
+    QByteArray bytes;
+    QString why;
+    if (!zipDocument(sheets, bytes, &why))
+        return fail(why);
+
+    // Written beside the document and flushed, then moved into place and the folder
+    // flushed: after a kill or a power cut there is the whole document or none.
+    const QString tempPath = folder + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
+                             + QUuid::createUuid().toString(QUuid::Id128).left(12) + temporarySuffix;
+    if (!durable::writeFile(tempPath, bytes, -1, true, &why)) {
+        durable::removeFile(tempPath, nullptr);
         return fail(why);
     }
-    // rename never replaces: a document that appeared meanwhile is left alone.
-    if (!QFile::rename(tempPath, path)) {
-        QFile::remove(tempPath);
-        if (QFileInfo::exists(path))
+    // The move never replaces: a document that appeared meanwhile is left alone.
+    bool occupied = false;
+    if (!durable::renameWithoutReplacing(tempPath, path, &occupied, &why)) {
+        durable::removeFile(tempPath, nullptr);
+        if (occupied)
             return OdsWriteStatus::AlreadyExists;
-        return fail(QStringLiteral("the file cannot be moved into place"));
+        return fail(QStringLiteral("the file cannot be moved into place: %1").arg(why));
+    }
+    if (!durable::syncFolder(folder, &why)) {
+        // Nobody has seen the new document yet: it goes again rather than count as written
+        // when the disk did not confirm its name.
+        durable::removeFile(path, nullptr);
+        return fail(why);
     }
     return OdsWriteStatus::Written;
+}
+
+int removeOdsWriterLeftovers(const QString &path)
+{
+    const QFileInfo target(path);
+    const QRegularExpression pattern = temporaryNamePattern(target.fileName());
+    int removed = 0;
+    const QStringList names = QDir(target.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names)
+        if (pattern.match(name).hasMatch() && durable::removeFile(target.absolutePath() + QLatin1Char('/') + name, nullptr))
+            ++removed;
+    return removed;
 }
 
 OdsWriteStatus writeOdsWithHeader(const QString &path, const QStringList &header, int sheetCount, QString *error)

@@ -65,10 +65,14 @@ struct OdsSheet {
 };
 
 // Writes a new spreadsheet of `sheets`, every cell a plain text cell (never a formula)
-// and every column formatted as text. Writes to a temporary file beside `path` and moves
-// it into place only when nothing exists there: an existing file is never replaced.
+// and every column formatted as text. Writes to a temporary file beside `path`, flushed
+// to the disk, and moves it into place only when nothing exists there (an existing file
+// is never replaced); the folder is flushed after the move. On failure no file is left.
 enum class OdsWriteStatus { Written, AlreadyExists, Failed };
 OdsWriteStatus writeOds(const QString &path, const std::vector<OdsSheet> &sheets, QString *error = nullptr);
+// Removes the temporary files a write of `path` left when it was stopped (a kill, a power
+// cut); `path` itself is never touched. Returns how many went.
+int removeOdsWriterLeftovers(const QString &path);
 
 // The data document's start: `sheetCount` sheets "Sheet1" … with `header` across row 1.
 OdsWriteStatus writeOdsWithHeader(const QString &path, const QStringList &header, int sheetCount = 3,

@@ -12,6 +12,23 @@
 #include <memory>
 #include <system_error>
 
+// A folder read from a marker file: shown whole up to a length no real folder reaches.
+static QString shownFolder(const QString &folder)
+{
+    constexpr int maxShown = 200;
+    const QString native = QDir::toNativeSeparators(folder);
+    return native.size() <= maxShown ? native : native.left(maxShown) + QStringLiteral("…");
+}
+
+// What a save stopped in a folder the project has left means for the user.
+static QString interruptedElsewhere(const QString &whichSave, const QString &folder)
+{
+    return QStringLiteral("%1 was stopped while its folder was \"%2\", and the project no longer lies there, so its "
+                          "files were left as they are. Make that folder reachable again (move the folder back, or "
+                          "mount its disk there again) and open the project to complete that save.")
+        .arg(whichSave, shownFolder(folder));
+}
+
 QString ProjectFileError::openMessage() const
 {
     const QString file = QDir::toNativeSeparators(path);
@@ -34,6 +51,14 @@ QString ProjectFileError::openMessage() const
                               "hold. Nothing was changed.")
             .arg(reason)
             .arg(maxObjectsOnLabel);
+    case Kind::SavedNotFinished:
+        return QStringLiteral("The project could not be opened: a save of it that was stopped could not be "
+                              "completed on the file \"%1\" (%2). Its files were kept as they are, and the next open "
+                              "completes that save.")
+            .arg(file, reason);
+    case Kind::InterruptedElsewhere:
+        return QStringLiteral("The project could not be opened: %1 Nothing was changed.")
+            .arg(interruptedElsewhere(QStringLiteral("a save of this project"), path));
     default:
         return QStringLiteral("The project could not be opened: %1").arg(reason);
     }
@@ -41,15 +66,49 @@ QString ProjectFileError::openMessage() const
 
 QString ProjectFileError::saveMessage() const
 {
-    if (kind == Kind::WouldNotOpen)
+    const QString file = QDir::toNativeSeparators(path);
+    switch (kind) {
+    case Kind::WouldNotOpen:
         return QStringLiteral("The project could not be saved: the file \"%1\" would not open again (line %2: %3). "
                               "The files of the project were not changed.")
-            .arg(QDir::toNativeSeparators(path))
+            .arg(file)
             .arg(line)
             .arg(reason);
-    return QStringLiteral("The project could not be saved: the file \"%1\" could not be written (%2). "
-                          "The files of the project were not changed.")
-        .arg(QDir::toNativeSeparators(path), reason);
+    case Kind::SavedNotFinished:
+        return QStringLiteral("The project was saved, but its last step failed on the file \"%1\" (%2). The save "
+                              "will be completed the next time the project is opened.")
+            .arg(file, reason);
+    case Kind::Unconfirmed:
+        return QStringLiteral("The project was saved, but the disk did not confirm the file \"%1\" (%2).")
+            .arg(file, reason);
+    case Kind::InterruptedElsewhere:
+        return QStringLiteral("The project could not be saved: %1 The files of the project were not changed.")
+            .arg(interruptedElsewhere(QStringLiteral("an earlier save of this project"), path));
+    default:
+        return QStringLiteral("The project could not be saved: the file \"%1\" could not be written (%2). "
+                              "The files of the project were not changed.")
+            .arg(file, reason);
+    }
+}
+
+QString ProjectFileError::createMessage() const
+{
+    const QString file = QDir::toNativeSeparators(path);
+    switch (kind) {
+    case Kind::SavedNotFinished:
+        return QStringLiteral("The new project was created, but its last step failed on the file \"%1\" (%2). It "
+                              "will be completed the next time the project is opened.")
+            .arg(file, reason);
+    case Kind::Unconfirmed:
+        return QStringLiteral("The new project was created, but the disk did not confirm the file \"%1\" (%2).")
+            .arg(file, reason);
+    case Kind::InterruptedElsewhere:
+        return QStringLiteral("The new project could not be created: %1")
+            .arg(interruptedElsewhere(QStringLiteral("an earlier save of a project of this name"), path));
+    default:
+        return QStringLiteral("The new project could not be created: the file \"%1\" could not be written (%2).")
+            .arg(file, reason);
+    }
 }
 
 const QStringList &ProjectFileSet::objectFolders()
@@ -234,8 +293,18 @@ bool ProjectFileSet::read(ProjectContent &content, ProjectFileError *error) cons
     // A save stopped between its renames is completed (or one stopped before them rolled
     // back) first: the project never opens as part old, part new.
     FileSwitchError why;
-    if (!finishInterruptedSwitch(switchMarkerPath(), paths, &why))
-        return damagedFile(error, why.path, why.reason);
+    if (!finishInterruptedSwitch(switchMarkerPath(), paths, &why)) {
+        if (why.stage == FileSwitchError::Stage::NothingChanged)
+            return damagedFile(error, why.path, why.reason);
+        if (error) {
+            error->kind = why.stage == FileSwitchError::Stage::LeftAlone ? ProjectFileError::Kind::InterruptedElsewhere
+                                                                         : ProjectFileError::Kind::SavedNotFinished;
+            error->path = why.path;
+            error->line = 0;
+            error->reason = why.reason;
+        }
+        return false;
+    }
     ProjectFileBytes bytes;
     for (std::size_t i = 0; i < bytes.size(); ++i)
         if (!readBytes(paths[qsizetype(i)], bytes[i], error))
@@ -265,7 +334,20 @@ QByteArray ProjectFileSet::lineBytes(const std::vector<LineRecord> &records) { r
 static bool switchFailed(ProjectFileError *error, const FileSwitchError &why)
 {
     if (error) {
-        error->kind = ProjectFileError::Kind::NotWritten;
+        switch (why.stage) {
+        case FileSwitchError::Stage::NothingChanged:
+            error->kind = ProjectFileError::Kind::NotWritten;
+            break;
+        case FileSwitchError::Stage::Completes:
+            error->kind = ProjectFileError::Kind::SavedNotFinished;
+            break;
+        case FileSwitchError::Stage::Replaced:
+            error->kind = ProjectFileError::Kind::Unconfirmed;
+            break;
+        case FileSwitchError::Stage::LeftAlone:
+            error->kind = ProjectFileError::Kind::InterruptedElsewhere;
+            break;
+        }
         error->path = why.path;
         error->line = 0;
         error->reason = why.reason;

@@ -29,15 +29,35 @@ struct ProjectContent {
 // Where and why a project's files could not be read or written.
 struct ProjectFileError {
     // WouldNotOpen: a save refused because the files it would write do not read back.
-    enum class Kind { None, Missing, Damaged, NotWritten, TooManyObjects, WouldNotOpen };
+    // SavedNotFinished: the new files are complete on disk, but a step after that failed
+    // (in the save, or in the open that completes it); the next open (or save) puts them
+    // in place. Unconfirmed: a file was replaced, but
+    // the disk did not confirm it. InterruptedElsewhere: a save stopped while the project
+    // folder was at `path`, which is no longer where it lies; its files were left alone.
+    enum class Kind {
+        None,
+        Missing,
+        Damaged,
+        NotWritten,
+        TooManyObjects,
+        WouldNotOpen,
+        SavedNotFinished,
+        Unconfirmed,
+        InterruptedElsewhere
+    };
     Kind kind = Kind::None;
     QString path; // the file concerned
     int line = 0; // 1-based line of a damaged record, 0 when not about one line
     QString reason;
 
-    // The sentence shown to the user in a "Lintavo" message.
+    // The sentence shown to the user in a "Lintavo" message, for an open, a save, and
+    // the creation of a new project.
     QString openMessage() const;
     QString saveMessage() const;
+    QString createMessage() const;
+    // True when the project's files were changed although the operation failed: they hold
+    // the new content (or will, after the next open).
+    bool filesChanged() const { return kind == Kind::SavedNotFinished || kind == Kind::Unconfirmed; }
 };
 
 // The bytes of the seven files, in the order of ProjectFileSet::allPaths(): the settings
@@ -85,8 +105,10 @@ public:
                       ProjectFileError *error);
     // The bytes that write() puts on disk for a content.
     static ProjectFileBytes bytesOf(const ProjectContent &content);
-    // Writes all seven files or none: on failure the files keep their old contents. A
-    // content whose files would not read back (parse) is refused before anything is written.
+    // Writes all seven files or none. On failure the files keep their old contents, unless
+    // the new set was already complete on disk (error kind SavedNotFinished: the next open
+    // puts it in place). A content whose files would not read back (parse) is refused
+    // before anything is written.
     bool write(const ProjectContent &content, ProjectFileError *error) const;
     // Creates the seven files empty, all or none replaced (same rule as write).
     bool createEmpty(ProjectFileError *error) const;

@@ -236,9 +236,12 @@ TEST_F(WorkspaceProjectHostTest, ADataDocumentThatCannotBeWrittenStopsTheSaveWit
     EXPECT_TRUE(QFile::exists(projectFolder() + "/005/doc.bar"));
     ASSERT_FALSE(messages.entries.isEmpty());
     EXPECT_FALSE(messages.texts().contains("The data was saved correctly"));
-    EXPECT_TRUE(messages.entries.last().text.startsWith(
-        "The project files were saved, but the data document could not be created: "))
-        << messages.texts().join("; ").toStdString();
+    const QString text = messages.entries.last().text;
+    EXPECT_TRUE(text.startsWith("The project files were saved, but the data document could not be created: "))
+        << text.toStdString();
+    // Each fault is said once, with the file it concerns.
+    EXPECT_EQ(text.count("could not be created"), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(dataDocumentPath("doc")))) << text.toStdString();
     // The Save button keeps its state: the command stopped before the saved state.
     EXPECT_FALSE(a.calc.newButton->isEnabled());
 }

@@ -2,6 +2,8 @@
 #include "platform/documentsfolders.h"
 #include "platform/filedialog.h"
 #include "project/projectcommands.h"
+#include "storage/datadocument.h"
+#include "storage/durablefile.h"
 #include "storage/projectsession.h"
 #include "support/temphome.h"
 
@@ -9,6 +11,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -316,6 +321,123 @@ TEST_F(ProjectCommandsTest, AFailingDataDocumentStopsTheCommandWithAMessage)
               QStringList({"The project files were saved, but the data document could not be created: no office suite"}));
     EXPECT_FALSE(host.log.contains("applyStatesAfterSave"));
     EXPECT_FALSE(host.log.contains("showCalc"));
+}
+
+TEST_F(ProjectCommandsTest, ASaveOnAFailingDiskSaysWhatItLeft)
+{
+    // One file call of the save fails as a failing disk makes it fail. Before the new set
+    // is complete on disk nothing changed, and the message says so; after that the
+    // project is saved, and the message says that the next open completes it.
+    struct Case {
+        FileCall call;
+        int error;
+        const char *why;
+        bool saved;
+    };
+    const Case cases[] = {
+        {FileCall::Write, ENOSPC, "No space left on device", false},
+        {FileCall::ChangeMode, EPERM, "its permissions could not be kept: Operation not permitted", false},
+        {FileCall::SyncFile, EIO, "it could not be flushed to the disk: Input/output error", false},
+        {FileCall::SyncFolder, EIO, "its folder could not be flushed to the disk: Input/output error", false},
+        {FileCall::Rename, EIO, "Input/output error", true},
+    };
+    struct ScopedUmask {
+        mode_t old = ::umask(022);
+        ~ScopedUmask() { ::umask(old); }
+    } umask;
+    fillDesign(host);
+    session.projectFileName = "shelf.bar";
+    const QString settings = QDir::toNativeSeparators(project("shelf.bar"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        host.texts[0].caption = "before";
+        commands.paneSaveProject();
+        // Bits the umask would cut: keeping them takes an fchmod.
+        for (const QString &path : ProjectFileSet::inProjectFolder(defaultBaseFolder(), "shelf.bar").allPaths())
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+        const auto before = snapshot(documentsRoot());
+
+        host.texts[0].caption = "after";
+        host.log.clear();
+        messages.clear();
+        failFileCallForTesting({c.call, 0, c.error});
+        commands.RibbonSaveProject();
+        EXPECT_TRUE(fileCallFailedForTesting());
+        stopFailingFileCallsForTesting();
+        if (c.saved) {
+            EXPECT_EQ(messages.texts(),
+                      QStringList{"The project was saved, but its last step failed on the file \"" + settings + "\" ("
+                                  + c.why + "). The save will be completed the next time the project is opened."});
+            EXPECT_TRUE(host.log.contains("applyStatesAfterSave"));
+        } else {
+            EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: the file \"" + settings
+                                                    + "\" could not be written (" + c.why
+                                                    + "). The files of the project were not changed."});
+            EXPECT_FALSE(host.log.contains("applyStatesAfterSave"));
+            EXPECT_EQ(snapshot(documentsRoot()), before);
+        }
+
+        FakeProjectHost opened;
+        ProjectSession openedSession;
+        ProjectCommands openCommands(opened, openedSession);
+        dialogs.answers << project("shelf.bar");
+        messages.clear();
+        openCommands.RibbonOpenProject();
+        EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+        ASSERT_EQ(opened.texts.size(), 2u);
+        EXPECT_EQ(opened.texts[0].caption, c.saved ? "after" : "before");
+    }
+
+    // A new project over a name, stopped after its files were complete, is created.
+    messages.answers << MsgAnswer::Ok << MsgAnswer::Yes;
+    dialogs.answers << project("shelf.bar");
+    messages.clear();
+    failFileCallForTesting({FileCall::Rename, 2, EIO});
+    commands.paneNewProject();
+    stopFailingFileCallsForTesting();
+    ASSERT_FALSE(messages.entries.isEmpty());
+    EXPECT_EQ(messages.entries.last().text,
+              "The new project was created, but its last step failed on the file \""
+                  + QDir::toNativeSeparators(objectFile("001", "shelf.bar"))
+                  + "\" (Input/output error). It will be completed the next time the project is opened.");
+    EXPECT_EQ(session.projectFileName, "shelf.bar");
+    ProjectContent content;
+    ProjectFileError error;
+    ASSERT_TRUE(ProjectFileSet::inProjectFolder(defaultBaseFolder(), "shelf.bar").read(content, &error));
+    EXPECT_TRUE(content.texts.empty());
+}
+
+TEST_F(ProjectCommandsTest, WhatAStoppedDataDocumentCreationLeftGoesAtTheNextSaveOrOpen)
+{
+    fillDesign(host);
+    session.projectFileName = "shelf.bar";
+    commands.paneSaveProject();
+    // The writer's temporary files beside the document, as a kill leaves them, and files
+    // that only look alike.
+    const QStringList ours = {".shelf.ods.0123456789ab.tmp", ".shelf.ods.a1b2c3d4e5f6.tmp.Xy12Zq"};
+    const QStringList others = {"shelf.ods",       ".shelf.ods.0123456789ab.tmp.keep", ".other.ods.0123456789ab.tmp",
+                                ".shelf.ods.tmp", "shelf.ods.0123456789ab.tmp",       ".shelf.bar.0123456789ab.tmp"};
+    auto leave = [&](const QStringList &names) {
+        for (const QString &name : names)
+            writeFile(calcFolder() + "/" + name, "left");
+    };
+    auto present = [&] {
+        QStringList names = QDir(calcFolder()).entryList(QDir::Files | QDir::Hidden);
+        names.sort();
+        return names;
+    };
+    QStringList remaining = others;
+    remaining.sort();
+
+    leave(ours + others);
+    commands.paneSaveProject();
+    EXPECT_EQ(present(), remaining);
+
+    leave(ours);
+    dialogs.answers << project("shelf.bar");
+    commands.paneOpenProject();
+    EXPECT_EQ(present(), remaining);
+    EXPECT_EQ(readAll(calcFolder() + "/shelf.ods"), QByteArray("left"));
 }
 
 TEST_F(ProjectCommandsTest, RibbonSaveWithoutAProjectNameRunsSaveAs)

@@ -2,6 +2,7 @@
 #include "platform/documentsfolders.h"
 #include "storage/datadocument.h"
 #include "storage/datagrid.h"
+#include "storage/durablefile.h"
 #include "support/temphome.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <limits>
 
 namespace {
@@ -135,12 +137,46 @@ TEST_F(DataDocumentTest, CreateWithEmptyFieldListAndUnwritableFolder)
     ASSERT_EQ(messages.entries.size(), 1);
     EXPECT_TRUE(messages.entries.first().text.startsWith("The data document could not be created"));
 
-    // A caller that reports failures itself gets the reason instead of a message.
+    // A caller that reports failures itself gets the reason instead of a message: which
+    // file and why, not a sentence of its own that the caller's would repeat.
     messages.clear();
     QString why;
     EXPECT_EQ(CreateDataDocument("Shop", fieldsOf({"Code"}), true, &why), CreateDataDocumentResult::Failed);
-    EXPECT_TRUE(why.startsWith("The data document could not be created"));
+    EXPECT_TRUE(why.startsWith("the file \"" + QDir::toNativeSeparators(dataDocumentPath("Shop")) + "\" could not be written ("))
+        << why.toStdString();
+    EXPECT_FALSE(why.contains("data document")) << why.toStdString();
     EXPECT_TRUE(messages.entries.isEmpty());
+}
+
+TEST_F(DataDocumentTest, ADocumentTheDiskDidNotConfirmIsNotCreatedAndLeavesNoFile)
+{
+    // Written beside its place and flushed, moved into place, its folder flushed: a call
+    // of these that fails is a document not created, and no file of it stays.
+    struct Case {
+        FileCall call;
+        const char *why;
+    };
+    const Case cases[] = {
+        {FileCall::Write, "Input/output error"},
+        {FileCall::SyncFile, "it could not be flushed to the disk: Input/output error"},
+        {FileCall::Rename, "the file cannot be moved into place: Input/output error"},
+        {FileCall::SyncFolder, "its folder could not be flushed to the disk: Input/output error"},
+    };
+    const QString where = QDir::toNativeSeparators(dataDocumentPath("Shop"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.why);
+        QString why;
+        failFileCallForTesting({c.call, 0, EIO});
+        EXPECT_EQ(CreateDataDocument("Shop", fieldsOf({"Code"}), true, &why), CreateDataDocumentResult::Failed);
+        EXPECT_TRUE(fileCallFailedForTesting());
+        stopFailingFileCallsForTesting();
+        EXPECT_EQ(why, "the file \"" + where + "\" could not be written (" + c.why + ")");
+        EXPECT_EQ(QDir(calcFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+        EXPECT_TRUE(launcher.opened.isEmpty());
+    }
+    EXPECT_EQ(CreateDataDocument("Shop", fieldsOf({"Code"}), false), CreateDataDocumentResult::Created);
+    EXPECT_EQ(QDir(calcFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Shop.ods"});
+    EXPECT_TRUE(readOdsSheet(dataDocumentPath("Shop"), 0, 1).ok());
 }
 
 TEST_F(DataDocumentTest, OpenMissingDocumentAndMissingOfficeSuite)

@@ -1,6 +1,7 @@
 // A save stopped at any moment (a kill, a power cut), simulated by stopping the switch of
 // the seven files after k steps: the project opens whole, old or new, and no file is left
 // beside it.
+#include "storage/durablefile.h"
 #include "storage/fileswitch.h"
 #include "storage/projectfileset.h"
 #include "support/temphome.h"
@@ -8,7 +9,12 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QMap>
+#include <QUrl>
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <sys/stat.h>
 
 namespace {
 
@@ -59,6 +65,7 @@ protected:
     void TearDown() override
     {
         stopFileSwitchesForTesting({});
+        stopFailingFileCallsForTesting();
         TempHomeTest::TearDown();
     }
 
@@ -83,12 +90,36 @@ protected:
         QFile f(set.allPaths()[file]);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
     }
-    ProjectFileBytes opened()
+    ProjectFileBytes opened() { return openedAt(set); }
+    ProjectFileBytes openedAt(const ProjectFileSet &at)
     {
         ProjectContent content;
         ProjectFileError error;
-        EXPECT_TRUE(set.read(content, &error)) << error.openMessage().toStdString();
+        EXPECT_TRUE(at.read(content, &error)) << error.openMessage().toStdString();
         return ProjectFileSet::bytesOf(content);
+    }
+    // Every file below the home folder with its bytes, to show that nothing changed.
+    QMap<QString, QByteArray> snapshot() const
+    {
+        QMap<QString, QByteArray> files;
+        for (const QString &path : filesOnDisk()) {
+            QFile f(path);
+            files[path] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+        }
+        return files;
+    }
+    // The marker an earlier version wrote: the targets by absolute path (as they lay
+    // under `base`), closed by "end" when `complete`.
+    void writeAbsoluteMarker(const QString &base, bool complete) const
+    {
+        QByteArray content = "LintavoOpen file switch\n";
+        for (const QString &target : ProjectFileSet::inProjectFolder(base, "shop.bar").allPaths())
+            content += QUrl::toPercentEncoding(target, "/") + '\n';
+        if (complete)
+            content += "end\n";
+        QFile marker(set.switchMarkerPath());
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(marker.write(content), content.size());
     }
 
     const ProjectFileSet set = ProjectFileSet::inProjectFolder(homePath(), "shop.bar");
@@ -167,4 +198,324 @@ TEST_F(ProjectSwitch, ASaveAfterAStoppedOneLeavesItsOwnSetWhole)
     stopFileSwitchesForTesting({});
     EXPECT_EQ(opened(), ProjectFileSet::bytesOf(ProjectContent{}));
     EXPECT_EQ(filesOnDisk(), projectFiles());
+}
+
+TEST_F(ProjectSwitch, AFolderMovedAfterAStoppedSaveOpensWholeWhereItNowLies)
+{
+    // A documents folder renamed, or a disk mounted elsewhere, between the stop and the
+    // next open: the marker names its files relative to itself and still finds them.
+    const ProjectFileBytes oldBytes = ProjectFileSet::bytesOf(oldSet);
+    const ProjectFileBytes newBytes = ProjectFileSet::bytesOf(newSet);
+    const QString movedBase = homePath() + "/elsewhere";
+    const ProjectFileSet moved = ProjectFileSet::inProjectFolder(movedBase, "shop.bar");
+    struct Case {
+        FileSwitchStop stop;
+        bool opensNew;
+    };
+    std::vector<Case> cases;
+    for (int written = 0; written <= 7; ++written)
+        cases.push_back({{written, -1}, false});
+    for (int renames = 0; renames <= 6; ++renames)
+        cases.push_back({{-1, renames}, true});
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stop.afterTemporaryFiles << " " << c.stop.afterRenames);
+        ProjectFileError error;
+        ASSERT_TRUE(set.write(oldSet, &error)) << error.saveMessage().toStdString();
+        stopFileSwitchesForTesting(c.stop);
+        EXPECT_FALSE(set.write(newSet, &error));
+        stopFileSwitchesForTesting({});
+
+        ASSERT_TRUE(QDir().mkpath(movedBase));
+        ASSERT_TRUE(QDir().rename(homePath() + "/project", movedBase + "/project"));
+        EXPECT_EQ(openedAt(moved), c.opensNew ? newBytes : oldBytes);
+        QStringList expected = moved.allPaths();
+        expected.sort();
+        EXPECT_EQ(filesOnDisk(), expected);
+        ASSERT_TRUE(QDir().rename(movedBase + "/project", homePath() + "/project"));
+    }
+}
+
+TEST_F(ProjectSwitch, AnEarlierMarkerNamingAbsolutePathsIsFollowedWhileThePathsHold)
+{
+    // Stopped between the renames, or while the marker was written, by an earlier version
+    // that named the files by absolute path; the folder has not moved since.
+    const ProjectFileBytes newBytes = ProjectFileSet::bytesOf(newSet);
+    const ProjectFileBytes oldBytes = ProjectFileSet::bytesOf(oldSet);
+    ProjectFileError error;
+    for (int renames = 0; renames <= 6; ++renames) {
+        SCOPED_TRACE(renames);
+        ASSERT_TRUE(set.write(oldSet, &error));
+        stopFileSwitchesForTesting({-1, renames});
+        EXPECT_FALSE(set.write(newSet, &error));
+        stopFileSwitchesForTesting({});
+        writeAbsoluteMarker(homePath(), true);
+        EXPECT_EQ(opened(), newBytes);
+        EXPECT_EQ(filesOnDisk(), projectFiles());
+    }
+
+    // The paths may be spelt another way (here through a link to the documents folder):
+    // they still lead to these very files.
+    ASSERT_TRUE(set.write(oldSet, &error));
+    stopFileSwitchesForTesting({-1, 2});
+    EXPECT_FALSE(set.write(newSet, &error));
+    stopFileSwitchesForTesting({});
+    const QString link = homePath() + "/link";
+    ASSERT_TRUE(QFile::link(homePath(), link));
+    writeAbsoluteMarker(link, true);
+    EXPECT_EQ(opened(), newBytes);
+    ASSERT_TRUE(QFile::remove(link));
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+
+    // A marker cut short by the stop: the old files were never touched.
+    ASSERT_TRUE(set.write(oldSet, &error));
+    stopFileSwitchesForTesting({7, -1});
+    EXPECT_FALSE(set.write(newSet, &error));
+    stopFileSwitchesForTesting({});
+    writeAbsoluteMarker(homePath(), false);
+    EXPECT_EQ(opened(), oldBytes);
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+}
+
+TEST_F(ProjectSwitch, AnEarlierMarkerWhosePathsLeadElsewhereIsLeftAloneWithAMessage)
+{
+    // An earlier version stopped between its renames; then the folder moved. Its marker
+    // names the old place: what holds the only complete new set cannot be told apart, so
+    // nothing is renamed or removed until the folder is back.
+    ProjectFileError error;
+    stopFileSwitchesForTesting({-1, 3});
+    EXPECT_FALSE(set.write(newSet, &error));
+    stopFileSwitchesForTesting({});
+    writeAbsoluteMarker(homePath(), true);
+
+    const QString movedBase = homePath() + "/elsewhere";
+    const ProjectFileSet moved = ProjectFileSet::inProjectFolder(movedBase, "shop.bar");
+    ASSERT_TRUE(QDir().mkpath(movedBase));
+    ASSERT_TRUE(QDir().rename(homePath() + "/project", movedBase + "/project"));
+    // Folders of the same names at the old place are other folders, not these.
+    for (const QString &folder : ProjectFileSet::objectFolders())
+        ASSERT_TRUE(QDir().mkpath(homePath() + "/project/" + folder));
+    const auto before = snapshot();
+
+    const QString expectedWhy =
+        "an earlier save of this project was stopped while its folder was \"" + QDir::toNativeSeparators(homePath())
+        + "/project\", and the project no longer lies there, so its files were left as they are. Make that folder "
+          "reachable again (move the folder back, or mount its disk there again) and open the project to complete "
+          "that save.";
+    ProjectContent content;
+    EXPECT_FALSE(moved.read(content, &error));
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::InterruptedElsewhere);
+    EXPECT_EQ(error.openMessage(), "The project could not be opened: a save of this project was stopped while its "
+                                   "folder was \"" + QDir::toNativeSeparators(homePath()) +
+                                       "/project\", and the project no longer lies there, so its files were left as "
+                                       "they are. Make that folder reachable again (move the folder back, or mount its "
+                                       "disk there again) and open the project to complete that save. Nothing was "
+                                       "changed.");
+    EXPECT_EQ(snapshot(), before);
+    EXPECT_FALSE(moved.write(oldSet, &error));
+    EXPECT_EQ(error.saveMessage(),
+              "The project could not be saved: " + expectedWhy + " The files of the project were not changed.");
+    EXPECT_EQ(snapshot(), before);
+
+    // Back where it was, the stopped save completes.
+    ASSERT_TRUE(QDir(homePath() + "/project").removeRecursively());
+    ASSERT_TRUE(QDir().rename(movedBase + "/project", homePath() + "/project"));
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+}
+
+namespace {
+
+const char *callName(FileCall call)
+{
+    switch (call) {
+    case FileCall::Write:
+        return "write";
+    case FileCall::ChangeMode:
+        return "fchmod";
+    case FileCall::SyncFile:
+        return "fsync of a file";
+    case FileCall::SyncFolder:
+        return "fsync of a folder";
+    case FileCall::Rename:
+        return "rename";
+    case FileCall::Remove:
+        return "unlink";
+    }
+    return "?";
+}
+
+// Sets the process's umask for one test.
+struct ScopedUmask {
+    explicit ScopedUmask(mode_t mask) : old(::umask(mask)) {}
+    ~ScopedUmask() { ::umask(old); }
+    mode_t old;
+};
+
+mode_t modeOf(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+} // namespace
+
+TEST_F(ProjectSwitch, EveryFailingFileCallOfASaveIsReportedAsWhatItLeft)
+{
+    // Each file call of a save fails in turn, as a failing disk makes it fail. Before the
+    // marker the save says that nothing changed, and nothing did; after it the save says
+    // that the project was saved and will be completed, and the next open gives the new set.
+    const ScopedUmask umask(022);
+    const ProjectFileBytes oldBytes = ProjectFileSet::bytesOf(oldSet);
+    const ProjectFileBytes newBytes = ProjectFileSet::bytesOf(newSet);
+    int notChanged = 0, completedLater = 0;
+    for (FileCall call : {FileCall::Write, FileCall::ChangeMode, FileCall::SyncFile, FileCall::SyncFolder,
+                          FileCall::Rename, FileCall::Remove}) {
+        bool unsaidBefore = false;
+        for (int occurrence = 0;; ++occurrence) {
+            SCOPED_TRACE(testing::Message() << callName(call) << " " << occurrence);
+            ASSERT_LT(occurrence, 40);
+            ProjectFileError error;
+            ASSERT_TRUE(set.write(oldSet, &error)) << error.saveMessage().toStdString();
+            // Bits the umask would cut: keeping them takes an fchmod.
+            for (const QString &path : set.allPaths())
+                ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+
+            failFileCallForTesting({call, occurrence, EIO});
+            const bool saved = set.write(newSet, &error);
+            const bool failed = fileCallFailedForTesting();
+            stopFailingFileCallsForTesting();
+            if (!failed) {
+                EXPECT_TRUE(saved) << error.saveMessage().toStdString();
+                break; // the save makes no more calls of this kind
+            }
+            EXPECT_FALSE(unsaidBefore) << "only the last call of a save may fail unsaid";
+            if (saved) {
+                // Only the flush after the marker's removal may fail unsaid: the set is in
+                // place whatever becomes of the marker. It is the last call of a save.
+                EXPECT_EQ(call, FileCall::SyncFolder);
+                unsaidBefore = true;
+                EXPECT_EQ(opened(), newBytes);
+                continue;
+            }
+            const QString message = error.saveMessage();
+            EXPECT_TRUE(message.contains("Input/output error")) << message.toStdString();
+            if (error.kind == ProjectFileError::Kind::NotWritten) {
+                ++notChanged;
+                EXPECT_TRUE(message.startsWith("The project could not be saved: the file \"")) << message.toStdString();
+                EXPECT_TRUE(message.endsWith("The files of the project were not changed.")) << message.toStdString();
+                EXPECT_EQ(filesOnDisk(), projectFiles());
+                for (int i = 0; i < 7; ++i)
+                    EXPECT_EQ(onDisk(i), oldBytes[size_t(i)]) << i;
+                EXPECT_EQ(opened(), oldBytes);
+            } else {
+                ++completedLater;
+                EXPECT_EQ(error.kind, ProjectFileError::Kind::SavedNotFinished);
+                EXPECT_TRUE(message.startsWith("The project was saved, but its last step failed on the file \""))
+                    << message.toStdString();
+                EXPECT_TRUE(message.endsWith("The save will be completed the next time the project is opened."))
+                    << message.toStdString();
+                EXPECT_EQ(opened(), newBytes);
+            }
+            EXPECT_EQ(filesOnDisk(), projectFiles());
+            for (const QString &path : set.allPaths())
+                EXPECT_EQ(modeOf(path), 0664u) << path.toStdString();
+        }
+    }
+    EXPECT_GT(notChanged, 0);
+    EXPECT_GT(completedLater, 0);
+}
+
+TEST_F(ProjectSwitch, ASaveKeepsThePermissionsOfEachFile)
+{
+    // Bits the user gave the files stay, the ones the umask would cut included; new files
+    // get what the umask allows, as any file the user's programs make.
+    const ScopedUmask umask(022);
+    const mode_t modes[7] = {0640, 0600, 0664, 0666, 0644, 0660, 0604};
+    for (int i = 0; i < 7; ++i)
+        ASSERT_EQ(::chmod(QFile::encodeName(set.allPaths()[i]).constData(), modes[i]), 0);
+    ProjectFileError error;
+    ASSERT_TRUE(set.write(newSet, &error)) << error.saveMessage().toStdString();
+    ASSERT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(modeOf(set.allPaths()[i]), modes[i]) << set.allPaths()[i].toStdString();
+
+    ::umask(077);
+    const ProjectFileSet fresh = ProjectFileSet::inProjectFolder(homePath(), "private.bar");
+    ASSERT_TRUE(fresh.write(newSet, &error)) << error.saveMessage().toStdString();
+    for (const QString &path : fresh.allPaths())
+        EXPECT_EQ(modeOf(path), 0600u) << path.toStdString();
+}
+
+TEST_F(ProjectSwitch, AnOpenThatCannotCompleteAStoppedSaveKeepsItForTheNextOne)
+{
+    ProjectFileError error;
+    stopFileSwitchesForTesting({-1, 2});
+    EXPECT_FALSE(set.write(newSet, &error));
+    stopFileSwitchesForTesting({});
+    const QStringList stopped = filesOnDisk();
+
+    // The third file cannot be renamed into place now: the open stops, with the files that
+    // hold the rest of the new set and the marker that names them.
+    failFileCallForTesting({FileCall::Rename, 0, EIO});
+    ProjectContent content;
+    EXPECT_FALSE(set.read(content, &error));
+    stopFailingFileCallsForTesting();
+    EXPECT_EQ(error.openMessage(),
+              "The project could not be opened: a save of it that was stopped could not be completed on the file \""
+                  + QDir::toNativeSeparators(set.allPaths()[2])
+                  + "\" (Input/output error). Its files were kept as they are, and the next open completes that save.");
+    EXPECT_EQ(filesOnDisk(), stopped);
+
+    // A save meanwhile changes nothing and says why.
+    failFileCallForTesting({FileCall::Rename, 0, EIO});
+    EXPECT_FALSE(set.write(oldSet, &error));
+    stopFailingFileCallsForTesting();
+    EXPECT_EQ(error.saveMessage(), "The project could not be saved: the file \""
+                                       + QDir::toNativeSeparators(set.allPaths()[2])
+                                       + "\" could not be written (an interrupted save could not be completed: "
+                                         "Input/output error). The files of the project were not changed.");
+    EXPECT_EQ(filesOnDisk(), stopped);
+
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+}
+
+TEST_F(ProjectSwitch, AMarkerNamingFilesOutsideItsFolderMovesNothing)
+{
+    // A marker is a file on disk like any other: one that names files above its folder,
+    // by absolute path somewhere else or by "..", renames and removes nothing there.
+    const QString victim = homePath() + "/victim";
+    const QByteArray victimBytes = "keep me";
+    const QStringList hostile = {"../victim", "000/../../victim", QUrl::toPercentEncoding(victim, "/"),
+                                 "000/001/victim", "./victim", ""};
+    for (const QString &name : hostile) {
+        for (const bool complete : {true, false}) {
+            SCOPED_TRACE(testing::Message() << name.toStdString() << (complete ? " complete" : " cut short"));
+            for (const QString &path : {victim, switchTemporaryPath(victim)}) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(path == victim ? victimBytes : QByteArray("new"));
+            }
+            QFile marker(set.switchMarkerPath());
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            marker.write("LintavoOpen file switch, names relative to this folder\n" + name.toUtf8() + "\n"
+                         + (complete ? "end\n" : ""));
+            marker.close();
+
+            ProjectContent content;
+            ProjectFileError error;
+            const bool read = set.read(content, &error);
+            EXPECT_EQ(read, !complete) << error.openMessage().toStdString();
+            if (complete)
+                EXPECT_EQ(error.openMessage(),
+                          "The project could not be opened: the file \"" + QDir::toNativeSeparators(set.switchMarkerPath())
+                              + "\" is damaged (it names files outside its folder, so the files were left as they "
+                                "are). Nothing was changed.");
+            QFile f(victim);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), victimBytes);
+            EXPECT_TRUE(QFile::exists(switchTemporaryPath(victim)));
+            QFile::remove(set.switchMarkerPath());
+        }
+    }
 }

@@ -1,0 +1,174 @@
+#include "storage/durablefile.h"
+
+#include <QFile>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct Injection {
+    bool armed = false;
+    bool fired = false;
+    FileCallFailure failure;
+    std::array<int, 6> calls{};
+};
+Injection injection;
+
+// True when the test hook makes this call fail; errno is then set as the call would set it.
+bool injectedFailure(FileCall call)
+{
+    if (!injection.armed)
+        return false;
+    int &count = injection.calls[std::size_t(call)];
+    if (call != injection.failure.call || count++ != injection.failure.occurrence)
+        return false;
+    injection.armed = false;
+    injection.fired = true;
+    errno = injection.failure.error;
+    return true;
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+bool failed(QString *reason, const QString &why)
+{
+    if (reason)
+        *reason = why;
+    return false;
+}
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+} // namespace
+
+void failFileCallForTesting(const FileCallFailure &failure)
+{
+    injection = Injection{};
+    injection.armed = true;
+    injection.failure = failure;
+}
+
+void stopFailingFileCallsForTesting()
+{
+    injection = Injection{};
+}
+
+bool fileCallFailedForTesting()
+{
+    return injection.fired;
+}
+
+namespace durable {
+
+bool writeFile(const QString &path, const QByteArray &bytes, int mode, bool exclusive, QString *reason)
+{
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (exclusive ? O_EXCL : O_TRUNC);
+    const int fd = ::open(nativePath(path).constData(), flags, 0666);
+    if (fd < 0)
+        return failed(reason, systemError(errno));
+    auto closeFailed = [&](const QString &why) {
+        ::close(fd);
+        return failed(reason, why);
+    };
+    const char *data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = injectedFailure(FileCall::Write) ? -1 : ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return closeFailed(systemError(errno));
+        }
+        data += n;
+        left -= n;
+    }
+    if (mode >= 0) {
+        // The mode given to open is cut by the umask: a replaced file keeps its own bits
+        // exactly. Only a change that is needed can fail the write.
+        struct stat st;
+        if (::fstat(fd, &st) != 0)
+            return closeFailed(systemError(errno));
+        if (mode_t(st.st_mode & 07777) != mode_t(mode)
+            && (injectedFailure(FileCall::ChangeMode) || ::fchmod(fd, mode_t(mode)) != 0))
+            return closeFailed(QStringLiteral("its permissions could not be kept: %1").arg(systemError(errno)));
+    }
+    if (injectedFailure(FileCall::SyncFile) || ::fsync(fd) != 0)
+        return closeFailed(QStringLiteral("it could not be flushed to the disk: %1").arg(systemError(errno)));
+    if (::close(fd) != 0)
+        return failed(reason, systemError(errno));
+    return true;
+}
+
+bool syncFolder(const QString &folder, QString *reason)
+{
+    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return failed(reason, QStringLiteral("its folder could not be flushed to the disk: %1").arg(systemError(errno)));
+    const bool synced = !injectedFailure(FileCall::SyncFolder) && ::fsync(fd) == 0;
+    const int code = errno;
+    ::close(fd);
+    if (!synced)
+        return failed(reason, QStringLiteral("its folder could not be flushed to the disk: %1").arg(systemError(code)));
+    return true;
+}
+
+bool renameFile(const QString &from, const QString &to, QString *reason)
+{
+    if (injectedFailure(FileCall::Rename) || ::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
+        return failed(reason, systemError(errno));
+    return true;
+}
+
+bool renameWithoutReplacing(const QString &from, const QString &to, bool *occupied, QString *reason)
+{
+    *occupied = false;
+    const QByteArray source = nativePath(from);
+    const QByteArray target = nativePath(to);
+    if (injectedFailure(FileCall::Rename))
+        return failed(reason, systemError(errno));
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) {
+        *occupied = errno == EEXIST;
+        return failed(reason, systemError(errno));
+    }
+    // A file system without that rename: a hard link is made only where no name is, and
+    // one without hard links (FAT) gets the check and the rename one after the other.
+    if (::link(source.constData(), target.constData()) == 0) {
+        ::unlink(source.constData());
+        return true;
+    }
+    if (errno == EEXIST) {
+        *occupied = true;
+        return failed(reason, systemError(errno));
+    }
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0) {
+        *occupied = true;
+        return failed(reason, systemError(EEXIST));
+    }
+    if (::rename(source.constData(), target.constData()) != 0)
+        return failed(reason, systemError(errno));
+    return true;
+}
+
+bool removeFile(const QString &path, QString *reason)
+{
+    if (injectedFailure(FileCall::Remove) || (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT))
+        return failed(reason, systemError(errno));
+    return true;
+}
+
+} // namespace durable
