@@ -26,6 +26,12 @@ namespace {
 // The page display's place in the window, twips; resizing the window leaves it there.
 constexpr int kDisplayLeft = 600, kDisplayTop = 0, kDisplayWidth = 19455, kDisplayHeight = 10095;
 constexpr int kIconTwips = 480;
+
+QRect designedDisplay()
+{
+    return QRect(twipsToPixels(kDisplayLeft), twipsToPixels(kDisplayTop), twipsToPixels(kDisplayWidth),
+                 twipsToPixels(kDisplayHeight));
+}
 } // namespace
 
 PrintWindow::PrintWindow(QWidget *parent) : QWidget(parent, Qt::Window)
@@ -41,7 +47,7 @@ PrintWindow::PrintWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     auto *display = new QWidget(this);
     m_display = display;
     display->setObjectName(QStringLiteral("frDisplay"));
-    placeDisplay();
+    display->setGeometry(designedDisplay());
     auto *col = new QVBoxLayout(display);
     col->setContentsMargins(0, 4, 0, 0);
     auto *bar = new QHBoxLayout;
@@ -221,19 +227,12 @@ bool PrintWindow::exportPdf(const QString &path, const PrintProgress &progress)
     return file.commit();
 }
 
-void PrintWindow::placeDisplay()
-{
-    // The display keeps its place and size where the window has room for them; in a smaller
-    // window it ends at the window's edges, so that its buttons and scroll bar stay in sight.
-    const QRect designed(twipsToPixels(kDisplayLeft), twipsToPixels(kDisplayTop), twipsToPixels(kDisplayWidth),
-                         twipsToPixels(kDisplayHeight));
-    m_display->setGeometry(designed.intersected(rect()));
-}
-
 void PrintWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeDisplay();
+    // The display keeps its place and size where the window has room for them; in a smaller
+    // window it ends at the window's edges, so that its buttons and scroll bar stay in sight.
+    m_display->setGeometry(designedDisplay().intersected(rect()));
 }
 
 void PrintWindow::closeEvent(QCloseEvent *event)

@@ -43,7 +43,6 @@ protected:
 private:
     PrintProgress progressDialog(const QString &text, int pages, std::unique_ptr<class QProgressDialog> &dialog);
     void showPageNumber(int page);
-    void placeDisplay();
 
     PrintDocument m_document;
     QWidget *m_display = nullptr; // the page display: the buttons and the pages
