@@ -42,6 +42,18 @@ struct PrintFixture {
         job.applyStartPalette = [this] { ++paletteRuns; };
         job.showLayoutPane = [this] { ++layoutShown; };
     }
+    // A Code 128 barcode bound to the records' first column, 45 mm wide near the label's corner.
+    bool designBarcode()
+    {
+        if (!label.createBarcode(1))
+            return false;
+        label.updateBarcode(1, [](BarcodeObject &b) {
+            b.barSymbology = 6; // Code 128
+            b.Left = 300; b.Top = 300; b.Width = 4500; b.Height = 1800;
+            b.barNarrowWidth = 15; b.barHeight = 500;
+        });
+        return true;
+    }
     void records(int n)
     {
         grid.resize(n + 1, 3);

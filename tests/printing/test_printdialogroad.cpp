@@ -13,16 +13,6 @@
 
 namespace {
 
-void designBarcode(MainLabel &label)
-{
-    ASSERT_TRUE(label.createBarcode(1));
-    label.updateBarcode(1, [](BarcodeObject &b) {
-        b.barSymbology = 6; // Code 128
-        b.Left = 300; b.Top = 300; b.Width = 4500; b.Height = 1800;
-        b.barNarrowWidth = 15; b.barHeight = 500;
-    });
-}
-
 // The printer as the dialog opened on it.
 struct DialogOpening {
     QPrinter::PrintRange range;
@@ -91,7 +81,7 @@ TEST_F(PrintDialogRoadTest, ARangeChosenInTheDialogPrintsThoseSheetsOnly)
     if (!canRasterisePdf())
         GTEST_SKIP() << "pdftoppm is not installed";
     PrintFixture f;
-    designBarcode(f.label);
+    ASSERT_TRUE(f.designBarcode());
     f.records(30); // 3 sheets of 10
     f.job.startPrintJob();
     PrintWindow *window = f.job.printWindow();
@@ -120,7 +110,7 @@ TEST_F(PrintDialogRoadTest, ALandscapeChoiceStillGivesPortraitA4SheetsWithEveryL
     if (!canRasterisePdf())
         GTEST_SKIP() << "pdftoppm is not installed";
     PrintFixture f;
-    designBarcode(f.label);
+    ASSERT_TRUE(f.designBarcode());
     f.records(10);
     f.job.startPrintJob();
     const QString pdf = homePath() + "/landscape.pdf";
@@ -147,7 +137,7 @@ TEST_F(PrintDialogRoadTest, ALandscapeChoiceStillGivesPortraitA4SheetsWithEveryL
 TEST_F(PrintDialogRoadTest, EachPrintOpensTheDialogOnEveryPageOneCopyPortraitA4)
 {
     PrintFixture f;
-    designBarcode(f.label);
+    ASSERT_TRUE(f.designBarcode());
     f.records(30);
     f.job.startPrintJob();
     PrintWindow *window = f.job.printWindow();
@@ -195,7 +185,7 @@ TEST_F(PrintDialogRoadTest, EachPrintOpensTheDialogOnEveryPageOneCopyPortraitA4)
 TEST_F(PrintDialogRoadTest, PdfFilesHaveTheExactA4PageBox)
 {
     PrintFixture f;
-    designBarcode(f.label);
+    ASSERT_TRUE(f.designBarcode());
     f.records(12);
     f.job.startPrintJob();
     PrintWindow *window = f.job.printWindow();

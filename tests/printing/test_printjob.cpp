@@ -77,16 +77,7 @@ TEST_F(PrintJobTest, TheLoadingNoticeIsPaintedBeforeThePrintStarts)
 TEST_F(PrintJobTest, RecordsFillThePagesWhichScanAndTheDesignKeepsItsTexts)
 {
     PrintFixture f;
-    ASSERT_TRUE(f.label.createBarcode(1));
-    f.label.updateBarcode(1, [](BarcodeObject &b) {
-        b.barSymbology = 6; // Code 128
-        b.Left = 300;
-        b.Top = 300;
-        b.Width = 4500;
-        b.Height = 1800;
-        b.barNarrowWidth = 15;
-        b.barHeight = 500;
-    });
+    ASSERT_TRUE(f.designBarcode());
     ASSERT_TRUE(f.label.createText(1));
     f.records(12);
     f.job.startPrintJob();

@@ -62,16 +62,11 @@ protected:
     }
 };
 
-void designBarcodeAndText(MainLabel &label)
+void designBarcodeAndText(PrintFixture &f)
 {
-    ASSERT_TRUE(label.createBarcode(1));
-    label.updateBarcode(1, [](BarcodeObject &b) {
-        b.barSymbology = 6; // Code 128
-        b.Left = 300; b.Top = 300; b.Width = 4500; b.Height = 1800;
-        b.barNarrowWidth = 15; b.barHeight = 500;
-    });
-    ASSERT_TRUE(label.createText(1));
-    label.updateText(1, [](TextObject &t) { t.Left = 300; t.Top = 2300; t.Width = 3000; t.Height = 400; });
+    ASSERT_TRUE(f.designBarcode());
+    ASSERT_TRUE(f.label.createText(1));
+    f.label.updateText(1, [](TextObject &t) { t.Left = 300; t.Top = 2300; t.Width = 3000; t.Height = 400; });
 }
 
 QStringList filesIn(const QString &folder)
@@ -86,7 +81,7 @@ using PrintOutputTest = TempHomeTest;
 TEST_F(PrintOutputTest, TheCanvasGridLeavesNoTraceOnPaper)
 {
     PrintFixture f;
-    designBarcodeAndText(f.label);
+    designBarcodeAndText(f);
     f.records(25);
     struct Output {
         qint64 pdfBytes;
@@ -163,7 +158,7 @@ TEST_F(PrintOutputTest, AnObjectOffTheScreensPixelsLandsWhereTheDesignPutsIt)
 TEST_F(PrintOutputTest, AStoppedPdfLeavesNoFileAndAnOldOneAsItWas)
 {
     PrintFixture f;
-    designBarcodeAndText(f.label);
+    designBarcodeAndText(f);
     f.records(60); // 6 pages
     f.job.startPrintJob();
     PrintWindow *window = f.job.printWindow();
@@ -206,7 +201,7 @@ TEST_F(PrintOutputTest, AStoppedPdfLeavesNoFileAndAnOldOneAsItWas)
 TEST_F(PrintOutputTest, ThePrintWindowDrawsOnlyThePagesOnShow)
 {
     PrintFixture f;
-    designBarcodeAndText(f.label);
+    designBarcodeAndText(f);
     f.records(3000); // 300 pages
     f.job.startPrintJob();
     PrintWindow *window = f.job.printWindow();
