@@ -30,13 +30,19 @@ inline bool canRasterisePdf()
     return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
 }
 
-// Page `page` (from 1) at `dpi`, grey; a null image when it could not be made.
-inline QImage rasterisePdfPage(const QString &path, int page, int dpi, const QString &scratchFolder)
+// Page `page` (from 1) at `dpi`, grey; only `area` of it (pixels at `dpi`) when one is given;
+// a null image when it could not be made.
+inline QImage rasterisePdfPage(const QString &path, int page, int dpi, const QString &scratchFolder,
+                               const QRect &area = QRect())
 {
     const QString stem = scratchFolder + QStringLiteral("/raster-%1-%2").arg(page).arg(dpi);
-    QProcess::execute(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                                                   QString::number(page), QStringLiteral("-l"), QString::number(page),
-                                                   QStringLiteral("-singlefile"), QStringLiteral("-gray"),
-                                                   QStringLiteral("-png"), path, stem});
+    QStringList arguments{QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"), QString::number(page),
+                          QStringLiteral("-l"), QString::number(page)};
+    if (area.isValid())
+        arguments << QStringLiteral("-x") << QString::number(area.x()) << QStringLiteral("-y")
+                  << QString::number(area.y()) << QStringLiteral("-W") << QString::number(area.width())
+                  << QStringLiteral("-H") << QString::number(area.height());
+    arguments << QStringLiteral("-singlefile") << QStringLiteral("-gray") << QStringLiteral("-png") << path << stem;
+    QProcess::execute(QStringLiteral("pdftoppm"), arguments);
     return QImage(stem + QStringLiteral(".png"));
 }

@@ -1,6 +1,8 @@
 // What a print puts on paper and into files: exact places, nothing of the canvas, files that
 // are whole or absent, and pages drawn only when they are looked at.
+#include "design/textobjectwidget.h"
 #include "printing/pageview.h"
+#include "printing/pdffile.h"
 #include "printing/printfixture.h"
 #include "printing/printwindow.h"
 #include "support/temphome.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPaintEngine>
 #include <QPainter>
@@ -67,6 +70,21 @@ void designBarcodeAndText(PrintFixture &f)
     ASSERT_TRUE(f.designBarcode());
     ASSERT_TRUE(f.label.createText(1));
     f.label.updateText(1, [](TextObject &t) { t.Left = 300; t.Top = 2300; t.Width = 3000; t.Height = 400; });
+}
+
+// The bounding box of the dark pixels (grey below half), empty when there are none.
+QRect inkBox(const QImage &image)
+{
+    int minX = INT_MAX, maxX = -1, minY = INT_MAX, maxY = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qGray(image.pixel(x, y)) < 128) {
+                minX = std::min(minX, x);
+                maxX = std::max(maxX, x);
+                minY = std::min(minY, y);
+                maxY = std::max(maxY, y);
+            }
+    return maxX < 0 ? QRect() : QRect(QPoint(minX, minY), QPoint(maxX, maxY));
 }
 
 QStringList filesIn(const QString &folder)
@@ -153,6 +171,75 @@ TEST_F(PrintOutputTest, AnObjectOffTheScreensPixelsLandsWhereTheDesignPutsIt)
     EXPECT_NEAR((y0 + minY) / dotsPerMm, top, tolerance);
     EXPECT_NEAR((maxX - minX + 1) / dotsPerMm, 1.2, tolerance);
     EXPECT_NEAR((maxY - minY + 1) / dotsPerMm, 1.2, tolerance);
+}
+
+TEST_F(PrintOutputTest, TextOnPaperKeepsItsPointSize)
+{
+    // A 30 pt caption of capitals, in a box with room to spare, on every label of the sheet.
+    // Pages on screen are drawn at 96 dpi, where a font's size needs no care; a printer's or a
+    // PDF's resolution is many times that, and a point must stay 1/72 inch there. 30 pt is 40
+    // pixels of 1/96 inch: the font engine rounds a size between whole pixels to one (28 pt
+    // prints 1 % small), and this test holds the resolution, not that rounding.
+    PrintFixture f;
+    const FontSpec spec{QStringLiteral("DejaVu Sans"), 30};
+    const QString caption = QStringLiteral("HHHH");
+    ASSERT_TRUE(f.label.createText(1));
+    f.label.updateText(1, [&](TextObject &t) {
+        t.Left = 600; t.Top = 600; t.Width = 3600; t.Height = 1200;
+        t.Direction = 3; t.Alignment = 0;
+        t.font = spec;
+        t.Caption = caption;
+    });
+    f.grid.resize(2, 2); // one record, whose only column fills the text
+    f.grid.setCell(0, 1, QStringLiteral("Text(1)"));
+    f.grid.setCell(1, 0, QStringLiteral("1"));
+    f.grid.setCell(1, 1, caption);
+    f.job.startPrintJob();
+    ASSERT_NE(f.job.printWindow(), nullptr);
+    const PrintDocument &doc = f.job.printWindow()->document();
+    const QString pdf = homePath() + QStringLiteral("/text.pdf");
+    ASSERT_TRUE(f.job.printWindow()->exportPdf(pdf));
+
+    // The ink of the caption as the font's own outlines give it, in ems of the font's size.
+    QFont large = TextObjectWidget::toQFont(spec);
+    large.setPixelSize(2000);
+    const QSizeF inkEms = QFontMetricsF(large).tightBoundingRect(caption).size() / 2000.0;
+    ASSERT_GT(inkEms.height(), 0.5) << "capitals stand at least half the font's size";
+
+    // The first label's inside, 1 mm clear of its edges (the frame around the block), in mm.
+    const QRectF labelInside(1, 7, 103, 55);
+    for (int dpi : {300, 600}) {
+        const double dotsPerMm = dpi / 25.4;
+        const QRect area = QRectF(labelInside.topLeft() * dotsPerMm, labelInside.size() * dotsPerMm).toRect();
+        const QSizeF expected = inkEms * (spec.size * dpi / 72.0); // an em is the size in points
+
+        // A printer's page: a device whose own resolution is `dpi`.
+        QImage printed(area.size(), QImage::Format_RGB32);
+        printed.setDotsPerMeterX(qRound(dpi / 0.0254));
+        printed.setDotsPerMeterY(qRound(dpi / 0.0254));
+        ASSERT_EQ(printed.logicalDpiY(), dpi);
+        printed.fill(Qt::white);
+        {
+            QPainter painter(&printed);
+            painter.translate(-area.topLeft());
+            doc.paintPage(painter, 0, dpi / 254.0);
+        }
+        // The PDF as a printer at `dpi` prints it.
+        std::vector<std::pair<const char *, QImage>> pages{{"printer", printed}};
+        if (canRasterisePdf()) {
+            pages.emplace_back("PDF", rasterisePdfPage(pdf, 1, dpi, homePath(), area));
+            ASSERT_EQ(pages.back().second.size(), area.size());
+        }
+
+        for (const auto &[road, page] : pages) {
+            const QRect ink = inkBox(page);
+            ASSERT_FALSE(ink.isEmpty()) << road << " at " << dpi << " dpi";
+            EXPECT_NEAR(ink.height(), expected.height(), 0.02 * expected.height()) << road << " at " << dpi << " dpi";
+            EXPECT_NEAR(ink.width(), expected.width(), 0.02 * expected.width()) << road << " at " << dpi << " dpi";
+        }
+    }
+    if (!canRasterisePdf())
+        GTEST_SKIP() << "pdftoppm is not installed: the printer's pages were measured, the PDF's were not";
 }
 
 TEST_F(PrintOutputTest, AStoppedPdfLeavesNoFileAndAnOldOneAsItWas)
