@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTransform>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -112,7 +113,7 @@ QString LabelSnapshot::shownText(const Item &item, const RecordCell &cell) const
     }
 }
 
-const QFont &LabelSnapshot::fontFor(int slot, int deviceDpi) const
+const LabelSnapshot::PaperFont &LabelSnapshot::fontFor(int slot, int deviceDpi) const
 {
     if (deviceDpi != m_fontsDpi || m_fonts.size() != m_texts.size()) {
         m_fonts.clear();
@@ -121,9 +122,15 @@ const QFont &LabelSnapshot::fontFor(int slot, int deviceDpi) const
         // inch, so the size is given in the points that make the same number of units.
         const double factor = deviceDpi > 0 ? 96.0 / deviceDpi : 1.0;
         for (const TextObject &t : m_texts) {
-            QFont font = TextObjectWidget::toQFont(t.font);
-            font.setPointSizeF(font.pointSizeF() * factor);
-            m_fonts.push_back(font);
+            PaperFont paper{TextObjectWidget::toQFont(t.font), 1.0};
+            // On paper, at least 256 units to the font's size: its rounding stays within 0,2 %.
+            // At the screen's resolution the label is drawn as the canvas shows it, at whole
+            // pixels.
+            const double units = paper.font.pointSizeF() * 96.0 / 72.0;
+            if (deviceDpi > 96 && units > 0 && units < 256)
+                paper.magnified = std::ceil(256 / units);
+            paper.font.setPointSizeF(paper.font.pointSizeF() * factor * paper.magnified);
+            m_fonts.push_back(paper);
         }
         m_fontsDpi = deviceDpi;
     }
@@ -144,9 +151,11 @@ void LabelSnapshot::draw(QPainter &painter, const RecordCell &cell) const
             if (!(t.Width > 0 && t.Height > 0))
                 break;
             placeAt(t.Left, t.Top);
-            TextObjectWidget::paintCaption(painter, QSizeF(t.Width * pixelsPerTwip, t.Height * pixelsPerTwip),
-                                           shownText(item, cell), fontFor(item.slot, dpi), t.ForeColor, t.Direction,
-                                           t.Alignment);
+            const PaperFont &paper = fontFor(item.slot, dpi);
+            painter.scale(1 / paper.magnified, 1 / paper.magnified);
+            TextObjectWidget::paintCaption(
+                painter, QSizeF(t.Width * pixelsPerTwip, t.Height * pixelsPerTwip) * paper.magnified,
+                shownText(item, cell), paper.font, t.ForeColor, t.Direction, t.Alignment);
             break;
         }
         case ObjectKind::Barcode: {

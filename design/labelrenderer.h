@@ -63,7 +63,14 @@ private:
         BarcodeObject object;
         BarcodeSettings settings; // made once: only the message changes from label to label
     };
-    const QFont &fontFor(int slot, int deviceDpi) const;
+    // A text's font for a device, drawn `magnified` times larger on a painter scaled down as
+    // much: a font's size in units is rounded to a whole unit, which in units of 1/96 inch
+    // would print a 10 pt text 2,5 % small on a printer.
+    struct PaperFont {
+        QFont font;
+        double magnified = 1;
+    };
+    const PaperFont &fontFor(int slot, int deviceDpi) const;
 
     QSizeF m_sizeTwips;
     bool m_reachesPastEdges = false;
@@ -75,6 +82,6 @@ private:
     std::vector<LineObject> m_lines;
     // The text objects' fonts, sized for the device drawn on last: a point is 1/72 inch of the
     // label whatever the device's resolution and whatever scale the caller applies.
-    mutable std::vector<QFont> m_fonts;
+    mutable std::vector<PaperFont> m_fonts;
     mutable int m_fontsDpi = 0;
 };

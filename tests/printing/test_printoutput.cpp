@@ -175,67 +175,69 @@ TEST_F(PrintOutputTest, AnObjectOffTheScreensPixelsLandsWhereTheDesignPutsIt)
 
 TEST_F(PrintOutputTest, TextOnPaperKeepsItsPointSize)
 {
-    // A 30 pt caption of capitals, in a box with room to spare, on every label of the sheet.
-    // Pages on screen are drawn at 96 dpi, where a font's size needs no care; a printer's or a
-    // PDF's resolution is many times that, and a point must stay 1/72 inch there. 30 pt is 40
-    // pixels of 1/96 inch: the font engine rounds a size between whole pixels to one (28 pt
-    // prints 1 % small), and this test holds the resolution, not that rounding.
-    PrintFixture f;
-    const FontSpec spec{QStringLiteral("DejaVu Sans"), 30};
-    const QString caption = QStringLiteral("HHHH");
-    ASSERT_TRUE(f.label.createText(1));
-    f.label.updateText(1, [&](TextObject &t) {
-        t.Left = 600; t.Top = 600; t.Width = 3600; t.Height = 1200;
-        t.Direction = 3; t.Alignment = 0;
-        t.font = spec;
-        t.Caption = caption;
-    });
-    f.grid.resize(2, 2); // one record, whose only column fills the text
-    f.grid.setCell(0, 1, QStringLiteral("Text(1)"));
-    f.grid.setCell(1, 0, QStringLiteral("1"));
-    f.grid.setCell(1, 1, caption);
-    f.job.startPrintJob();
-    ASSERT_NE(f.job.printWindow(), nullptr);
-    const PrintDocument &doc = f.job.printWindow()->document();
-    const QString pdf = homePath() + QStringLiteral("/text.pdf");
-    ASSERT_TRUE(f.job.printWindow()->exportPdf(pdf));
+    // A caption of capitals, in a box with room to spare, on every label of the sheet. Pages
+    // on screen are drawn at 96 dpi, where a font's size needs no care; a printer's or a PDF's
+    // resolution is many times that, and a point must stay 1/72 inch there. 10 pt is 13,33
+    // pixels of 1/96 inch, between two whole ones, which the font engine would round to.
+    for (const double points : {10.0, 30.0}) {
+        SCOPED_TRACE(testing::Message() << points << " pt");
+        PrintFixture f;
+        const FontSpec spec{QStringLiteral("DejaVu Sans"), points};
+        const QString caption = QStringLiteral("HHHH");
+        ASSERT_TRUE(f.label.createText(1));
+        f.label.updateText(1, [&](TextObject &t) {
+            t.Left = 600; t.Top = 600; t.Width = 3600; t.Height = 1200;
+            t.Direction = 3; t.Alignment = 0;
+            t.font = spec;
+            t.Caption = caption;
+        });
+        f.grid.resize(2, 2); // one record, whose only column fills the text
+        f.grid.setCell(0, 1, QStringLiteral("Text(1)"));
+        f.grid.setCell(1, 0, QStringLiteral("1"));
+        f.grid.setCell(1, 1, caption);
+        f.job.startPrintJob();
+        ASSERT_NE(f.job.printWindow(), nullptr);
+        const PrintDocument &doc = f.job.printWindow()->document();
+        const QString pdf = homePath() + QStringLiteral("/text-%1.pdf").arg(points);
+        ASSERT_TRUE(f.job.printWindow()->exportPdf(pdf));
 
-    // The ink of the caption as the font's own outlines give it, in ems of the font's size.
-    QFont large = TextObjectWidget::toQFont(spec);
-    large.setPixelSize(2000);
-    const QSizeF inkEms = QFontMetricsF(large).tightBoundingRect(caption).size() / 2000.0;
-    ASSERT_GT(inkEms.height(), 0.5) << "capitals stand at least half the font's size";
+        // The ink of the caption as the font's own outlines give it, in ems of the font's size.
+        QFont large = TextObjectWidget::toQFont(spec);
+        large.setPixelSize(2000);
+        const QSizeF inkEms = QFontMetricsF(large).tightBoundingRect(caption).size() / 2000.0;
+        ASSERT_GT(inkEms.height(), 0.5) << "capitals stand at least half the font's size";
 
-    // The first label's inside, 1 mm clear of its edges (the frame around the block), in mm.
-    const QRectF labelInside(1, 7, 103, 55);
-    for (int dpi : {300, 600}) {
-        const double dotsPerMm = dpi / 25.4;
-        const QRect area = QRectF(labelInside.topLeft() * dotsPerMm, labelInside.size() * dotsPerMm).toRect();
-        const QSizeF expected = inkEms * (spec.size * dpi / 72.0); // an em is the size in points
+        // The first label's inside, 1 mm clear of its edges (the frame around the block), in mm.
+        const QRectF labelInside(1, 7, 103, 55);
+        for (int dpi : {300, 600}) {
+            const double dotsPerMm = dpi / 25.4;
+            const QRect area = QRectF(labelInside.topLeft() * dotsPerMm, labelInside.size() * dotsPerMm).toRect();
+            const QSizeF expected = inkEms * (spec.size * dpi / 72.0); // an em is the size in points
 
-        // A printer's page: a device whose own resolution is `dpi`.
-        QImage printed(area.size(), QImage::Format_RGB32);
-        printed.setDotsPerMeterX(qRound(dpi / 0.0254));
-        printed.setDotsPerMeterY(qRound(dpi / 0.0254));
-        ASSERT_EQ(printed.logicalDpiY(), dpi);
-        printed.fill(Qt::white);
-        {
-            QPainter painter(&printed);
-            painter.translate(-area.topLeft());
-            doc.paintPage(painter, 0, dpi / 254.0);
-        }
-        // The PDF as a printer at `dpi` prints it.
-        std::vector<std::pair<const char *, QImage>> pages{{"printer", printed}};
-        if (canRasterisePdf()) {
-            pages.emplace_back("PDF", rasterisePdfPage(pdf, 1, dpi, homePath(), area));
-            ASSERT_EQ(pages.back().second.size(), area.size());
-        }
+            // A printer's page: a device whose own resolution is `dpi`.
+            QImage printed(area.size(), QImage::Format_RGB32);
+            printed.setDotsPerMeterX(qRound(dpi / 0.0254));
+            printed.setDotsPerMeterY(qRound(dpi / 0.0254));
+            ASSERT_EQ(printed.logicalDpiY(), dpi);
+            printed.fill(Qt::white);
+            {
+                QPainter painter(&printed);
+                painter.translate(-area.topLeft());
+                doc.paintPage(painter, 0, dpi / 254.0);
+            }
+            // The PDF as a printer at `dpi` prints it.
+            std::vector<std::pair<const char *, QImage>> pages{{"printer", printed}};
+            if (canRasterisePdf()) {
+                pages.emplace_back("PDF", rasterisePdfPage(pdf, 1, dpi, homePath(), area));
+                ASSERT_EQ(pages.back().second.size(), area.size());
+            }
 
-        for (const auto &[road, page] : pages) {
-            const QRect ink = inkBox(page);
-            ASSERT_FALSE(ink.isEmpty()) << road << " at " << dpi << " dpi";
-            EXPECT_NEAR(ink.height(), expected.height(), 0.02 * expected.height()) << road << " at " << dpi << " dpi";
-            EXPECT_NEAR(ink.width(), expected.width(), 0.02 * expected.width()) << road << " at " << dpi << " dpi";
+            for (const auto &[road, page] : pages) {
+                const QRect ink = inkBox(page);
+                ASSERT_FALSE(ink.isEmpty()) << road << " at " << dpi << " dpi";
+                EXPECT_NEAR(ink.height(), expected.height(), 0.02 * expected.height()) << road << " at " << dpi << " dpi";
+                EXPECT_NEAR(ink.width(), expected.width(), 0.02 * expected.width()) << road << " at " << dpi << " dpi";
+            }
         }
     }
     if (!canRasterisePdf())
