@@ -381,7 +381,8 @@ class SheetParser
 {
 public:
     SheetParser(const QByteArray &xml, int sheetIndex, int columns, const OdsReadLimits &limits, OdsSheetRead &result)
-        : m_xml(xml), m_sheetIndex(sheetIndex), m_columns(std::max(1, columns)), m_limits(limits), m_result(result)
+        : m_xml(xml), m_sheetIndex(sheetIndex), m_columns(std::max(1, columns)),
+          m_recordCapacity(odsRecordCapacity(columns, limits)), m_limits(limits), m_result(result)
     {
         // Expanded spaces may not grow the text beyond what the content's size allows.
         m_textBudget = limits.maxContentBytes;
@@ -391,14 +392,19 @@ public:
     {
         bool inSpreadsheet = false;
         bool sawSpreadsheet = false;
-        while (!m_xml.atEnd() && !m_failed) {
-            m_xml.readNext();
+        while (next()) {
             if (m_xml.isStartElement()) {
                 if (m_xml.namespaceUri() == nsOffice && m_xml.name() == u"spreadsheet") {
                     inSpreadsheet = sawSpreadsheet = true;
                 } else if (inSpreadsheet && m_xml.namespaceUri() == nsTable && m_xml.name() == u"table") {
                     const int index = int(m_result.sheetNames.size());
-                    m_result.sheetNames.append(m_xml.attributes().value(nsTable, QStringLiteral("name")).toString());
+                    // The name is measured before it is copied anywhere.
+                    const QStringView name = m_xml.attributes().value(nsTable, QStringLiteral("name"));
+                    if (name.size() > m_limits.maxSheetNameCharacters) {
+                        fail(Status::Damaged, QStringLiteral("a sheet name of %1 characters").arg(name.size()));
+                        break;
+                    }
+                    m_result.sheetNames.append(name.toString());
                     if (index == m_sheetIndex)
                         readTable();
                     else
@@ -423,6 +429,24 @@ public:
     }
 
 private:
+    // Reads the next token, keeping count of how deep the elements nest. False at the end
+    // of the document, on an XML error, and once the read has failed.
+    bool next()
+    {
+        if (m_failed || m_xml.atEnd())
+            return false;
+        m_xml.readNext();
+        if (m_xml.isStartElement()) {
+            if (++m_depth > m_limits.maxElementDepth) {
+                fail(Status::Damaged, QStringLiteral("elements nested more than %1 deep").arg(m_limits.maxElementDepth));
+                return false;
+            }
+        } else if (m_xml.isEndElement()) {
+            --m_depth;
+        }
+        return !m_xml.hasError();
+    }
+
     void fail(Status status, const QString &detail = {})
     {
         if (!m_failed) {
@@ -436,8 +460,7 @@ private:
     void skipElement()
     {
         int depth = 1;
-        while (depth > 0 && !m_xml.atEnd() && !m_failed) {
-            m_xml.readNext();
+        while (depth > 0 && next()) {
             if (m_xml.isStartElement()) {
                 ++depth;
                 if (m_xml.namespaceUri() == nsTable && (m_xml.name() == u"table-cell" || m_xml.name() == u"covered-table-cell"))
@@ -457,8 +480,7 @@ private:
     void readTable()
     {
         int depth = 1;
-        while (depth > 0 && !m_xml.atEnd() && !m_failed) {
-            m_xml.readNext();
+        while (depth > 0 && next()) {
             if (m_xml.isStartElement()) {
                 const bool tableNs = m_xml.namespaceUri() == nsTable;
                 const auto name = m_xml.name();
@@ -478,13 +500,21 @@ private:
         }
     }
 
+    // Whether a row read now can still be kept (as the header or as a record).
+    bool keepsRows() const
+    {
+        return !m_headerSeen || std::int64_t(m_result.records.size()) < m_recordCapacity;
+    }
+
     void readRow()
     {
         const std::int64_t repeat = countAttribute(m_xml.attributes(), nsTable, QStringLiteral("number-rows-repeated"));
-        QStringList cells(m_columns);
+        // A row that is only counted needs its column A alone: whether the records go on.
+        m_keepingRow = keepsRows();
+        const int width = m_keepingRow ? m_columns : 1;
+        QStringList cells(width);
         std::int64_t column = 0;
-        while (!m_xml.atEnd() && !m_failed) {
-            m_xml.readNext();
+        while (next()) {
             if (m_xml.isEndElement())
                 break; // end of the row
             if (!m_xml.isStartElement())
@@ -497,11 +527,11 @@ private:
             }
             countCell();
             const std::int64_t span = countAttribute(m_xml.attributes(), nsTable, QStringLiteral("number-columns-repeated"));
-            if (column >= m_columns) {
+            if (column >= width) {
                 skipElement();
             } else {
                 const QString text = readCellText();
-                const std::int64_t last = std::min<std::int64_t>(m_columns, saturatingAdd(column, span));
+                const std::int64_t last = std::min<std::int64_t>(width, saturatingAdd(column, span));
                 for (std::int64_t c = column; c < last; ++c)
                     cells[int(c)] = text;
             }
@@ -530,7 +560,7 @@ private:
             m_done = true;
             return;
         }
-        const std::int64_t room = std::max<std::int64_t>(0, m_limits.maxRecords - std::int64_t(m_result.records.size()));
+        const std::int64_t room = std::max<std::int64_t>(0, m_recordCapacity - std::int64_t(m_result.records.size()));
         for (std::int64_t i = 0, n = std::min(room, repeat); i < n; ++i)
             m_result.records.push_back(cells);
         m_result.recordsInSheet = saturatingAdd(m_result.recordsInSheet, repeat);
@@ -546,8 +576,7 @@ private:
         m_cellCut = false;
         bool sawParagraph = false;
         int depth = 1;
-        while (depth > 0 && !m_xml.atEnd() && !m_failed) {
-            m_xml.readNext();
+        while (depth > 0 && next()) {
             if (m_xml.isStartElement()) {
                 if (m_xml.namespaceUri() == nsText && (m_xml.name() == u"p" || m_xml.name() == u"h")) {
                     if (sawParagraph)
@@ -563,7 +592,7 @@ private:
         }
         if (!sawParagraph)
             append(text, storedValue(attrs));
-        if (m_cellCut)
+        if (m_cellCut && m_keepingRow) // a row only counted loads no cell, cut or not
             m_result.cellsCut = true;
         return text;
     }
@@ -582,8 +611,7 @@ private:
     void readParagraph(QString &text)
     {
         int depth = 1;
-        while (depth > 0 && !m_xml.atEnd() && !m_failed) {
-            m_xml.readNext();
+        while (depth > 0 && next()) {
             if (m_xml.isCharacters()) {
                 append(text, m_xml.text());
             } else if (m_xml.isStartElement()) {
@@ -641,12 +669,15 @@ private:
     QXmlStreamReader m_xml;
     const int m_sheetIndex;
     const int m_columns;
+    const std::int64_t m_recordCapacity;
     const OdsReadLimits &m_limits;
     OdsSheetRead &m_result;
+    int m_depth = 0;
     std::int64_t m_cellElements = 0;
     std::int64_t m_textBudget = 0;
     bool m_headerSeen = false;
     bool m_cellCut = false;
+    bool m_keepingRow = true;
     bool m_done = false;
     bool m_failed = false;
     Status m_failStatus = Status::Damaged;
@@ -672,6 +703,12 @@ OdsSheetRead parseContent(const QByteArray &content, int sheetIndex, int columns
 }
 
 } // namespace
+
+int odsRecordCapacity(int columns, const OdsReadLimits &limits)
+{
+    const std::int64_t fit = limits.maxRecordCells / std::max(1, columns);
+    return int(std::clamp<std::int64_t>(fit, 0, std::max(0, limits.maxRecords)));
+}
 
 OdsSheetRead readOdsSheet(const QString &path, int sheetIndex, int columns, const OdsReadLimits &limits)
 {
