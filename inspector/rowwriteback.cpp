@@ -295,6 +295,8 @@ WriteResult applyImageRow(ImageObject &o, const RowEdit &e)
             // The picture and its path stay as they were.
             if (read.status == PictureRead::TooLarge)
                 r.message = pictureTooLargeText(e.filePath, read.size) + QStringLiteral(" The picture object keeps its picture.");
+            else if (read.status == PictureRead::OverBudget)
+                r.message = picturesOverBudgetText({e.filePath}) + QStringLiteral(" The picture object keeps its picture.");
             else
                 r.message = QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.")
                                 .arg(quotedPath(e.filePath));
