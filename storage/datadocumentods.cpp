@@ -1,5 +1,6 @@
 #include "storage/datadocumentods.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -306,55 +307,91 @@ namespace {
 
 using Status = OdsSheetRead::Status;
 
-// Reads one zip entry, never more than `maxBytes` of it.
-Status readZipEntry(const QString &path, const char *name, std::int64_t maxBytes, QByteArray &out, QString &detail)
+// One entry of a zip container, read as it inflates: the XML reader takes it a block at
+// a time, so no more of the content is in memory than the reader is looking at. Never
+// more than `maxBytes` come out; past them the device ends and says it was too large.
+class ZipEntryDevice : public QIODevice
+{
+public:
+    ZipEntryDevice(zip_file_t *file, std::int64_t maxBytes) : m_file(file), m_maxBytes(maxBytes)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    ~ZipEntryDevice() override
+    {
+        close();
+        zip_fclose(m_file);
+    }
+    bool isSequential() const override { return true; }
+
+    // What went wrong, if anything: Ok, TooLarge or Damaged (with `detail`).
+    Status status() const { return m_status; }
+    QString detail() const { return m_detail; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_status != Status::Ok)
+            return -1;
+        if (m_ended || maxSize <= 0)
+            return 0;
+        const zip_int64_t n = zip_fread(m_file, data, zip_uint64_t(maxSize));
+        if (n < 0) {
+            m_detail = QString::fromLocal8Bit(zip_file_strerror(m_file));
+            m_status = Status::Damaged;
+            return -1;
+        }
+        if (n == 0)
+            m_ended = true;
+        // The size in the directory can lie: the limit holds for what really comes out.
+        m_total += n;
+        if (m_total > m_maxBytes) {
+            m_status = Status::TooLarge;
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+    bool atEnd() const override { return m_ended || m_status != Status::Ok; }
+
+private:
+    zip_file_t *m_file;
+    const std::int64_t m_maxBytes;
+    std::int64_t m_total = 0;
+    bool m_ended = false;
+    Status m_status = Status::Ok;
+    QString m_detail;
+};
+
+// Opens one zip entry for reading; refuses an entry whose stated size passes `maxBytes`.
+Status openZipEntry(const QString &path, const char *name, std::int64_t maxBytes,
+                    std::unique_ptr<zip_t, ZipCloser> &archive, std::unique_ptr<ZipEntryDevice> &device,
+                    QString &detail)
 {
     int zerr = 0;
-    std::unique_ptr<zip_t, ZipCloser> za(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zerr));
-    if (!za) {
+    archive.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zerr));
+    if (!archive) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, zerr);
         detail = QString::fromLocal8Bit(zip_error_strerror(&ze));
         zip_error_fini(&ze);
         return Status::NotZip;
     }
-    const zip_int64_t idx = zip_name_locate(za.get(), name, 0);
+    const zip_int64_t idx = zip_name_locate(archive.get(), name, 0);
     if (idx < 0)
         return Status::NoContent;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(za.get(), zip_uint64_t(idx), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+    if (zip_stat_index(archive.get(), zip_uint64_t(idx), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
         && st.size > zip_uint64_t(maxBytes))
         return Status::TooLarge;
-    zip_file_t *f = zip_fopen_index(za.get(), zip_uint64_t(idx), 0);
+    zip_file_t *f = zip_fopen_index(archive.get(), zip_uint64_t(idx), 0);
     if (!f) {
-        detail = QString::fromLocal8Bit(zip_strerror(za.get()));
+        detail = QString::fromLocal8Bit(zip_strerror(archive.get()));
         return Status::Damaged;
     }
-    out.clear();
-    out.reserve(int(std::min<zip_uint64_t>((st.valid & ZIP_STAT_SIZE) ? st.size : 0, zip_uint64_t(maxBytes))));
-    char buf[65536];
-    Status status = Status::Ok;
-    for (;;) {
-        const zip_int64_t n = zip_fread(f, buf, sizeof buf);
-        if (n < 0) {
-            detail = QString::fromLocal8Bit(zip_file_strerror(f));
-            status = Status::Damaged;
-            break;
-        }
-        if (n == 0)
-            break;
-        // The size in the directory can lie: the limit holds for what really comes out.
-        if (out.size() + n > maxBytes) {
-            status = Status::TooLarge;
-            break;
-        }
-        out.append(buf, int(n));
-    }
-    zip_fclose(f);
-    if (status != Status::Ok)
-        out.clear();
-    return status;
+    device = std::make_unique<ZipEntryDevice>(f, maxBytes);
+    return Status::Ok;
 }
 
 // Repeat counts come from the file and may be anything up to 2^63 - 1: every sum of them
@@ -380,7 +417,7 @@ std::int64_t countAttribute(const QXmlStreamAttributes &attrs, const QString &ns
 class SheetParser
 {
 public:
-    SheetParser(const QByteArray &xml, int sheetIndex, int columns, const OdsReadLimits &limits, OdsSheetRead &result)
+    SheetParser(QIODevice *xml, int sheetIndex, int columns, const OdsReadLimits &limits, OdsSheetRead &result)
         : m_xml(xml), m_sheetIndex(sheetIndex), m_columns(std::max(1, columns)),
           m_recordCapacity(odsRecordCapacity(columns, limits)), m_limits(limits), m_result(result)
     {
@@ -687,11 +724,19 @@ private:
 
 namespace {
 
-OdsSheetRead parseContent(const QByteArray &content, int sheetIndex, int columns, const OdsReadLimits &limits,
-                          OdsSheetRead result)
+// Reads the content from `content`; `entry`, when given, is the zip entry behind it, whose
+// own failures (too large, damaged) come before what the XML reader made of them.
+OdsSheetRead parseContent(QIODevice *content, ZipEntryDevice *entry, int sheetIndex, int columns,
+                          const OdsReadLimits &limits, OdsSheetRead result)
 {
     SheetParser parser(content, sheetIndex, columns, limits, result);
     result.status = parser.run();
+    // A document read whole has been read to its end (the XML reader looks past the last
+    // element): a wrong checksum, found only there, or a content beyond the limit counts.
+    if (entry && entry->status() != Status::Ok) {
+        result.status = entry->status();
+        result.detail = entry->detail();
+    }
     if (result.status != Status::Ok) {
         result.records.clear();
         result.recordsInSheet = 0;
@@ -722,11 +767,12 @@ OdsSheetRead readOdsSheet(const QString &path, int sheetIndex, int columns, cons
         result.status = Status::NotZip;
         return result;
     }
-    QByteArray content;
-    result.status = readZipEntry(path, "content.xml", limits.maxContentBytes, content, result.detail);
+    std::unique_ptr<zip_t, ZipCloser> archive;
+    std::unique_ptr<ZipEntryDevice> content; // goes before the archive it reads from
+    result.status = openZipEntry(path, "content.xml", limits.maxContentBytes, archive, content, result.detail);
     if (result.status != Status::Ok)
         return result;
-    return parseContent(content, sheetIndex, columns, limits, std::move(result));
+    return parseContent(content.get(), content.get(), sheetIndex, columns, limits, std::move(result));
 }
 
 OdsSheetRead readOdsSheetContent(const QByteArray &contentXml, int sheetIndex, int columns, const OdsReadLimits &limits)
@@ -736,5 +782,8 @@ OdsSheetRead readOdsSheetContent(const QByteArray &contentXml, int sheetIndex, i
         result.status = Status::TooLarge;
         return result;
     }
-    return parseContent(contentXml, sheetIndex, columns, limits, std::move(result));
+    QBuffer buffer;
+    buffer.setData(contentXml);
+    buffer.open(QIODevice::ReadOnly);
+    return parseContent(&buffer, nullptr, sheetIndex, columns, limits, std::move(result));
 }

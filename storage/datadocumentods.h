@@ -1,8 +1,10 @@
 #pragma once
 // The data document's file format, OpenDocument Spreadsheet (.ods), written and read by
 // our own code (a zip container through libzip, XML through Qt's stream classes).
-// Reading is bounded: the content is capped in size and in cells, so a damaged or
-// hostile file costs a message, never unbounded memory or time.
+// Reading is bounded: the content is read as it inflates (never whole in memory) and is
+// capped in size, in cells, in the depth of its elements, in the length of a sheet's
+// name and in the cells the records keep, so a damaged or hostile file costs a message,
+// never unbounded memory or time.
 #include <QString>
 #include <QStringList>
 #include <cstdint>

@@ -359,6 +359,23 @@ TEST_F(LoadDataSheetTest, DamagedDocumentsCostOneMessageAndChangeNothing)
              return f.open(QIODevice::ReadWrite) && f.resize(f.size() / 2);
          },
          "The data document is not a spreadsheet"},
+        {"a wrong checksum",
+         [&](const QString &p) {
+             // The content reads whole as XML; only the checksum that the zip's directory
+             // keeps for it, checked when its last byte has come out, says it is damaged.
+             if (!writeOdsContent(p, oneRecord))
+                 return false;
+             QFile f(p);
+             if (!f.open(QIODevice::ReadWrite))
+                 return false;
+             QByteArray zip = f.readAll();
+             const QByteArray directoryEntry("PK\x01\x02", 4);
+             for (qsizetype at = zip.indexOf(directoryEntry); at >= 0; at = zip.indexOf(directoryEntry, at + 4))
+                 if (zip.mid(at + 46, 11) == "content.xml")
+                     zip[at + 16] = char(zip[at + 16] ^ 0x5A); // the stored CRC-32
+             return f.seek(0) && f.write(zip) == zip.size();
+         },
+         "The data document is damaged"},
         {"zip bomb",
          [&](const QString &p) {
              // 80 MB of blanks inside one element: a few hundred KB on disk.
