@@ -315,7 +315,8 @@ class ZipEntryDevice : public QIODevice
 public:
     ZipEntryDevice(zip_file_t *file, std::int64_t maxBytes) : m_file(file), m_maxBytes(maxBytes)
     {
-        open(QIODevice::ReadOnly);
+        // Unbuffered: the XML reader keeps its own buffer, and the end is where libzip says.
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
     ~ZipEntryDevice() override
     {
