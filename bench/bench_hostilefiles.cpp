@@ -228,9 +228,12 @@ void BM_LoadSheetNested9MillionDeep(benchmark::State &state)
 BENCHMARK(BM_LoadSheetNested9MillionDeep)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Item 3: a project of 10000 text objects, each bound to its own field, and a sheet whose
-// one row is repeated 10000 times, its one cell repeated across 10000 columns.
+// one row is repeated 10000 times, its one cell repeated across 10000 columns (range(0) 0);
+// or 200000 such rows written out one by one, of which only column A is read once the
+// grid's budget is full (range(0) 1).
 void BM_LoadSheetOfARepeatedRowFor10000Fields(benchmark::State &state)
 {
+    const bool rowByRow = state.range(0) == 1;
     BenchWindow w;
     const ProjectFileSet set = ProjectFileSet::inProjectFolder(documentsRoot(), QStringLiteral("wide.bar"));
     ProjectFileError error;
@@ -243,10 +246,13 @@ void BM_LoadSheetOfARepeatedRowFor10000Fields(benchmark::State &state)
         state.SkipWithError("project not opened");
         return;
     }
+    const QByteArray wideRow = "<table:table-cell table:number-columns-repeated=\"10000\" office:value-type=\"string\">"
+                               "<text:p>v</text:p></table:table-cell></table:table-row>";
     const QByteArray content = contentAround(
-        "<table:table table:name=\"Sheet1\"><table:table-row table:number-rows-repeated=\"10000\">"
-        "<table:table-cell table:number-columns-repeated=\"10000\" office:value-type=\"string\"><text:p>v</text:p>"
-        "</table:table-cell></table:table-row></table:table>");
+        "<table:table table:name=\"Sheet1\">"
+        + (rowByRow ? ("<table:table-row>" + wideRow).repeated(200000)
+                    : "<table:table-row table:number-rows-repeated=\"10000\">" + wideRow)
+        + "</table:table>");
     if (!writeDataDocument(QStringLiteral("wide"), content)) {
         state.SkipWithError("document not written");
         return;
@@ -268,7 +274,7 @@ void BM_LoadSheetOfARepeatedRowFor10000Fields(benchmark::State &state)
     report(state, shown, peak);
     setMessageService(&w.messages);
 }
-BENCHMARK(BM_LoadSheetOfARepeatedRowFor10000Fields)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSheetOfARepeatedRowFor10000Fields)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A GIF of 34 bytes that declares 13908 x 2860 pixels (159 MB decoded).
 QByteArray declaredGif()

@@ -553,6 +553,25 @@ TEST_F(LoadDataSheetTest, ACellOfTheLimitLoadsWholeAndOneMoreIsCut)
         EXPECT_EQ(load.cellsCut, c.cut);
         EXPECT_EQ(messages.entries.size(), c.cut ? 1 : 0);
     }
+
+    // A long cell in a row past the records kept is not loaded: the message says the sheet
+    // was cut, not that a cell was.
+    ASSERT_TRUE(writeOdsContent(dataDocumentPath("Past"),
+                                contentAround("<table:table table:name=\"Sheet1\"><table:table-row><table:table-cell>"
+                                              "<text:p>A</text:p></table:table-cell></table:table-row>"
+                                              "<table:table-row><table:table-cell><text:p>kept</text:p></table:table-cell>"
+                                              "</table:table-row><table:table-row><table:table-cell><text:p>"
+                                              + QByteArray(40000, 'z') + "</text:p></table:table-cell></table:table-row>"
+                                              "</table:table>")));
+    OdsReadLimits oneRecord;
+    oneRecord.maxRecords = 1;
+    messages.clear();
+    DataGrid grid;
+    const DataSheetLoad load = LoadDataSheet("Past", 0, fieldsOf({"A"}), grid, {}, oneRecord);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_EQ(grid.cell(1, 1), "kept");
+    EXPECT_FALSE(load.cellsCut);
+    EXPECT_EQ(messages.texts(), QStringList{"The sheet \"Sheet1\" holds 2 records; only the first 1 were loaded."});
 }
 
 TEST_F(LoadDataSheetTest, ASheetNameIsQuotedByItsStartAndOneFarTooLongIsDamage)
