@@ -8,6 +8,7 @@
 // bit set names a system colour, see oleToColor).
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 #include <array>
 #include <optional>
@@ -145,22 +146,45 @@ std::optional<int> gripMaskForLineMode(const QString &lineGripMode);
 // can spare. A larger picture is refused as too large without being decoded.
 inline constexpr qint64 maxPicturePixels = 64LL * 1000 * 1000;
 
+// The most memory the decoded pictures in use take together: 512 MB, room for two
+// pictures of the largest size and for dozens of the sizes a label really uses. Each file
+// within maxPicturePixels is small on disk and can still decode to hundreds of megabytes
+// (a few bytes of GIF declare 40 million pixels): without a bound for them all, twenty
+// such files in one project took gigabytes, and under a memory limit some pictures went
+// missing without a word.
+inline constexpr qint64 defaultDecodedPictureBudget = 512LL * 1024 * 1024;
+// The budget in force (bytes); tests set a smaller one to show it with small pictures.
+qint64 decodedPictureBudget();
+void setDecodedPictureBudget(qint64 bytes);
+// What the decoded pictures in use take now (bytes): each file's picture counted once.
+qint64 decodedPictureBytes();
+
 // What reading a picture file gave.
 struct PictureRead {
-    enum Status { Read, Unreadable, TooLarge };
+    enum Status {
+        Read,
+        Unreadable,
+        TooLarge,   // more than maxPicturePixels
+        OverBudget, // the pictures in use would pass decodedPictureBudget()
+    };
     Status status = Unreadable;
     QImage image; // null unless Read
-    QSize size;   // the picture's size when its file tells it (also when too large)
+    QSize size;   // the picture's size when its file tells it (also when refused)
 };
 
 // The picture in a file. The path must name a regular file (not a folder, a device, or a
 // pipe that would wait for a writer forever) that holds a picture of at most
-// maxPicturePixels. Objects that name the same unchanged file share one decoded image.
+// maxPicturePixels, whose pixels fit in what is left of the decoded-picture budget; a
+// picture that does not fit is refused before it is decoded when its file tells its size.
+// Objects that name the same unchanged file share one decoded image.
 PictureRead readPicture(const QString &path);
 // The picture, or a null image when it could not be read (see readPicture).
 QImage readPictureFile(const QString &path);
 // The message for a picture refused as too large.
 QString pictureTooLargeText(const QString &path, const QSize &size);
+// The one message for pictures refused as over the budget: the first three named, the
+// others counted. The caller adds what the picture objects show.
+QString picturesOverBudgetText(const QStringList &paths);
 
 // Sets a picture object's picturePath and loads its picture from that file. A file that
 // cannot be read leaves the picture empty (the path is kept, as the user chose it);

@@ -1,5 +1,7 @@
 #include "design/mainlabel.h"
 
+#include "platform/quotedtext.h"
+
 #include <QDateTime>
 #include <QFileInfo>
 #include <QImageReader>
@@ -53,7 +55,47 @@ std::vector<CachedPicture> &pictureCache()
     return cache;
 }
 
+qint64 &pictureBudget()
+{
+    static qint64 budget = defaultDecodedPictureBudget;
+    return budget;
+}
+
+// Drops the pictures that nobody uses any more.
+void releaseUnusedPictures()
+{
+    std::erase_if(pictureCache(), [](CachedPicture &c) { return c.image.isDetached(); });
+}
+
+// What a picture of `size` decodes to: its format's bits a pixel when the file tells them,
+// four bytes a pixel otherwise (what most pictures decode to).
+qint64 decodedBytes(const QSize &size, QImage::Format format)
+{
+    const int bits = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytesPerLine = (qint64(size.width()) * bits + 31) / 32 * 4;
+    return bytesPerLine * size.height();
+}
+
 } // namespace
+
+qint64 decodedPictureBudget()
+{
+    return pictureBudget();
+}
+
+void setDecodedPictureBudget(qint64 bytes)
+{
+    pictureBudget() = std::max<qint64>(0, bytes);
+}
+
+qint64 decodedPictureBytes()
+{
+    releaseUnusedPictures();
+    qint64 total = 0;
+    for (const CachedPicture &c : pictureCache())
+        total += c.image.sizeInBytes();
+    return total;
+}
 
 PictureRead readPicture(const QString &path)
 {
@@ -65,7 +107,7 @@ PictureRead readPicture(const QString &path)
         return result;
     const QString key = info.absoluteFilePath();
     auto &cache = pictureCache();
-    std::erase_if(cache, [](CachedPicture &c) { return c.image.isDetached(); });
+    releaseUnusedPictures();
     for (const CachedPicture &c : cache) {
         if (c.path == key && c.fileSize == info.size() && c.modified == info.lastModified()) {
             result.status = PictureRead::Read;
@@ -82,11 +124,22 @@ PictureRead readPicture(const QString &path)
         result.status = PictureRead::TooLarge;
         return result;
     }
+    const qint64 inUse = decodedPictureBytes();
+    if (result.size.isValid() && inUse + decodedBytes(result.size, reader.imageFormat()) > decodedPictureBudget()) {
+        result.status = PictureRead::OverBudget;
+        return result;
+    }
     // Four bytes a pixel, and room for the decoder's own rows.
     reader.setAllocationLimit(int(maxPicturePixels * 4 / (1024 * 1024)) + 1);
     result.image = reader.read();
     if (result.image.isNull()) {
         result.status = PictureRead::Unreadable;
+        return result;
+    }
+    // A file that did not tell its size, or told a smaller one, is measured decoded.
+    if (inUse + result.image.sizeInBytes() > decodedPictureBudget()) {
+        result.image = QImage();
+        result.status = PictureRead::OverBudget;
         return result;
     }
     result.status = PictureRead::Read;
@@ -104,10 +157,28 @@ QString pictureTooLargeText(const QString &path, const QSize &size)
 {
     return QStringLiteral("The picture \"%1\" is too large: %2 x %3 pixels, and a picture may have at most %4 "
                           "million pixels.")
-        .arg(path)
+        .arg(quotedPath(path))
         .arg(size.width())
         .arg(size.height())
         .arg(maxPicturePixels / 1000000);
+}
+
+QString picturesOverBudgetText(const QStringList &paths)
+{
+    constexpr qsizetype named = 3;
+    QStringList quoted;
+    for (qsizetype i = 0; i < std::min(named, paths.size()); ++i)
+        quoted << QLatin1Char('"') + quotedPath(paths[i]) + QLatin1Char('"');
+    QString which;
+    if (paths.size() == 1)
+        which = QStringLiteral("The picture %1 was").arg(quoted.first());
+    else if (paths.size() <= named)
+        which = QStringLiteral("The pictures %1 and %2 were").arg(quoted.mid(0, quoted.size() - 1).join(QStringLiteral(", ")), quoted.last());
+    else
+        which = QStringLiteral("The pictures %1 and %2 others were").arg(quoted.join(QStringLiteral(", "))).arg(paths.size() - named);
+    return QStringLiteral("%1 not loaded: decoded, the pictures in use would take more than %2 MB.")
+        .arg(which)
+        .arg(decodedPictureBudget() / (1024 * 1024));
 }
 
 bool loadObjectPicture(ImageObject &object, const QString &path)

@@ -1,12 +1,14 @@
 // A project's seven files (fuzz/projectset.h) opened as a set in the real main window,
-// then saved and opened again: one message or a design, never a crash, and a save that
-// says "The data was saved correctly" always opens again.
+// then saved and opened again: one message or a design, never a crash, messages of bounded
+// length, decoded pictures within their budget, and a save that says "The data was saved
+// correctly" always opens again.
 #include "fuzzsupport.h"
 #include "projectset.h"
 
 #include "app/mainwindow.h"
 #include "platform/documentlauncher.h"
 #include "platform/filedialog.h"
+#include "design/labelobjects.h"
 #include "storage/datadocument.h"
 
 #include <QFile>
@@ -45,12 +47,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     messages.clear();
     dialogs.answers << set.settingsPath();
     window->dispatch(1002); // Open
+    fuzzsupport::checkMessages(messages);
+    if (decodedPictureBytes() > decodedPictureBudget())
+        fuzzsupport::broken("decoded pictures beyond their budget");
     const bool opened = !messages.texts().join(u'\n').contains(QStringLiteral("could not be opened"));
     if (!opened)
         return 0;
 
     messages.clear();
     window->dispatch(1003); // Save
+    fuzzsupport::checkMessages(messages);
     if (!messages.texts().contains(QStringLiteral("The data was saved correctly")))
         return 0;
 

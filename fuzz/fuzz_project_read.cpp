@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!ProjectFileSet::parse(files, paths, content, &error)) {
         if (error.openMessage().isEmpty())
             fuzzsupport::broken("a refused project without a message");
+        fuzzsupport::checkMessageLength(error.openMessage());
         return 0;
     }
     const ProjectFileBytes written = ProjectFileSet::bytesOf(content);

@@ -48,4 +48,20 @@ inline RecordingMessageService &environment()
     std::abort();
 }
 
+// The longest message a box may show: messages quote values and names by their first 40
+// characters and paths by at most 160, so whatever the input, a message stays this short.
+inline constexpr qsizetype maxMessageCharacters = 1024;
+
+inline void checkMessageLength(const QString &text)
+{
+    if (text.size() > maxMessageCharacters)
+        broken("a message longer than any the program writes");
+}
+
+inline void checkMessages(const RecordingMessageService &messages)
+{
+    for (const auto &entry : messages.entries)
+        checkMessageLength(entry.text);
+}
+
 } // namespace fuzzsupport

@@ -144,6 +144,34 @@ int main(int argc, char **argv)
     copyFolder("fuzz_ods_content", fixtures + "/hostile/ods_content");
     copyFolder("fuzz_ods", fixtures + "/hostile/ods_content"); // put into a container by the target
     put("fuzz_ods", "written.xml", odsContentXml(sheets));
+    // Contents at the reader's bounds: a row repeated down and across thousands of columns
+    // (the cell budget), spans nested to the deepest level read, a sheet name of the
+    // longest length kept.
+    const QByteArray head = "<?xml version=\"1.0\"?><office:document-content "
+                            "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+                            "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+                            "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\">"
+                            "<office:body><office:spreadsheet>";
+    const QByteArray tail = "</office:spreadsheet></office:body></office:document-content>";
+    const std::pair<const char *, QByteArray> bounds[] = {
+        {"bound-repeated-row.xml",
+         "<table:table table:name=\"S\"><table:table-row table:number-rows-repeated=\"10000\">"
+         "<table:table-cell table:number-columns-repeated=\"10000\"><text:p>v</text:p></table:table-cell>"
+         "</table:table-row></table:table>"},
+        {"bound-nested-spans.xml",
+         "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell>"
+         "</table:table-row><table:table-row><table:table-cell><text:p>"
+             + QByteArray("<text:span>").repeated(57) + "deep" + QByteArray("</text:span>").repeated(57)
+             + "</text:p></table:table-cell></table:table-row></table:table>"},
+        {"bound-sheet-name.xml",
+         "<table:table table:name=\"" + QByteArray(OdsReadLimits{}.maxSheetNameCharacters, 'n')
+             + "\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell></table:table-row>"
+               "</table:table>"},
+    };
+    for (const auto &[name, tables] : bounds) {
+        put("fuzz_ods_content", QLatin1String(name), head + tables + tail);
+        put("fuzz_ods", QLatin1String(name), head + tables + tail);
+    }
 
     // Numbers the program writes, as texts and as doubles.
     for (const char *text : {"21,2", "-0,4", "1201,88977050781", "0,00000015", "57", "2970"})

@@ -2,6 +2,7 @@
 
 #include "inspector/panelrows.h"
 #include "platform/numberformat.h"
+#include "platform/quotedtext.h"
 
 #include <QRegularExpression>
 #include <cfloat>
@@ -10,21 +11,14 @@
 
 namespace {
 
-// A pasted page of text is quoted by its start only: the message must fit on the screen.
-QString quoted(const QString &text)
-{
-    constexpr qsizetype shownCharacters = 40;
-    return text.size() <= shownCharacters ? text : text.left(shownCharacters) + QChar(0x2026);
-}
-
 QString notNumberMessage(const QString &text, const QString &field)
 {
-    return QStringLiteral("\"%1\" is not a number. %2 keeps its value.").arg(quoted(text), field);
+    return QStringLiteral("\"%1\" is not a number. %2 keeps its value.").arg(quotedExcerpt(text), field);
 }
 
 QString outOfRangeMessage(const QString &text, const QString &field)
 {
-    return QStringLiteral("%1 is out of range for %2. %2 keeps its value.").arg(quoted(text), field);
+    return QStringLiteral("%1 is out of range for %2. %2 keeps its value.").arg(quotedExcerpt(text), field);
 }
 
 bool isBareNumber(const QString &text)
@@ -301,8 +295,11 @@ WriteResult applyImageRow(ImageObject &o, const RowEdit &e)
             // The picture and its path stay as they were.
             if (read.status == PictureRead::TooLarge)
                 r.message = pictureTooLargeText(e.filePath, read.size) + QStringLiteral(" The picture object keeps its picture.");
+            else if (read.status == PictureRead::OverBudget)
+                r.message = picturesOverBudgetText({e.filePath}) + QStringLiteral(" The picture object keeps its picture.");
             else
-                r.message = QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.").arg(e.filePath);
+                r.message = QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.")
+                                .arg(quotedPath(e.filePath));
             // The row names the file of the picture the object still shows.
             r.resetRowTo = o.picturePath;
             return r;

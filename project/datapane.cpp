@@ -4,6 +4,7 @@
 
 #include "platform/accessibility.h"
 #include "platform/messageservice.h"
+#include "platform/quotedtext.h"
 #include "storage/datadocument.h"
 #include "project/datagridmodel.h"
 
@@ -274,7 +275,9 @@ bool DataPane::loadSheet(int sheetIndex, bool numberRecords)
         // The selector's own refill starts no further load.
         const QSignalBlocker block(sheetSelector);
         sheetSelector->clear();
-        sheetSelector->addItems(load.sheetNames);
+        // A long name shows by its start; the item keeps the whole name.
+        for (const QString &name : load.sheetNames)
+            sheetSelector->addItem(quotedExcerpt(name), name);
         sheetSelector->setCurrentIndex(sheetIndex);
     }
     emit sheetLoaded(sheetIndex);

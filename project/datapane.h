@@ -31,7 +31,7 @@ public:
     // The sheet selector and its load button (part of the design surface).
     QFrame *sheetFrame = nullptr;
     QLabel *sheetSelectorCaption = nullptr; // "Selection Sheets OpenOffice"
-    QComboBox *sheetSelector = nullptr; // the sheet names of the data document
+    QComboBox *sheetSelector = nullptr; // the sheet names (a long one cut; each item holds it whole as data)
     QLabel *loadButtonBox = nullptr; // coloured box behind the load button
     QPushButton *loadSheetButton = nullptr; // "Load Sheet OpenOffice"
     QProgressBar *progressBar = nullptr;

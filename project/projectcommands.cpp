@@ -297,6 +297,7 @@ CommandOutcome ProjectCommands::applyProjectContent(const ProjectContent &conten
             return failed(ProjectObjectKind::Barcode, r.index);
     }
     QStringList tooLarge; // said once each, after the objects
+    QStringList overBudget; // said together, in one message after the pictures
     for (const auto &r : content.images) {
         m_host.setLastLoadedIndex(ProjectObjectKind::Picture, QString::number(r.index));
         const PictureRead picture = readRecordPicture(r.picturePath);
@@ -305,9 +306,15 @@ CommandOutcome ProjectCommands::applyProjectContent(const ProjectContent &conten
             messageService().info(pictureTooLargeText(r.picturePath, picture.size)
                                   + QStringLiteral(" The picture object shows no picture."));
         }
+        if (picture.status == PictureRead::OverBudget && !overBudget.contains(r.picturePath))
+            overBudget << r.picturePath;
         if (!m_host.createImage(r, picture.image))
             return failed(ProjectObjectKind::Picture, r.index);
     }
+    if (!overBudget.isEmpty())
+        messageService().info(picturesOverBudgetText(overBudget)
+                              + (overBudget.size() == 1 ? QStringLiteral(" The picture object shows no picture.")
+                                                        : QStringLiteral(" Their picture objects show no picture.")));
     for (const auto &r : content.shapes) {
         m_host.setLastLoadedIndex(ProjectObjectKind::Shape, QString::number(r.index));
         if (!m_host.createShape(r))

@@ -3,6 +3,7 @@
 #include "platform/documentlauncher.h"
 #include "platform/documentsfolders.h"
 #include "platform/messageservice.h"
+#include "platform/quotedtext.h"
 #include "storage/datagrid.h"
 
 #include <QDir>
@@ -150,7 +151,7 @@ DataSheetLoad LoadDataSheet(const QString &projectName, int sheetIndex, const Fi
         for (int r = 1; r <= records; ++r)
             fresh.setCell(r, 0, grid.cell(r, 0));
     }
-    grid.assign(fresh);
+    grid.assign(std::move(fresh));
     if (progress)
         progress(0, n);
 
@@ -160,16 +161,24 @@ DataSheetLoad LoadDataSheet(const QString &projectName, int sheetIndex, const Fi
     load.recordsInSheet = read.recordsInSheet;
     load.cellsCut = read.cellsCut;
     // What the grid does not hold of the sheet is said in one message.
+    const QString sheetName = quotedExcerpt(read.sheetNames.value(sheetIndex));
     QStringList cut;
-    if (read.recordsInSheet > records)
-        cut << QStringLiteral("The sheet \"%1\" holds %2 records; only the first %3 were loaded.")
-                   .arg(read.sheetNames.value(sheetIndex))
-                   .arg(read.recordsInSheet)
-                   .arg(records);
+    if (read.recordsInSheet > records) {
+        QString text = QStringLiteral("The sheet \"%1\" holds %2 records; only the first %3 were loaded.")
+                           .arg(sheetName)
+                           .arg(read.recordsInSheet)
+                           .arg(records);
+        // Fewer than the record limit: the cells of so many fields were the bound.
+        if (odsRecordCapacity(n, limits) < limits.maxRecords)
+            text += QStringLiteral(" The grid holds at most %1 cells, and each record has %2 data fields.")
+                        .arg(limits.maxRecordCells)
+                        .arg(n);
+        cut << text;
+    }
     if (read.cellsCut)
         cut << QStringLiteral("Some cells of the sheet \"%1\" hold more than %2 characters; only their first %2 "
                               "characters were loaded.")
-                   .arg(read.sheetNames.value(sheetIndex))
+                   .arg(sheetName)
                    .arg(limits.maxCellCharacters);
     if (!cut.isEmpty())
         messageService().info(cut.join(u'\n'));

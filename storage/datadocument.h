@@ -55,12 +55,13 @@ struct DataSheetLoad {
 };
 
 // Reads sheet `sheetIndex` (0, 1 or 2) of the project's document into `grid`: row 0 the
-// field names, rows 1 … R the records (at most 10000, counted down column A), column c
+// field names, rows 1 … R the records (counted down column A; at most 10000, and at most
+// as many as fit in OdsReadLimits::maxRecordCells cells of the fields), column c
 // the sheet's column c - 1. With `numberRecords` column 0 gets the record numbers "1" …
 // "R"; without (a load chosen in the sheet selector) column 0 is not written: rows that
 // remain keep what an earlier load left there, new rows are empty. Every failure (document missing,
 // not readable, no such sheet, too large) shows one "Lintavo" message and leaves `grid`
-// as it was; a sheet holding more than 10000 records loads the first 10000 and says so,
+// as it was; a sheet holding more records than that loads the first ones and says so,
 // and so does a sheet whose cells were cut to OdsReadLimits::maxCellCharacters.
 // `progress` (may be empty) hears (value, maximum) while the columns are filled.
 using LoadProgress = std::function<void(int value, int maximum)>;

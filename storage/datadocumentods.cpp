@@ -2,6 +2,7 @@
 
 #include "storage/durablefile.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -394,55 +395,92 @@ namespace {
 
 using Status = OdsSheetRead::Status;
 
-// Reads one zip entry, never more than `maxBytes` of it.
-Status readZipEntry(const QString &path, const char *name, std::int64_t maxBytes, QByteArray &out, QString &detail)
+// One entry of a zip container, read as it inflates: the XML reader takes it a block at
+// a time, so no more of the content is in memory than the reader is looking at. Never
+// more than `maxBytes` come out; past them the device ends and says it was too large.
+class ZipEntryDevice : public QIODevice
+{
+public:
+    ZipEntryDevice(zip_file_t *file, std::int64_t maxBytes) : m_file(file), m_maxBytes(maxBytes)
+    {
+        // Unbuffered: the XML reader keeps its own buffer, and the end is where libzip says.
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    ~ZipEntryDevice() override
+    {
+        close();
+        zip_fclose(m_file);
+    }
+    bool isSequential() const override { return true; }
+
+    // What went wrong, if anything: Ok, TooLarge or Damaged (with `detail`).
+    Status status() const { return m_status; }
+    QString detail() const { return m_detail; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_status != Status::Ok)
+            return -1;
+        if (m_ended || maxSize <= 0)
+            return 0;
+        const zip_int64_t n = zip_fread(m_file, data, zip_uint64_t(maxSize));
+        if (n < 0) {
+            m_detail = QString::fromLocal8Bit(zip_file_strerror(m_file));
+            m_status = Status::Damaged;
+            return -1;
+        }
+        if (n == 0)
+            m_ended = true;
+        // The size in the directory can lie: the limit holds for what really comes out.
+        m_total += n;
+        if (m_total > m_maxBytes) {
+            m_status = Status::TooLarge;
+            return -1;
+        }
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+    bool atEnd() const override { return m_ended || m_status != Status::Ok; }
+
+private:
+    zip_file_t *m_file;
+    const std::int64_t m_maxBytes;
+    std::int64_t m_total = 0;
+    bool m_ended = false;
+    Status m_status = Status::Ok;
+    QString m_detail;
+};
+
+// Opens one zip entry for reading; refuses an entry whose stated size passes `maxBytes`.
+Status openZipEntry(const QString &path, const char *name, std::int64_t maxBytes,
+                    std::unique_ptr<zip_t, ZipCloser> &archive, std::unique_ptr<ZipEntryDevice> &device,
+                    QString &detail)
 {
     int zerr = 0;
-    std::unique_ptr<zip_t, ZipCloser> za(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zerr));
-    if (!za) {
+    archive.reset(zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY, &zerr));
+    if (!archive) {
         zip_error_t ze;
         zip_error_init_with_code(&ze, zerr);
         detail = QString::fromLocal8Bit(zip_error_strerror(&ze));
         zip_error_fini(&ze);
         return Status::NotZip;
     }
-    const zip_int64_t idx = zip_name_locate(za.get(), name, 0);
+    const zip_int64_t idx = zip_name_locate(archive.get(), name, 0);
     if (idx < 0)
         return Status::NoContent;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(za.get(), zip_uint64_t(idx), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
+    if (zip_stat_index(archive.get(), zip_uint64_t(idx), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
         && st.size > zip_uint64_t(maxBytes))
         return Status::TooLarge;
-    zip_file_t *f = zip_fopen_index(za.get(), zip_uint64_t(idx), 0);
+    zip_file_t *f = zip_fopen_index(archive.get(), zip_uint64_t(idx), 0);
     if (!f) {
-        detail = QString::fromLocal8Bit(zip_strerror(za.get()));
+        detail = QString::fromLocal8Bit(zip_strerror(archive.get()));
         return Status::Damaged;
     }
-    out.clear();
-    out.reserve(int(std::min<zip_uint64_t>((st.valid & ZIP_STAT_SIZE) ? st.size : 0, zip_uint64_t(maxBytes))));
-    char buf[65536];
-    Status status = Status::Ok;
-    for (;;) {
-        const zip_int64_t n = zip_fread(f, buf, sizeof buf);
-        if (n < 0) {
-            detail = QString::fromLocal8Bit(zip_file_strerror(f));
-            status = Status::Damaged;
-            break;
-        }
-        if (n == 0)
-            break;
-        // The size in the directory can lie: the limit holds for what really comes out.
-        if (out.size() + n > maxBytes) {
-            status = Status::TooLarge;
-            break;
-        }
-        out.append(buf, int(n));
-    }
-    zip_fclose(f);
-    if (status != Status::Ok)
-        out.clear();
-    return status;
+    device = std::make_unique<ZipEntryDevice>(f, maxBytes);
+    return Status::Ok;
 }
 
 // Repeat counts come from the file and may be anything up to 2^63 - 1: every sum of them
@@ -468,8 +506,9 @@ std::int64_t countAttribute(const QXmlStreamAttributes &attrs, const QString &ns
 class SheetParser
 {
 public:
-    SheetParser(const QByteArray &xml, int sheetIndex, int columns, const OdsReadLimits &limits, OdsSheetRead &result)
-        : m_xml(xml), m_sheetIndex(sheetIndex), m_columns(std::max(1, columns)), m_limits(limits), m_result(result)
+    SheetParser(QIODevice *xml, int sheetIndex, int columns, const OdsReadLimits &limits, OdsSheetRead &result)
+        : m_xml(xml), m_sheetIndex(sheetIndex), m_columns(std::max(1, columns)),
+          m_recordCapacity(odsRecordCapacity(columns, limits)), m_limits(limits), m_result(result)
     {
         // Expanded spaces may not grow the text beyond what the content's size allows.
         m_textBudget = limits.maxContentBytes;
@@ -479,14 +518,19 @@ public:
     {
         bool inSpreadsheet = false;
         bool sawSpreadsheet = false;
-        while (!m_xml.atEnd() && !m_failed) {
-            m_xml.readNext();
+        while (next()) {
             if (m_xml.isStartElement()) {
                 if (m_xml.namespaceUri() == nsOffice && m_xml.name() == u"spreadsheet") {
                     inSpreadsheet = sawSpreadsheet = true;
                 } else if (inSpreadsheet && m_xml.namespaceUri() == nsTable && m_xml.name() == u"table") {
                     const int index = int(m_result.sheetNames.size());
-                    m_result.sheetNames.append(m_xml.attributes().value(nsTable, QStringLiteral("name")).toString());
+                    // The name is measured before it is copied anywhere.
+                    const QStringView name = m_xml.attributes().value(nsTable, QStringLiteral("name"));
+                    if (name.size() > m_limits.maxSheetNameCharacters) {
+                        fail(Status::Damaged, QStringLiteral("a sheet name of %1 characters").arg(name.size()));
+                        break;
+                    }
+                    m_result.sheetNames.append(name.toString());
                     if (index == m_sheetIndex)
                         readTable();
                     else
@@ -511,6 +555,24 @@ public:
     }
 
 private:
+    // Reads the next token, keeping count of how deep the elements nest. False at the end
+    // of the document, on an XML error, and once the read has failed.
+    bool next()
+    {
+        if (m_failed || m_xml.atEnd())
+            return false;
+        m_xml.readNext();
+        if (m_xml.isStartElement()) {
+            if (++m_depth > m_limits.maxElementDepth) {
+                fail(Status::Damaged, QStringLiteral("elements nested more than %1 deep").arg(m_limits.maxElementDepth));
+                return false;
+            }
+        } else if (m_xml.isEndElement()) {
+            --m_depth;
+        }
+        return !m_xml.hasError();
+    }
+
     void fail(Status status, const QString &detail = {})
     {
         if (!m_failed) {
@@ -524,8 +586,7 @@ private:
     void skipElement()
     {
         int depth = 1;
-        while (depth > 0 && !m_xml.atEnd() && !m_failed) {
-            m_xml.readNext();
+        while (depth > 0 && next()) {
             if (m_xml.isStartElement()) {
                 ++depth;
                 if (m_xml.namespaceUri() == nsTable && (m_xml.name() == u"table-cell" || m_xml.name() == u"covered-table-cell"))
@@ -545,8 +606,7 @@ private:
     void readTable()
     {
         int depth = 1;
-        while (depth > 0 && !m_xml.atEnd() && !m_failed) {
-            m_xml.readNext();
+        while (depth > 0 && next()) {
             if (m_xml.isStartElement()) {
                 const bool tableNs = m_xml.namespaceUri() == nsTable;
                 const auto name = m_xml.name();
@@ -566,13 +626,21 @@ private:
         }
     }
 
+    // Whether a row read now can still be kept (as the header or as a record).
+    bool keepsRows() const
+    {
+        return !m_headerSeen || std::int64_t(m_result.records.size()) < m_recordCapacity;
+    }
+
     void readRow()
     {
         const std::int64_t repeat = countAttribute(m_xml.attributes(), nsTable, QStringLiteral("number-rows-repeated"));
-        QStringList cells(m_columns);
+        // A row that is only counted needs its column A alone: whether the records go on.
+        m_keepingRow = keepsRows();
+        const int width = m_keepingRow ? m_columns : 1;
+        QStringList cells(width);
         std::int64_t column = 0;
-        while (!m_xml.atEnd() && !m_failed) {
-            m_xml.readNext();
+        while (next()) {
             if (m_xml.isEndElement())
                 break; // end of the row
             if (!m_xml.isStartElement())
@@ -585,11 +653,11 @@ private:
             }
             countCell();
             const std::int64_t span = countAttribute(m_xml.attributes(), nsTable, QStringLiteral("number-columns-repeated"));
-            if (column >= m_columns) {
+            if (column >= width) {
                 skipElement();
             } else {
                 const QString text = readCellText();
-                const std::int64_t last = std::min<std::int64_t>(m_columns, saturatingAdd(column, span));
+                const std::int64_t last = std::min<std::int64_t>(width, saturatingAdd(column, span));
                 for (std::int64_t c = column; c < last; ++c)
                     cells[int(c)] = text;
             }
@@ -618,7 +686,7 @@ private:
             m_done = true;
             return;
         }
-        const std::int64_t room = std::max<std::int64_t>(0, m_limits.maxRecords - std::int64_t(m_result.records.size()));
+        const std::int64_t room = std::max<std::int64_t>(0, m_recordCapacity - std::int64_t(m_result.records.size()));
         for (std::int64_t i = 0, n = std::min(room, repeat); i < n; ++i)
             m_result.records.push_back(cells);
         m_result.recordsInSheet = saturatingAdd(m_result.recordsInSheet, repeat);
@@ -634,8 +702,7 @@ private:
         m_cellCut = false;
         bool sawParagraph = false;
         int depth = 1;
-        while (depth > 0 && !m_xml.atEnd() && !m_failed) {
-            m_xml.readNext();
+        while (depth > 0 && next()) {
             if (m_xml.isStartElement()) {
                 if (m_xml.namespaceUri() == nsText && (m_xml.name() == u"p" || m_xml.name() == u"h")) {
                     if (sawParagraph)
@@ -651,7 +718,7 @@ private:
         }
         if (!sawParagraph)
             append(text, storedValue(attrs));
-        if (m_cellCut)
+        if (m_cellCut && m_keepingRow) // a row only counted loads no cell, cut or not
             m_result.cellsCut = true;
         return text;
     }
@@ -670,8 +737,7 @@ private:
     void readParagraph(QString &text)
     {
         int depth = 1;
-        while (depth > 0 && !m_xml.atEnd() && !m_failed) {
-            m_xml.readNext();
+        while (depth > 0 && next()) {
             if (m_xml.isCharacters()) {
                 append(text, m_xml.text());
             } else if (m_xml.isStartElement()) {
@@ -729,12 +795,15 @@ private:
     QXmlStreamReader m_xml;
     const int m_sheetIndex;
     const int m_columns;
+    const std::int64_t m_recordCapacity;
     const OdsReadLimits &m_limits;
     OdsSheetRead &m_result;
+    int m_depth = 0;
     std::int64_t m_cellElements = 0;
     std::int64_t m_textBudget = 0;
     bool m_headerSeen = false;
     bool m_cellCut = false;
+    bool m_keepingRow = true;
     bool m_done = false;
     bool m_failed = false;
     Status m_failStatus = Status::Damaged;
@@ -744,11 +813,19 @@ private:
 
 namespace {
 
-OdsSheetRead parseContent(const QByteArray &content, int sheetIndex, int columns, const OdsReadLimits &limits,
-                          OdsSheetRead result)
+// Reads the content from `content`; `entry`, when given, is the zip entry behind it, whose
+// own failures (too large, damaged) come before what the XML reader made of them.
+OdsSheetRead parseContent(QIODevice *content, ZipEntryDevice *entry, int sheetIndex, int columns,
+                          const OdsReadLimits &limits, OdsSheetRead result)
 {
     SheetParser parser(content, sheetIndex, columns, limits, result);
     result.status = parser.run();
+    // A document read whole has been read to its end (the XML reader looks past the last
+    // element): a wrong checksum, found only there, or a content beyond the limit counts.
+    if (entry && entry->status() != Status::Ok) {
+        result.status = entry->status();
+        result.detail = entry->detail();
+    }
     if (result.status != Status::Ok) {
         result.records.clear();
         result.recordsInSheet = 0;
@@ -760,6 +837,12 @@ OdsSheetRead parseContent(const QByteArray &content, int sheetIndex, int columns
 }
 
 } // namespace
+
+int odsRecordCapacity(int columns, const OdsReadLimits &limits)
+{
+    const std::int64_t fit = limits.maxRecordCells / std::max(1, columns);
+    return int(std::clamp<std::int64_t>(fit, 0, std::max(0, limits.maxRecords)));
+}
 
 OdsSheetRead readOdsSheet(const QString &path, int sheetIndex, int columns, const OdsReadLimits &limits)
 {
@@ -773,11 +856,12 @@ OdsSheetRead readOdsSheet(const QString &path, int sheetIndex, int columns, cons
         result.status = Status::NotZip;
         return result;
     }
-    QByteArray content;
-    result.status = readZipEntry(path, "content.xml", limits.maxContentBytes, content, result.detail);
+    std::unique_ptr<zip_t, ZipCloser> archive;
+    std::unique_ptr<ZipEntryDevice> content; // goes before the archive it reads from
+    result.status = openZipEntry(path, "content.xml", limits.maxContentBytes, archive, content, result.detail);
     if (result.status != Status::Ok)
         return result;
-    return parseContent(content, sheetIndex, columns, limits, std::move(result));
+    return parseContent(content.get(), content.get(), sheetIndex, columns, limits, std::move(result));
 }
 
 OdsSheetRead readOdsSheetContent(const QByteArray &contentXml, int sheetIndex, int columns, const OdsReadLimits &limits)
@@ -787,5 +871,8 @@ OdsSheetRead readOdsSheetContent(const QByteArray &contentXml, int sheetIndex, i
         result.status = Status::TooLarge;
         return result;
     }
-    return parseContent(contentXml, sheetIndex, columns, limits, std::move(result));
+    QBuffer buffer;
+    buffer.setData(contentXml);
+    buffer.open(QIODevice::ReadOnly);
+    return parseContent(&buffer, nullptr, sheetIndex, columns, limits, std::move(result));
 }

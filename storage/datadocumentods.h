@@ -1,8 +1,10 @@
 #pragma once
 // The data document's file format, OpenDocument Spreadsheet (.ods), written and read by
 // our own code (a zip container through libzip, XML through Qt's stream classes).
-// Reading is bounded: the content is capped in size and in cells, so a damaged or
-// hostile file costs a message, never unbounded memory or time.
+// Reading is bounded: the content is read as it inflates (never whole in memory) and is
+// capped in size, in cells, in the depth of its elements, in the length of a sheet's
+// name and in the cells the records keep, so a damaged or hostile file costs a message,
+// never unbounded memory or time.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -21,6 +23,19 @@ struct OdsReadLimits {
     // can no longer grow one cell to millions of characters that every repaint of the
     // grid would lay out again.
     int maxCellCharacters = 32767;
+    // Cells the records keep, all records together (records x columns): a load keeps as
+    // many whole records as fit, so a sheet of few fields still loads all its 10000
+    // records (up to 100 fields), while a row repeated down the sheet and across thousands
+    // of columns no longer expands into a hundred million cells.
+    std::int64_t maxRecordCells = 1'000'000;
+    // Characters of a sheet's name. The common spreadsheet programs allow a few dozen to a
+    // few hundred; a longer name is no name a spreadsheet program wrote, and the document
+    // is taken as damaged rather than shown in messages and in the sheet selector.
+    int maxSheetNameCharacters = 1024;
+    // How deep elements may nest in content.xml. A spreadsheet needs about ten levels
+    // (document, body, spreadsheet, table, row groups, row, cell, paragraph, spans);
+    // deeper nesting is damage, refused before it costs memory at every level.
+    int maxElementDepth = 64;
 };
 
 struct OdsSheetRead {
@@ -41,6 +56,7 @@ struct OdsSheetRead {
     QStringList header;          // the sheet's first row (`columns` texts)
     // The sheet's records (rows below its header row, in order, up to maxRecords), each
     // with exactly `columns` texts as the cells show them.
+    // Records that repeat one row share its cells.
     std::vector<QStringList> records;
     // Records in unbroken rows below the header (may exceed records.size()).
     std::int64_t recordsInSheet = 0;
@@ -50,9 +66,14 @@ struct OdsSheetRead {
     bool ok() const { return status == Ok; }
 };
 
+// The most records a read of `columns` columns keeps: limits.maxRecords, or fewer when
+// limits.maxRecordCells holds fewer records of that many cells.
+int odsRecordCapacity(int columns, const OdsReadLimits &limits = {});
+
 // Reads sheet `sheetIndex` (0-based) of the .ods at `path`. Records are the rows below
 // the sheet's first row, down to the first row whose column A is empty; an empty A1
-// means no records. Only columns 0 … columns - 1 are read (at least column A).
+// means no records. Only columns 0 … columns - 1 are read (at least column A), and only
+// the first odsRecordCapacity(columns) records are kept; the rest are counted.
 OdsSheetRead readOdsSheet(const QString &path, int sheetIndex, int columns, const OdsReadLimits &limits = {});
 // The same for the document's content.xml already in memory (size limit applied too).
 OdsSheetRead readOdsSheetContent(const QByteArray &contentXml, int sheetIndex, int columns,

@@ -1,6 +1,7 @@
 #include "storage/datagrid.h"
 
 #include <algorithm>
+#include <utility>
 
 DataGrid::DataGrid(int rows, int columns)
 {
@@ -86,6 +87,15 @@ void DataGrid::assign(const DataGrid &other)
     m_rows = other.m_rows;
     m_columns = other.m_columns;
     m_cells = other.m_cells;
+    notify({Change::Reset});
+}
+
+void DataGrid::assign(DataGrid &&other)
+{
+    m_rows = std::exchange(other.m_rows, 0);
+    m_columns = std::exchange(other.m_columns, 0);
+    m_cells = std::move(other.m_cells);
+    other.m_cells.clear();
     notify({Change::Reset});
 }
 

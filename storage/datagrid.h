@@ -52,6 +52,8 @@ public:
 
     // Takes over all cells of `other` with one change notification (listeners stay).
     void assign(const DataGrid &other);
+    // The same without copying the cells: `other` is left empty.
+    void assign(DataGrid &&other);
 
     int addListener(Listener listener);
     void removeListener(int id);

@@ -2,6 +2,7 @@
 
 #include "design/labelobjects.h"
 #include "platform/numberformat.h"
+#include "platform/quotedtext.h"
 
 #include <QStringDecoder>
 #include <cmath>
@@ -289,7 +290,7 @@ public:
     {
         const auto v = parseInt32(text(i));
         if (m_ok && (!v || *v < 1 || *v > 32767))
-            fail(QStringLiteral("field %1 (\"%2\") is not an object index from 1 to 32767").arg(i).arg(text(i)));
+            fail(QStringLiteral("field %1 (\"%2\") is not an object index from 1 to 32767").arg(i).arg(quotedExcerpt(text(i))));
         return v && *v >= 1 && *v <= 32767 ? static_cast<std::int16_t>(*v) : static_cast<std::int16_t>(0);
     }
     // A stored geometry value: a number, kept as text with a decimal comma; an empty
@@ -297,7 +298,7 @@ public:
     QString numberText(int i)
     {
         if (m_ok && !text(i).trimmed().isEmpty() && !numfmt::parseFileNumber(text(i)))
-            fail(QStringLiteral("field %1 (\"%2\") is not a number").arg(i).arg(text(i)));
+            fail(QStringLiteral("field %1 (\"%2\") is not a number").arg(i).arg(quotedExcerpt(text(i))));
         return normaliseNumberText(text(i));
     }
 
@@ -308,7 +309,7 @@ private:
         if (!m_ok)
             return fallback;
         if (!value) {
-            fail(QStringLiteral("field %1 (\"%2\") is not %3").arg(i).arg(text(i), what));
+            fail(QStringLiteral("field %1 (\"%2\") is not %3").arg(i).arg(quotedExcerpt(text(i)), what));
             return fallback;
         }
         return *value;

@@ -322,6 +322,36 @@ TEST(ImageWriteBack, RowsAndPictureLoading)
     EXPECT_TRUE(o.picturePath.isEmpty());
 }
 
+TEST(ImageWriteBack, APicturePastTheBudgetIsRefusedAndTheObjectKeepsItsOwn)
+{
+    using namespace panelid;
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.png"));
+    const QString second = dir.filePath(QStringLiteral("second.png"));
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(first));
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(second));
+    struct Budget {
+        Budget() { setDecodedPictureBudget(64 * 64 * 4); } // one picture of the two
+        ~Budget() { setDecodedPictureBudget(defaultDecodedPictureBudget); }
+    } budget;
+
+    ImageObject o;
+    RowEdit e;
+    e.itemType = PanelRowPicture;
+    e.id = ImagePicture;
+    e.filePath = first;
+    ASSERT_TRUE(applyImageRow(o, e).changed);
+    e.filePath = second;
+    const WriteResult refused = applyImageRow(o, e);
+    EXPECT_FALSE(refused.changed);
+    EXPECT_EQ(refused.message, picturesOverBudgetText({second}) + " The picture object keeps its picture.");
+    EXPECT_EQ(o.picturePath, first);
+    EXPECT_EQ(o.picture.pixelColor(0, 0), QColor(Qt::blue));
+}
+
 TEST(BarcodeWriteBack, AMessageLongerThanAnyBarcodeHoldsIsRefused)
 {
     using namespace panelid;

@@ -266,3 +266,34 @@ TEST_F(DataPaneLoadTest, MissingDocumentLeavesGridAndSelectorAlone)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DataPaneTest, TheSelectorShowsALongSheetNameByItsStartAndStillLoadsIt)
+{
+    QDir().mkpath(calcFolder());
+    const QString longName(1000, u'n');
+    OdsSheet first{QStringLiteral("Short"), {{"Code"}, {"s1"}}};
+    OdsSheet second{longName, {{"Code"}, {"long-1"}, {"long-2"}}};
+    ASSERT_EQ(writeOds(dataDocumentPath("Names"), {first, second}), OdsWriteStatus::Written);
+    DataPane pane;
+    pane.setProjectNameSource([] { return QStringLiteral("Names"); });
+    pane.fieldList().names = {"Code"};
+    ASSERT_TRUE(pane.loadSheet(0));
+
+    ASSERT_EQ(pane.sheetSelector->count(), 2);
+    EXPECT_EQ(pane.sheetSelector->itemText(0), "Short");
+    EXPECT_EQ(pane.sheetSelector->itemText(1), QString(40, u'n') + QChar(0x2026));
+    EXPECT_EQ(pane.sheetSelector->itemData(1).toString(), longName);
+
+    // Choosing the cut entry loads that sheet.
+    pane.sheetSelector->setCurrentIndex(1);
+    emit pane.sheetSelector->activated(1);
+    EXPECT_TRUE(messages.entries.isEmpty());
+    ASSERT_EQ(pane.dataGrid().rowCount(), 3);
+    EXPECT_EQ(pane.dataGrid().cell(2, 1), "long-2");
+    EXPECT_EQ(pane.sheetSelector->currentIndex(), 1);
+    EXPECT_EQ(pane.sheetSelector->currentData().toString(), longName);
+}
+
+} // namespace

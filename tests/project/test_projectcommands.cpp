@@ -1142,6 +1142,46 @@ TEST_F(ProjectCommandsTest, PictureObjectsNamingOneFileShareItsPixelsAndATooLarg
     EXPECT_EQ(tooLarge.size, QSize(9000, 9000));
 }
 
+TEST_F(ProjectCommandsTest, PicturesPastTheBudgetAreNamedInOneMessage)
+{
+    // Twenty picture objects naming twenty different files took gigabytes once decoded,
+    // and under a memory limit some went missing without a word.
+    constexpr qint64 pictureBytes = 256 * 256 * 4;
+    struct Budget {
+        Budget() { setDecodedPictureBudget(4 * pictureBytes); } // room for four
+        ~Budget() { setDecodedPictureBudget(defaultDecodedPictureBudget); }
+    } budget;
+    QStringList paths;
+    for (int i = 1; i <= 20; ++i) {
+        QImage copy(256, 256, QImage::Format_RGB32);
+        copy.fill(QColor(i * 12, 0, 0));
+        paths << homePath() + QStringLiteral("/copy%1.png").arg(i);
+        ASSERT_TRUE(copy.save(paths.last()));
+        ImageRecord p;
+        p.index = std::int16_t(i);
+        p.picturePath = paths.last();
+        host.images.push_back(p);
+    }
+    host.lines.push_back(LineRecord{});
+    session.projectFileName = "copies.bar";
+    commands.paneSaveProject();
+
+    FakeProjectHost opened;
+    ProjectSession s;
+    ProjectCommands cmds(opened, s);
+    dialogs.answers << project("copies.bar");
+    messages.clear();
+    cmds.RibbonOpenProject();
+    ASSERT_EQ(opened.images.size(), 20u);
+    for (int i = 1; i <= 20; ++i)
+        EXPECT_EQ(opened.pictures[i].isNull(), i > 4) << i;
+    ASSERT_EQ(messages.entries.size(), 1) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(messages.entries[0].text,
+              QStringLiteral("The pictures \"%1\", \"%2\", \"%3\" and 13 others were not loaded: decoded, the pictures "
+                             "in use would take more than 1 MB. Their picture objects show no picture.")
+                  .arg(paths[4], paths[5], paths[6]));
+}
+
 TEST_F(ProjectCommandsTest, UnreadablePictureOnlyLeavesThatPictureEmpty)
 {
     writeFile(homePath() + "/broken.png", "not a picture");

@@ -395,6 +395,23 @@ TEST_F(LoadDataSheetTest, DamagedDocumentsCostOneMessageAndChangeNothing)
              return f.open(QIODevice::ReadWrite) && f.resize(f.size() / 2);
          },
          "The data document is not a spreadsheet"},
+        {"a wrong checksum",
+         [&](const QString &p) {
+             // The content reads whole as XML; only the checksum that the zip's directory
+             // keeps for it, checked when its last byte has come out, says it is damaged.
+             if (!writeOdsContent(p, oneRecord))
+                 return false;
+             QFile f(p);
+             if (!f.open(QIODevice::ReadWrite))
+                 return false;
+             QByteArray zip = f.readAll();
+             const QByteArray directoryEntry("PK\x01\x02", 4);
+             for (qsizetype at = zip.indexOf(directoryEntry); at >= 0; at = zip.indexOf(directoryEntry, at + 4))
+                 if (zip.mid(at + 46, 11) == "content.xml")
+                     zip[at + 16] = char(zip[at + 16] ^ 0x5A); // the stored CRC-32
+             return f.seek(0) && f.write(zip) == zip.size();
+         },
+         "The data document is damaged"},
         {"zip bomb",
          [&](const QString &p) {
              // 80 MB of blanks inside one element: a few hundred KB on disk.
@@ -538,6 +555,185 @@ TEST_F(LoadDataSheetTest, ALongCellIsCutToItsLimitAndSaysSo)
         EXPECT_EQ(messages.entries.first().text,
                   QStringLiteral("Some cells of the sheet \"Sheet1\" hold more than 32767 characters; only their "
                                  "first 32767 characters were loaded."));
+    }
+}
+
+TEST_F(LoadDataSheetTest, ACellOfTheLimitLoadsWholeAndOneMoreIsCut)
+{
+    // The boundary of the cell limit, for plain text and for a run of spaces.
+    struct Case {
+        QByteArray paragraph;
+        int length; // what the cell holds
+        bool cut;
+    };
+    const QByteArray spaces = "x<text:s text:c=\"%1\"/>";
+    const Case cases[] = {
+        {QByteArray(32766, 'z'), 32766, false},
+        {QByteArray(32767, 'z'), 32767, false},
+        {QByteArray(32768, 'z'), 32767, true},
+        {QString::fromLatin1(spaces).arg(32766).toLatin1(), 32767, false},
+        {QString::fromLatin1(spaces).arg(32767).toLatin1(), 32767, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.paragraph.left(40).toStdString());
+        messages.clear();
+        ASSERT_TRUE(writeOdsContent(dataDocumentPath("Edge"),
+                                    contentAround("<table:table table:name=\"Sheet1\"><table:table-row><table:table-cell>"
+                                                  "<text:p>A</text:p></table:table-cell></table:table-row>"
+                                                  "<table:table-row><table:table-cell><text:p>"
+                                                  + c.paragraph + "</text:p></table:table-cell></table:table-row></table:table>")));
+        DataGrid grid;
+        const DataSheetLoad load = LoadDataSheet("Edge", 0, fieldsOf({"A"}), grid);
+        ASSERT_TRUE(load.loaded);
+        EXPECT_EQ(grid.cell(1, 1).size(), c.length);
+        EXPECT_EQ(load.cellsCut, c.cut);
+        EXPECT_EQ(messages.entries.size(), c.cut ? 1 : 0);
+    }
+
+    // A long cell in a row past the records kept is not loaded: the message says the sheet
+    // was cut, not that a cell was.
+    ASSERT_TRUE(writeOdsContent(dataDocumentPath("Past"),
+                                contentAround("<table:table table:name=\"Sheet1\"><table:table-row><table:table-cell>"
+                                              "<text:p>A</text:p></table:table-cell></table:table-row>"
+                                              "<table:table-row><table:table-cell><text:p>kept</text:p></table:table-cell>"
+                                              "</table:table-row><table:table-row><table:table-cell><text:p>"
+                                              + QByteArray(40000, 'z') + "</text:p></table:table-cell></table:table-row>"
+                                              "</table:table>")));
+    OdsReadLimits oneRecord;
+    oneRecord.maxRecords = 1;
+    messages.clear();
+    DataGrid grid;
+    const DataSheetLoad load = LoadDataSheet("Past", 0, fieldsOf({"A"}), grid, {}, oneRecord);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_EQ(grid.cell(1, 1), "kept");
+    EXPECT_FALSE(load.cellsCut);
+    EXPECT_EQ(messages.texts(), QStringList{"The sheet \"Sheet1\" holds 2 records; only the first 1 were loaded."});
+}
+
+TEST_F(LoadDataSheetTest, ASheetNameIsQuotedByItsStartAndOneFarTooLongIsDamage)
+{
+    // A name of 20 million characters (a few kilobytes compressed) went whole into the
+    // message box and held the window for half a minute.
+    auto sheetNamed = [](const QByteArray &name) {
+        return contentAround("<table:table table:name=\"" + name + "\">"
+                             "<table:table-row><table:table-cell><text:p>H</text:p></table:table-cell></table:table-row>"
+                             "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell><text:p>r</text:p>"
+                             "</table:table-cell></table:table-row></table:table>");
+    };
+    const int longest = OdsReadLimits{}.maxSheetNameCharacters;
+    OdsReadLimits oneRecord; // so that the load says it cut the sheet, naming it
+    oneRecord.maxRecords = 1;
+
+    ASSERT_TRUE(writeOdsContent(dataDocumentPath("Long"), sheetNamed(QByteArray(longest, 'n'))));
+    DataGrid grid;
+    const DataSheetLoad load = LoadDataSheet("Long", 0, fieldsOf({"A"}), grid, {}, oneRecord);
+    ASSERT_TRUE(load.loaded);
+    EXPECT_EQ(load.sheetNames, QStringList{QString(longest, u'n')});
+    EXPECT_EQ(messages.texts(), QStringList{QStringLiteral("The sheet \"%1\u2026\" holds 2 records; only the first 1 "
+                                                           "were loaded.")
+                                                .arg(QString(40, u'n'))});
+
+    for (const int length : {longest + 1, 20'000'000}) {
+        SCOPED_TRACE(length);
+        messages.clear();
+        const QString project = QStringLiteral("Longer%1").arg(length);
+        ASSERT_TRUE(writeOdsContent(dataDocumentPath(project), sheetNamed(QByteArray(length, 'n'))));
+        DataGrid kept = previousGrid();
+        EXPECT_FALSE(LoadDataSheet(project, 0, fieldsOf({"A"}), kept, {}, oneRecord).loaded);
+        EXPECT_TRUE(sameCells(kept, previousGrid()));
+        ASSERT_EQ(messages.entries.size(), 1);
+        EXPECT_TRUE(messages.entries.first().text.startsWith("The data document is damaged"));
+        EXPECT_LT(messages.entries.first().text.size(), 300);
+    }
+}
+
+TEST_F(LoadDataSheetTest, ElementsNestedDeeperThanASpreadsheetIsDamage)
+{
+    // Spans nested in a cell's paragraph: the paragraph is the seventh level, so 57 spans
+    // reach the deepest level read and 58 pass it.
+    auto nestedSpans = [](int spans) {
+        return contentAround("<table:table table:name=\"S\">"
+                             "<table:table-row><table:table-cell><text:p>H</text:p></table:table-cell></table:table-row>"
+                             "<table:table-row><table:table-cell><text:p>"
+                             + QByteArray("<text:span>").repeated(spans) + "deep" + QByteArray("</text:span>").repeated(spans)
+                             + "</text:p></table:table-cell></table:table-row></table:table>");
+    };
+    ASSERT_EQ(OdsReadLimits{}.maxElementDepth, 64);
+    // A million nested elements that close properly (seven megabytes of markup): a valid
+    // document that cost gigabytes to walk.
+    const QByteArray million = contentAround(QByteArray("<x>").repeated(1'000'000) + QByteArray("</x>").repeated(1'000'000)
+                                             + "<table:table table:name=\"S\"/>");
+    struct Case {
+        const char *name;
+        QByteArray content;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"57 spans", nestedSpans(57), true},
+        {"58 spans", nestedSpans(58), false},
+        {"a million levels", million, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        ASSERT_TRUE(writeOdsContent(dataDocumentPath("Deep"), c.content));
+        DataGrid grid = previousGrid();
+        const DataSheetLoad load = LoadDataSheet("Deep", 0, fieldsOf({"A"}), grid);
+        EXPECT_EQ(load.loaded, c.loads);
+        if (c.loads) {
+            EXPECT_EQ(grid.cell(1, 1), "deep");
+            EXPECT_TRUE(messages.entries.isEmpty());
+        } else {
+            EXPECT_TRUE(sameCells(grid, previousGrid()));
+            EXPECT_EQ(messages.texts(),
+                      QStringList{QStringLiteral("The data document is damaged and cannot be read:\n%1\nNothing was "
+                                                 "loaded.")
+                                      .arg(QDir::toNativeSeparators(dataDocumentPath("Deep")))});
+        }
+    }
+}
+
+TEST_F(LoadDataSheetTest, TheRecordsKeepWithinTheCellBudget)
+{
+    // One row repeated 10000 times, its one cell repeated 10000 columns (a few hundred
+    // bytes on disk), loaded for 10000 fields, built 100 million cells and took 4.7 GB.
+    const QByteArray sheet = contentAround(
+        "<table:table table:name=\"Sheet1\"><table:table-row><table:table-cell table:number-columns-repeated=\"10000\">"
+        "<text:p>H</text:p></table:table-cell></table:table-row>"
+        "<table:table-row table:number-rows-repeated=\"10000\"><table:table-cell table:number-columns-repeated=\"10000\">"
+        "<text:p>v</text:p></table:table-cell></table:table-row></table:table>");
+    ASSERT_TRUE(writeOdsContent(dataDocumentPath("Wide"), sheet));
+    ASSERT_EQ(OdsReadLimits{}.maxRecordCells, 1'000'000);
+    struct Case {
+        int fields;
+        int records;
+    };
+    // 100 fields is the most that keeps all 10000 records; each field more costs records.
+    for (const Case c : {Case{100, 10000}, Case{101, 9900}, Case{10000, 100}}) {
+        SCOPED_TRACE(c.fields);
+        messages.clear();
+        QStringList names;
+        for (int f = 1; f <= c.fields; ++f)
+            names << QStringLiteral("F%1").arg(f);
+        DataGrid grid;
+        const DataSheetLoad load = LoadDataSheet("Wide", 0, fieldsOf(names), grid);
+        ASSERT_TRUE(load.loaded);
+        ASSERT_EQ(load.records, c.records);
+        EXPECT_EQ(load.recordsInSheet, 10000);
+        ASSERT_EQ(grid.rowCount(), c.records + 1);
+        ASSERT_EQ(grid.columnCount(), c.fields + 1);
+        EXPECT_EQ(grid.cell(c.records, c.fields), "v");
+        EXPECT_EQ(grid.cell(c.records, 0), QString::number(c.records));
+        if (c.records == 10000) {
+            EXPECT_TRUE(messages.entries.isEmpty());
+        } else {
+            EXPECT_EQ(messages.texts(),
+                      QStringList{QStringLiteral("The sheet \"Sheet1\" holds 10000 records; only the first %1 were "
+                                                 "loaded. The grid holds at most 1000000 cells, and each record has %2 "
+                                                 "data fields.")
+                                      .arg(c.records)
+                                      .arg(c.fields)});
+        }
     }
 }
 

@@ -174,3 +174,35 @@ TEST(ProjectLimits, SettingsRecordsAndBarcodeMessagesAreBounded)
         }
     }
 }
+
+TEST(ProjectLimits, ARefusalQuotesADamagedFieldByItsStart)
+{
+    // A megabyte in one field went whole into the message: the box took seconds to appear.
+    struct Case {
+        int file;  // 0 settings, 6 texts
+        int field;
+        char fill;
+        const char *what;
+    };
+    const Case cases[] = {
+        {6, 10, '9', "is not a font size"},    // a font size of a million digits
+        {6, 1, 'x', "is not an object index"}, // an index
+        {6, 2, 'x', "is not a number"},        // a position in twips
+        {0, 15, 'x', "is not a number"},       // a stored geometry value
+    };
+    const QString quoted = QStringLiteral("(\"%1\u2026\")");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const ProjectContent content = smallProject();
+        ProjectFileBytes bytes = ProjectFileSet::bytesOf(content);
+        QStringList fields = c.file == 0 ? content.settings[0].toFields() : content.texts[0].toFields();
+        fields[c.field] = QString(1 << 20, QLatin1Char(c.fill));
+        bytes[c.file] = recordcodec::encodeRecordFile({fields});
+        ProjectFileError error;
+        ASSERT_FALSE(parses(bytes, &error));
+        const QString message = error.openMessage();
+        EXPECT_TRUE(message.contains(quoted.arg(QString(40, QLatin1Char(c.fill))))) << message.left(300).toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.what))) << message.left(300).toStdString();
+        EXPECT_LT(message.size(), 300);
+    }
+}

@@ -1,0 +1,345 @@
+// Hostile files in the real main window: each ends with a message in a real message box, in
+// well under a second and within a hundred megabytes above what the window held before, and
+// the pictures of a project stay within their budget. Every input is made here from a few
+// bytes repeated. Each action runs once per repetition (--benchmark_repetitions=5 gives
+// medians of the time); besides the time, each reports
+//   peak_MB    how far the resident size rose above where it stood before the action (in a
+//              repetition after the first, memory the heap kept from the first is reused)
+//   messages   the boxes the action showed, message_chars the characters of the longest.
+// BM_WindowOnly is the baseline for a whole-process measurement: run one benchmark alone
+// under /usr/bin/time -v and compare its maximum resident size with that of BM_WindowOnly.
+#include "benchwindow.h"
+#include "app/workspace.h"
+#include "design/labelobjects.h"
+#include "design/mainlabel.h"
+#include "project/datapane.h"
+#include "storage/datadocument.h"
+#include "storage/projectfileset.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTimer>
+#include <zip.h>
+
+#include <algorithm>
+
+namespace {
+
+void BM_WindowOnly(benchmark::State &state)
+{
+    for (auto _ : state) {
+        BenchWindow w;
+        QApplication::processEvents();
+    }
+}
+BENCHMARK(BM_WindowOnly)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Shows every message in a real box, closed as soon as it has been laid out and painted:
+// what the user waits for before the box appears is part of the measured time.
+struct ShownMessages : MessageService {
+    QStringList texts;
+    MsgAnswer show(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons) override
+    {
+        texts << text;
+        QTimer::singleShot(0, qApp, [] {
+            if (QWidget *box = QApplication::activeModalWidget()) {
+                box->repaint();
+                box->close();
+            }
+        });
+        return BoxMessageService().show(title, text, icon, buttons);
+    }
+};
+
+qint64 statusKilobytes(const char *field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// The rise of the resident size during one action, from a peak reset just before it.
+class PeakRise
+{
+public:
+    PeakRise()
+    {
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5"); // resets the peak to the current size
+        m_before = statusKilobytes("VmRSS:");
+    }
+    double megabytes() const { return double(statusKilobytes("VmHWM:") - m_before) / 1024.0; }
+
+private:
+    qint64 m_before = 0;
+};
+
+void report(benchmark::State &state, const ShownMessages &shown, double peakMegabytes)
+{
+    qsizetype longest = 0;
+    for (const QString &t : shown.texts)
+        longest = std::max(longest, t.size());
+    state.counters["peak_MB"] = benchmark::Counter(peakMegabytes, benchmark::Counter::kAvgIterations);
+    state.counters["messages"] = double(shown.texts.size()); // of the last action
+    state.counters["message_chars"] = double(longest);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// A data document whose content.xml is `content` (deflated, as an office suite writes it).
+bool writeDataDocument(const QString &projectName, const QByteArray &content)
+{
+    QFile::remove(dataDocumentPath(projectName));
+    int err = 0;
+    zip_t *za = zip_open(QFile::encodeName(dataDocumentPath(projectName)).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
+    if (!za)
+        return false;
+    static const QByteArray mime = QByteArrayLiteral("application/vnd.oasis.opendocument.spreadsheet");
+    for (const auto &[name, data] : {std::pair{"mimetype", &mime}, std::pair{"content.xml", &content}}) {
+        zip_source_t *src = zip_source_buffer(za, data->constData(), zip_uint64_t(data->size()), 0);
+        if (!src || zip_file_add(za, name, src, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(src);
+            zip_discard(za);
+            return false;
+        }
+    }
+    return zip_close(za) == 0;
+}
+
+QByteArray contentAround(const QByteArray &body)
+{
+    return QByteArrayLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+               "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+               "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
+               "<office:body><office:spreadsheet>")
+           + body + QByteArrayLiteral("</office:spreadsheet></office:body></office:document-content>");
+}
+
+// Opens the project `fileName` of the documents folder in the window.
+void openProject(BenchWindow &w, const QString &fileName)
+{
+    w.dialogs.answers << documentsRoot() + QStringLiteral("/project/") + fileName;
+    w.window->dispatch(1002);
+    QApplication::processEvents();
+}
+
+// A project of one text object bound to one field, with `texts` extra text records.
+ProjectContent projectOfTexts(int texts)
+{
+    ProjectContent c;
+    c.settings = {SheetSettingsRecord{}};
+    for (int i = 1; i <= texts; ++i) {
+        LabelRecord t;
+        t.index = std::int16_t(i);
+        t.fontName = QStringLiteral("Arial");
+        t.caption = QStringLiteral("T%1").arg(i);
+        t.calcSheetField = QStringLiteral("F%1").arg(i);
+        c.texts.push_back(t);
+        c.fieldList << t.calcSheetField;
+    }
+    return c;
+}
+
+// Item 1: a project whose one font size is a megabyte of digits; Open refuses it.
+void BM_OpenProjectWithAMegabyteFontSize(benchmark::State &state)
+{
+    BenchWindow w;
+    ProjectContent content = projectOfTexts(1);
+    ProjectFileBytes bytes = ProjectFileSet::bytesOf(content);
+    QStringList fields = content.texts[0].toFields();
+    fields[10] = QString(1 << 20, u'9');
+    bytes[6] = recordcodec::encodeRecordFile({fields});
+    const ProjectFileSet set = ProjectFileSet::inProjectFolder(documentsRoot(), QStringLiteral("hostile.bar"));
+    const QStringList paths = set.allPaths();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        writeFile(paths[qsizetype(i)], bytes[i]);
+    ShownMessages shown;
+    setMessageService(&shown);
+    double peak = 0;
+    for (auto _ : state) {
+        shown.texts.clear();
+        const PeakRise rise;
+        openProject(w, QStringLiteral("hostile.bar"));
+        peak += rise.megabytes();
+        if (shown.texts.size() != 1 || !shown.texts.first().contains(QStringLiteral("is not a font size")))
+            state.SkipWithError("no refusal");
+    }
+    report(state, shown, peak);
+    setMessageService(&w.messages);
+}
+BENCHMARK(BM_OpenProjectWithAMegabyteFontSize)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Load Sheet in the window of the project "bench" on a data document of `content`.
+void loadSheetOn(benchmark::State &state, BenchWindow &w, const QByteArray &content, const char *expected)
+{
+    if (!writeDataDocument(QStringLiteral("bench"), content)) {
+        state.SkipWithError("document not written");
+        return;
+    }
+    ShownMessages shown;
+    setMessageService(&shown);
+    double peak = 0;
+    for (auto _ : state) {
+        shown.texts.clear();
+        const PeakRise rise;
+        w.ws().projectPane->loadSheetButton->click();
+        QApplication::processEvents();
+        peak += rise.megabytes();
+        if (shown.texts.size() != 1 || !shown.texts.first().contains(QLatin1String(expected)))
+            state.SkipWithError("not the expected message");
+    }
+    report(state, shown, peak);
+    setMessageService(&w.messages);
+}
+
+// Item 1: one sheet named with 20 million characters (a few kilobytes compressed).
+void BM_LoadSheetNamedWith20MillionCharacters(benchmark::State &state)
+{
+    BenchWindow w;
+    const QByteArray content =
+        contentAround("<table:table table:name=\"" + QByteArray(20'000'000, 'n')
+                      + "\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell></table:table-row>"
+                        "</table:table>");
+    loadSheetOn(state, w, content, "is damaged");
+}
+BENCHMARK(BM_LoadSheetNamedWith20MillionCharacters)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Item 2: content nesting 9.3 million elements (62 MB, under the content limit).
+void BM_LoadSheetNested9MillionDeep(benchmark::State &state)
+{
+    BenchWindow w;
+    constexpr int levels = 9'300'000;
+    const QByteArray content = contentAround(QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels)
+                                             + "<table:table table:name=\"S\"/>");
+    loadSheetOn(state, w, content, "is damaged");
+}
+BENCHMARK(BM_LoadSheetNested9MillionDeep)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Item 3: a project of 10000 text objects, each bound to its own field, and a sheet whose
+// one row is repeated 10000 times, its one cell repeated across 10000 columns (range(0) 0);
+// or 200000 such rows written out one by one, of which only column A is read once the
+// grid's budget is full (range(0) 1).
+void BM_LoadSheetOfARepeatedRowFor10000Fields(benchmark::State &state)
+{
+    const bool rowByRow = state.range(0) == 1;
+    BenchWindow w;
+    const ProjectFileSet set = ProjectFileSet::inProjectFolder(documentsRoot(), QStringLiteral("wide.bar"));
+    ProjectFileError error;
+    if (!set.write(projectOfTexts(10000), &error)) {
+        state.SkipWithError("project not written");
+        return;
+    }
+    openProject(w, QStringLiteral("wide.bar"));
+    if (w.ws().projectPane->fieldList().count() != 10000) {
+        state.SkipWithError("project not opened");
+        return;
+    }
+    const QByteArray wideRow = "<table:table-cell table:number-columns-repeated=\"10000\" office:value-type=\"string\">"
+                               "<text:p>v</text:p></table:table-cell></table:table-row>";
+    const QByteArray content = contentAround(
+        "<table:table table:name=\"Sheet1\">"
+        + (rowByRow ? ("<table:table-row>" + wideRow).repeated(200000)
+                    : "<table:table-row table:number-rows-repeated=\"10000\">" + wideRow)
+        + "</table:table>");
+    if (!writeDataDocument(QStringLiteral("wide"), content)) {
+        state.SkipWithError("document not written");
+        return;
+    }
+    ShownMessages shown;
+    setMessageService(&shown);
+    double peak = 0;
+    for (auto _ : state) {
+        shown.texts.clear();
+        const PeakRise rise;
+        w.ws().projectPane->loadSheetButton->click();
+        QApplication::processEvents();
+        peak += rise.megabytes();
+        if (shown.texts.size() != 1 || !shown.texts.first().contains(QStringLiteral("only the first 100 were loaded")))
+            state.SkipWithError("not the expected message");
+    }
+    state.counters["grid_rows"] = w.ws().projectPane->dataGrid().rowCount();
+    state.counters["grid_columns"] = w.ws().projectPane->dataGrid().columnCount();
+    report(state, shown, peak);
+    setMessageService(&w.messages);
+}
+BENCHMARK(BM_LoadSheetOfARepeatedRowFor10000Fields)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A GIF of 34 bytes that declares 13908 x 2860 pixels (159 MB decoded).
+QByteArray declaredGif()
+{
+    QByteArray gif("GIF89a");
+    auto word = [&](quint16 v) {
+        gif += char(v & 0xFF);
+        gif += char(v >> 8);
+    };
+    word(13908);
+    word(2860);
+    gif += QByteArray("\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF,", 10);
+    word(0);
+    word(0);
+    word(13908);
+    word(2860);
+    gif += QByteArray("\x00\x02\x01\x2C\x00;", 6);
+    return gif;
+}
+
+// Item 4: a project whose range(0) picture objects name as many copies of that GIF.
+void BM_OpenProjectOfPictureCopies(benchmark::State &state)
+{
+    const int copies = int(state.range(0));
+    BenchWindow w;
+    ProjectContent content = projectOfTexts(0);
+    for (int i = 1; i <= copies; ++i) {
+        const QString path = w.home.path() + QStringLiteral("/copy%1.gif").arg(i);
+        writeFile(path, declaredGif());
+        ImageRecord p;
+        p.index = std::int16_t(i);
+        p.picturePath = path;
+        content.images.push_back(p);
+    }
+    const ProjectFileSet set = ProjectFileSet::inProjectFolder(documentsRoot(), QStringLiteral("copies.bar"));
+    ProjectFileError error;
+    if (!set.write(content, &error)) {
+        state.SkipWithError("project not written");
+        return;
+    }
+    ShownMessages shown;
+    setMessageService(&shown);
+    double peak = 0;
+    int shownPictures = 0;
+    for (auto _ : state) {
+        shown.texts.clear();
+        const PeakRise rise;
+        openProject(w, QStringLiteral("copies.bar"));
+        peak += rise.megabytes();
+        shownPictures = 0;
+        for (const auto &[index, object] : w.ws().mainLabel->imageObjects)
+            shownPictures += index > 0 && !object.picture.isNull();
+        if (shown.texts.size() != 1)
+            state.SkipWithError("not one message");
+    }
+    state.counters["pictures_shown"] = shownPictures;
+    state.counters["decoded_MB"] = double(decodedPictureBytes()) / (1024.0 * 1024.0);
+    report(state, shown, peak);
+    setMessageService(&w.messages);
+}
+BENCHMARK(BM_OpenProjectOfPictureCopies)->Arg(20)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    return runBenchmarksInApplication(argc, argv);
+}
