@@ -15,12 +15,12 @@
 #include "project/datapane.h"
 #include "storage/datadocument.h"
 #include "storage/projectfileset.h"
+#include "tests/storage/datadocument_support.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
-#include <zip.h>
 
 #include <algorithm>
 
@@ -100,31 +100,7 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 bool writeDataDocument(const QString &projectName, const QByteArray &content)
 {
     QFile::remove(dataDocumentPath(projectName));
-    int err = 0;
-    zip_t *za = zip_open(QFile::encodeName(dataDocumentPath(projectName)).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!za)
-        return false;
-    static const QByteArray mime = QByteArrayLiteral("application/vnd.oasis.opendocument.spreadsheet");
-    for (const auto &[name, data] : {std::pair{"mimetype", &mime}, std::pair{"content.xml", &content}}) {
-        zip_source_t *src = zip_source_buffer(za, data->constData(), zip_uint64_t(data->size()), 0);
-        if (!src || zip_file_add(za, name, src, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(src);
-            zip_discard(za);
-            return false;
-        }
-    }
-    return zip_close(za) == 0;
-}
-
-QByteArray contentAround(const QByteArray &body)
-{
-    return QByteArrayLiteral(
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-               "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
-               "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-               "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" office:version=\"1.2\">"
-               "<office:body><office:spreadsheet>")
-           + body + QByteArrayLiteral("</office:spreadsheet></office:body></office:document-content>");
+    return writeOdsContent(dataDocumentPath(projectName), content);
 }
 
 // Opens the project `fileName` of the documents folder in the window.

@@ -5,31 +5,9 @@
 #include "fuzzsupport.h"
 #include "storage/datadocument.h"
 #include "storage/datagrid.h"
+#include "tests/storage/datadocument_support.h"
 
 #include <QFile>
-#include <zip.h>
-
-namespace {
-
-bool writeAsContent(const QString &path, const QByteArray &content)
-{
-    int err = 0;
-    zip_t *za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
-    if (!za)
-        return false;
-    static const QByteArray mime = QByteArrayLiteral("application/vnd.oasis.opendocument.spreadsheet");
-    for (const auto &[name, data] : {std::pair{"mimetype", &mime}, std::pair{"content.xml", &content}}) {
-        zip_source_t *src = zip_source_buffer(za, data->constData(), zip_uint64_t(data->size()), 0);
-        if (!src || zip_file_add(za, name, src, ZIP_FL_ENC_UTF_8) < 0) {
-            zip_source_free(src);
-            zip_discard(za);
-            return false;
-        }
-    }
-    return zip_close(za) == 0;
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -41,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly) || f.write(input) != input.size())
             return 0;
-    } else if (!writeAsContent(path, input)) {
+    } else if (!writeOdsContent(path, input)) {
         return 0;
     }
     // Three fields, and as many as make the cell budget, not the record limit, the bound.
