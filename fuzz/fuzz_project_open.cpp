@@ -30,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     static MainWindow *window = [] {
         setDocumentLauncher(&launcher);
         setFileDialogService(&dialogs);
+        // The budget works alike at any size; a small one keeps the pictures an input names
+        // well inside the memory limit that measures the inputs.
+        setDecodedPictureBudget(64LL * 1024 * 1024);
         auto *w = new MainWindow; // kept for the whole run: one start-up, many projects
         w->startUp();
         w->resize(1400, 900);
