@@ -38,7 +38,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         w->resize(1400, 900);
         return w;
     }();
+    // The dialogs keep every request they were asked: over a run of hundreds of thousands
+    // of inputs that alone would pass the memory limit.
     dialogs.answers.clear();
+    dialogs.requests.clear();
 
     const QString name = QStringLiteral("fuzz.bar");
     const ProjectFileSet set = ProjectFileSet::inProjectFolder(documentsRoot(), name);
