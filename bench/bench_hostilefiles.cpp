@@ -157,10 +157,11 @@ void BM_OpenProjectWithAMegabyteFontSize(benchmark::State &state)
 }
 BENCHMARK(BM_OpenProjectWithAMegabyteFontSize)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Load Sheet in the window of the project "bench" on a data document of `content`.
-void loadSheetOn(benchmark::State &state, BenchWindow &w, const QByteArray &content, const char *expected)
+// Load Sheet in the window of the project `project` on a data document of `content`.
+void loadSheetOn(benchmark::State &state, BenchWindow &w, const QString &project, const QByteArray &content,
+                 const char *expected)
 {
-    if (!writeDataDocument(QStringLiteral("bench"), content)) {
+    if (!writeDataDocument(project, content)) {
         state.SkipWithError("document not written");
         return;
     }
@@ -188,7 +189,7 @@ void BM_LoadSheetNamedWith20MillionCharacters(benchmark::State &state)
         contentAround("<table:table table:name=\"" + QByteArray(20'000'000, 'n')
                       + "\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell></table:table-row>"
                         "</table:table>");
-    loadSheetOn(state, w, content, "is damaged");
+    loadSheetOn(state, w, QStringLiteral("bench"), content, "is damaged");
 }
 BENCHMARK(BM_LoadSheetNamedWith20MillionCharacters)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -199,7 +200,7 @@ void BM_LoadSheetNested9MillionDeep(benchmark::State &state)
     constexpr int levels = 9'300'000;
     const QByteArray content = contentAround(QByteArray("<a>").repeated(levels) + QByteArray("</a>").repeated(levels)
                                              + "<table:table table:name=\"S\"/>");
-    loadSheetOn(state, w, content, "is damaged");
+    loadSheetOn(state, w, QStringLiteral("bench"), content, "is damaged");
 }
 BENCHMARK(BM_LoadSheetNested9MillionDeep)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -229,26 +230,9 @@ void BM_LoadSheetOfARepeatedRowFor10000Fields(benchmark::State &state)
         + (rowByRow ? ("<table:table-row>" + wideRow).repeated(200000)
                     : "<table:table-row table:number-rows-repeated=\"10000\">" + wideRow)
         + "</table:table>");
-    if (!writeDataDocument(QStringLiteral("wide"), content)) {
-        state.SkipWithError("document not written");
-        return;
-    }
-    ShownMessages shown;
-    setMessageService(&shown);
-    double peak = 0;
-    for (auto _ : state) {
-        shown.texts.clear();
-        const PeakRise rise;
-        w.ws().projectPane->loadSheetButton->click();
-        QApplication::processEvents();
-        peak += rise.megabytes();
-        if (shown.texts.size() != 1 || !shown.texts.first().contains(QStringLiteral("only the first 100 were loaded")))
-            state.SkipWithError("not the expected message");
-    }
+    loadSheetOn(state, w, QStringLiteral("wide"), content, "only the first 100 were loaded");
     state.counters["grid_rows"] = w.ws().projectPane->dataGrid().rowCount();
     state.counters["grid_columns"] = w.ws().projectPane->dataGrid().columnCount();
-    report(state, shown, peak);
-    setMessageService(&w.messages);
 }
 BENCHMARK(BM_LoadSheetOfARepeatedRowFor10000Fields)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
