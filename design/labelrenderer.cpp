@@ -152,10 +152,9 @@ void LabelSnapshot::draw(QPainter &painter, const RecordCell &cell) const
                 break;
             placeAt(t.Left, t.Top);
             const PaperFont &paper = fontFor(item.slot, dpi);
-            painter.scale(1 / paper.magnified, 1 / paper.magnified);
-            TextObjectWidget::paintCaption(
-                painter, QSizeF(t.Width * pixelsPerTwip, t.Height * pixelsPerTwip) * paper.magnified,
-                shownText(item, cell), paper.font, t.ForeColor, t.Direction, t.Alignment);
+            TextObjectWidget::paintCaption(painter, QSizeF(t.Width * pixelsPerTwip, t.Height * pixelsPerTwip),
+                                           shownText(item, cell), paper.font, t.ForeColor, t.Direction, t.Alignment,
+                                           paper.magnified);
             break;
         }
         case ObjectKind::Barcode: {

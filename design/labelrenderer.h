@@ -63,9 +63,10 @@ private:
         BarcodeObject object;
         BarcodeSettings settings; // made once: only the message changes from label to label
     };
-    // A text's font for a device, drawn `magnified` times larger on a painter scaled down as
+    // A text's font for a device, drawn `magnified` times larger and its glyphs scaled down as
     // much: a font's size in units is rounded to a whole unit, which in units of 1/96 inch
-    // would print a 10 pt text 2,5 % small on a printer.
+    // would print a 10 pt text 2,5 % small on a printer. The text is still measured and placed
+    // in the canvas's pixels.
     struct PaperFont {
         QFont font;
         double magnified = 1;

@@ -94,16 +94,18 @@ TextPlacement TextObjectWidget::placement(qint32 direction, qint32 alignment, do
 }
 
 void TextObjectWidget::paintCaption(QPainter &painter, const QSizeF &size, const QString &caption, const QFont &font,
-                             OleColour colour, qint32 direction, qint32 alignment)
+                             OleColour colour, qint32 direction, qint32 alignment, double magnified)
 {
-    if (caption.isEmpty())
+    if (caption.isEmpty() || !(magnified > 0))
         return;
     painter.save();
     // Measure on the target device so that a printer or picture lays out like the screen.
     painter.setFont(font);
     const QFontMetricsF metrics(painter.font(), painter.device());
-    const double cx = metrics.horizontalAdvance(caption);
-    const double cy = metrics.height();
+    // The placement's offsets and its whole pixels are the canvas's: a magnified font is
+    // measured back in canvas pixels, so that paper and screen share one geometry.
+    const double cx = metrics.horizontalAdvance(caption) / magnified;
+    const double cy = metrics.height() / magnified;
     const TextPlacement p = placement(direction, alignment, size.width(), size.height(), cx, cy);
     // The caption stays inside its rectangle. A clip costs a printed label a path of its
     // own, so it is set only for a caption that would reach out of its rectangle.
@@ -115,6 +117,7 @@ void TextObjectWidget::paintCaption(QPainter &painter, const QSizeF &size, const
         painter.setClipRect(box, Qt::IntersectClip);
     painter.translate(p.x, p.y);
     painter.rotate(-p.angleTenths / 10.0);
+    painter.scale(1 / magnified, 1 / magnified);
     painter.setPen(oleToColor(colour));
     painter.drawText(QPointF(0, metrics.ascent()), caption);
     painter.restore();

@@ -44,9 +44,12 @@ public:
     // The placement table: W x H the control's inner size, cx x cy the caption's extent,
     // all pixels; results rounded half to even.
     static TextPlacement placement(qint32 direction, qint32 alignment, double W, double H, double cx, double cy);
-    // Paints a caption into a W x H rectangle at the painter's origin.
+    // Paints a caption into a W x H rectangle at the painter's origin, the painter's units
+    // being the canvas's pixels. `font` may be drawn `magnified` times larger than the size it
+    // stands for (a printer needs that for an exact size): the caption is then measured and
+    // placed in the canvas's pixels all the same, and only its glyphs are drawn scaled down.
     static void paintCaption(QPainter &painter, const QSizeF &size, const QString &caption, const QFont &font,
-                             OleColour colour, qint32 direction, qint32 alignment);
+                             OleColour colour, qint32 direction, qint32 alignment, double magnified = 1);
     static QFont toQFont(const FontSpec &font);
 
 signals:

@@ -244,6 +244,118 @@ TEST_F(PrintOutputTest, TextOnPaperKeepsItsPointSize)
         GTEST_SKIP() << "pdftoppm is not installed: the printer's pages were measured, the PDF's were not";
 }
 
+TEST_F(PrintOutputTest, TurnedTextPrintsWhereTheCanvasShowsIt)
+{
+    // Texts reading up and down at two sizes, and a horizontal and an upside-down one, on one
+    // label. Each is placed by whole canvas pixels and by offsets of 3 and 2 canvas pixels
+    // across its line; on paper the font is drawn many times larger than on screen, and the
+    // same pixels must still be the canvas's, not the magnified font's.
+    struct Text {
+        const char *what;
+        int direction, alignment;
+        double points;
+        float left, top, width, height; // twips, whole canvas pixels
+    };
+    const Text texts[] = {
+        {"8,25 pt reading up", 0, 0, 8.25, 150, 150, 450, 2700},
+        {"8,25 pt reading down", 1, 0, 8.25, 750, 150, 450, 2700},
+        {"36 pt reading up", 0, 0, 36, 1350, 150, 1125, 2700},
+        {"36 pt reading down", 1, 2, 36, 2625, 150, 1125, 2700},
+        {"12 pt horizontal", 3, 2, 12, 3900, 150, 1950, 450},
+        {"12 pt upside down", 2, 1, 12, 3900, 900, 1950, 450},
+    };
+    const QString caption = QStringLiteral("HHHH");
+    PrintFixture f;
+    f.canvas->setGrid(false);
+    int index = 0;
+    for (const Text &t : texts) {
+        ASSERT_TRUE(f.label.createText(++index));
+        f.label.updateText(index, [&](TextObject &o) {
+            o.Left = t.left; o.Top = t.top; o.Width = t.width; o.Height = t.height;
+            o.Direction = t.direction; o.Alignment = t.alignment;
+            o.font = FontSpec{QStringLiteral("DejaVu Sans"), t.points};
+            o.Caption = caption;
+        });
+    }
+    f.grid.resize(2, index + 1); // one record, which fills every text with the same caption
+    f.grid.setCell(1, 0, QStringLiteral("1"));
+    for (int column = 1; column <= index; ++column) {
+        f.grid.setCell(0, column, QStringLiteral("Text(%1)").arg(column));
+        f.grid.setCell(1, column, caption);
+    }
+
+    // Where the canvas shows each text's ink, in mm from the text's own top left corner.
+    const double mmPerPixel = 25.4 / 96;
+    std::vector<QRectF> onCanvas;
+    for (int i = 1; i <= index; ++i) {
+        TextObjectWidget *widget = f.canvas->textWidget(i);
+        ASSERT_NE(widget, nullptr);
+        const Text &t = texts[i - 1];
+        ASSERT_EQ(widget->geometry(), QRect(int(t.left / 15), int(t.top / 15), int(t.width / 15), int(t.height / 15)))
+            << t.what;
+        QImage shown(widget->size(), QImage::Format_RGB32);
+        shown.fill(Qt::white);
+        widget->render(&shown);
+        const QRect ink = inkBox(shown);
+        ASSERT_FALSE(ink.isEmpty()) << t.what;
+        onCanvas.push_back(QRectF(QPointF(ink.topLeft()) * mmPerPixel, QSizeF(ink.size()) * mmPerPixel));
+    }
+
+    f.job.startPrintJob();
+    ASSERT_NE(f.job.printWindow(), nullptr);
+    const PrintDocument &doc = f.job.printWindow()->document();
+    const QString pdf = homePath() + QStringLiteral("/turned.pdf");
+    ASSERT_TRUE(f.job.printWindow()->exportPdf(pdf));
+
+    const double twipsPerMm = 1440 / 25.4;
+    const int dpi = 1200;
+    const double dotsPerMm = dpi / 25.4;
+    for (int i = 1; i <= index; ++i) {
+        const Text &t = texts[i - 1];
+        // The text's box on the first label, which lies at (0, 6 mm), and 1 mm round it.
+        const QPointF corner(t.left / twipsPerMm, 6 + t.top / twipsPerMm);
+        const QRectF around = QRectF(corner, QSizeF(t.width, t.height) / twipsPerMm).adjusted(-1, -1, 1, 1);
+        const QRect area = QRectF(around.topLeft() * dotsPerMm, around.size() * dotsPerMm).toRect();
+
+        QImage printed(area.size(), QImage::Format_RGB32);
+        printed.setDotsPerMeterX(qRound(dpi / 0.0254));
+        printed.setDotsPerMeterY(qRound(dpi / 0.0254));
+        printed.fill(Qt::white);
+        {
+            QPainter painter(&printed);
+            painter.translate(-area.topLeft());
+            doc.paintPage(painter, 0, dpi / 254.0);
+        }
+        std::vector<std::pair<const char *, QImage>> pages{{"printer", printed}};
+        if (canRasterisePdf())
+            pages.emplace_back("PDF", rasterisePdfPage(pdf, 1, dpi, homePath(), area));
+
+        // The caption's ink at its exact size: along its line and across it, mm.
+        QFont large = TextObjectWidget::toQFont(FontSpec{QStringLiteral("DejaVu Sans"), t.points});
+        large.setPixelSize(2000);
+        const QSizeF inkEms = QFontMetricsF(large).tightBoundingRect(caption).size() / 2000.0;
+        const QSizeF exact = inkEms * (t.points * 25.4 / 72); // an em is the size in points
+        const bool turned = t.direction == 0 || t.direction == 1;
+
+        const QRectF canvas = onCanvas[std::size_t(i - 1)];
+        for (const auto &[road, page] : pages) {
+            const QRect ink = inkBox(page);
+            ASSERT_FALSE(ink.isEmpty()) << t.what << " " << road;
+            const QRectF paper((area.x() + ink.x()) / dotsPerMm - corner.x(), (area.y() + ink.y()) / dotsPerMm - corner.y(),
+                               ink.width() / dotsPerMm, ink.height() / dotsPerMm);
+            const std::string where = std::string(t.what) + " on the " + road;
+            // The screen's glyphs are hinted to whole pixels; the rest must be the same place.
+            EXPECT_NEAR(paper.center().x(), canvas.center().x(), 0.25) << where;
+            EXPECT_NEAR(paper.center().y(), canvas.center().y(), 0.25) << where;
+            const QSizeF printed = turned ? paper.size().transposed() : paper.size();
+            EXPECT_NEAR(printed.width(), exact.width(), 0.02 * exact.width()) << where << ": its length";
+            EXPECT_NEAR(printed.height(), exact.height(), 0.02 * exact.height()) << where << ": its height";
+        }
+    }
+    if (!canRasterisePdf())
+        GTEST_SKIP() << "pdftoppm is not installed: the printer's pages were measured, the PDF's were not";
+}
+
 TEST_F(PrintOutputTest, AStoppedPdfLeavesNoFileAndAnOldOneAsItWas)
 {
     PrintFixture f;
