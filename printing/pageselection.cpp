@@ -8,6 +8,15 @@ namespace {
 // The print engine's list of options for the print server (name, value, name, value …), under
 // the key Qt's CUPS support keeps it.
 constexpr auto kPrintServerOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+
+PageChoice::Parity swapped(PageChoice::Parity parity)
+{
+    switch (parity) {
+    case PageChoice::Parity::Odd: return PageChoice::Parity::Even;
+    case PageChoice::Parity::Even: return PageChoice::Parity::Odd;
+    default: return parity;
+    }
+}
 } // namespace
 
 PageChoice pageChoiceOf(QPrinter &printer)
@@ -25,23 +34,43 @@ PageChoice pageChoiceOf(QPrinter &printer)
         break;
     }
     choice.pages = printer.pageRanges();
-    // A list of pages typed in the dialog goes to the print server as "page-ranges" as well as
-    // onto the printer: the server picks those pages out of whatever it receives.
     choice.lastPageFirst = printer.pageOrder() == QPrinter::LastPageFirst;
-    if (QPrintEngine *engine = printer.printEngine()) {
-        QStringList options = engine->property(kPrintServerOptions).toStringList();
-        for (qsizetype i = 0; i + 1 < options.size(); i += 2)
-            if (options.at(i) == QLatin1String("page-ranges") && !options.at(i + 1).isEmpty())
-                choice.printSystemSelectsPages = true;
-        if (choice.printSystemSelectsPages && choice.lastPageFirst) {
-            options << QStringLiteral("outputorder") << QStringLiteral("reverse");
-            engine->setProperty(kPrintServerOptions, options);
-            choice.lastPageFirst = false;
-        }
-    }
     choice.copies = std::max(1, printer.copyCount());
     choice.printSystemMakesCopies = printer.supportsMultipleCopies();
     choice.collate = printer.collateCopies();
+
+    QPrintEngine *engine = printer.printEngine();
+    if (!engine)
+        return choice;
+    // A typed list of pages and odd or even pages go to a print server as options as well; the
+    // pages are picked here, so the server is not to pick again out of the ones it gets.
+    const QStringList options = engine->property(kPrintServerOptions).toStringList();
+    QStringList kept;
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+        const QString &name = options.at(i), &value = options.at(i + 1);
+        if (name == QLatin1String("page-set")) {
+            choice.parity = value == QLatin1String("odd")    ? PageChoice::Parity::Odd
+                            : value == QLatin1String("even") ? PageChoice::Parity::Even
+                                                             : PageChoice::Parity::All;
+        } else if (name == QLatin1String("page-ranges")) {
+            // The printer holds the same list; a dialog that kept it for the server alone
+            // leaves the printer without a range.
+            if (choice.range == PageChoice::Range::All && !value.isEmpty()) {
+                choice.range = PageChoice::Range::Pages;
+                choice.pages = QPageRanges::fromString(value);
+            }
+        } else if (name != QLatin1String("number-up") && name != QLatin1String("number-up-layout")
+                   && name != QLatin1String("fit-to-page") && name != QLatin1String("fitplot")) {
+            kept << name << value;
+        }
+    }
+    // Qt's dialog swaps odd and even for a range that starts on an even page: it counts them
+    // among the range's own pages, numbered from 1 by the server that gets the range alone.
+    // The pages here are counted in the document's numbering.
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() % 2 == 0)
+        choice.parity = swapped(choice.parity);
+    kept << QStringLiteral("number-up") << QStringLiteral("1");
+    engine->setProperty(kPrintServerOptions, kept);
     return choice;
 }
 
@@ -52,16 +81,22 @@ QList<int> pagesToSend(const PageChoice &choice, int pageCount, int currentPage)
         return pages;
     if (choice.range == PageChoice::Range::Current) {
         pages.append(std::clamp(currentPage, 0, pageCount - 1));
-    } else if (choice.range == PageChoice::Range::Pages && !choice.printSystemSelectsPages && !choice.pages.isEmpty()) {
-        for (const QPageRanges::Range &r : choice.pages.toRangeList()) {
-            const int from = std::max(1, r.from), to = std::min(pageCount, r.to);
-            for (int page = from; page <= to; ++page)
-                pages.append(page - 1);
-        }
     } else {
-        pages.reserve(pageCount);
-        for (int page = 0; page < pageCount; ++page)
-            pages.append(page);
+        const auto keep = [&choice](int page) { // from 1
+            return choice.parity == PageChoice::Parity::All || (page % 2 == 1) == (choice.parity == PageChoice::Parity::Odd);
+        };
+        if (choice.range == PageChoice::Range::Pages && !choice.pages.isEmpty()) {
+            for (const QPageRanges::Range &r : choice.pages.toRangeList()) {
+                const int from = std::max(1, r.from), to = std::min(pageCount, r.to);
+                for (int page = from; page <= to; ++page)
+                    if (keep(page))
+                        pages.append(page - 1);
+            }
+        } else {
+            for (int page = 1; page <= pageCount; ++page)
+                if (keep(page))
+                    pages.append(page - 1);
+        }
     }
     if (choice.lastPageFirst)
         std::reverse(pages.begin(), pages.end());

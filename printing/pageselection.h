@@ -1,9 +1,10 @@
 #pragma once
 // Which pages of a print go to the printer, and in which order. The system's print dialog
-// leaves some choices to the program (a range of pages, the page on show, last page first,
-// copies on a device that makes none) and hands others to the print system, which does them
-// on the pages it gets (a typed list of pages, odd or even pages, copies on a print server).
-// What the print system does must not be done twice.
+// leaves its choices on the printer and, for a print server, among the options the server
+// gets. The program picks the pages itself, in the document's own numbering: a range or a
+// typed list of pages, the page on show, odd or even pages, last page first. The server is
+// left only the copies it makes, and is asked for one label sheet on each sheet of paper, at
+// full size: label sheets are never put several to a page or scaled.
 #include <QList>
 #include <QPageRanges>
 
@@ -11,18 +12,19 @@ class QPrinter;
 
 struct PageChoice {
     enum class Range { All, Pages, Current };
+    enum class Parity { All, Odd, Even }; // counted in the document's numbering
     Range range = Range::All;
     QPageRanges pages;                 // pages from 1, with Range::Pages
-    bool printSystemSelectsPages = false; // the print system keeps the chosen pages itself
+    Parity parity = Parity::All;       // with Range::All and Range::Pages
     bool lastPageFirst = false;
     int copies = 1;
     bool printSystemMakesCopies = true;
     bool collate = true;
 };
 
-// What the user chose on `printer` in the print dialog. Where the print server picks the pages
-// out of what it receives, it is also asked to reverse their order when the user wants the
-// last page first: the pages it picks are numbered as the document numbers them.
+// What the user chose on `printer` in the print dialog. The options the dialog left for a print
+// server are rewritten to match: the server neither picks pages again out of the ones it gets
+// nor puts several pages on a sheet or scales them.
 PageChoice pageChoiceOf(QPrinter &printer);
 
 // The pages to draw, from 0, in the order they go out, for a print of `pageCount` pages while

@@ -158,6 +158,10 @@ void PrintWindow::printWithDialog()
     if (printer.outputFormat() == QPrinter::NativeFormat)
         m_printerName = printer.printerName();
     const QList<int> pages = pagesToSend(pageChoiceOf(printer), m_document.pageCount(), m_view->currentPage());
+    if (pages.isEmpty()) { // odd or even pages of a range that holds none
+        messageService().info(QStringLiteral("None of the pages chosen is in the print."));
+        return;
+    }
     std::unique_ptr<QProgressDialog> progress;
     const PrintOutcome outcome = m_document.print(
         printer, pages, progressDialog(QStringLiteral("Sending the pages to the printer..."), int(pages.size()), progress));

@@ -1,6 +1,7 @@
 // "Print..." prints what the user chose in the system's print dialog: the pages of a range, on
 // A4 portrait whatever orientation was picked, and each print starts from the defaults again.
 #include "platform/printdialog.h"
+#include "printing/dialogprinter.h"
 #include "printing/pageselection.h"
 #include "printing/pageview.h"
 #include "printing/pdffile.h"
@@ -48,11 +49,19 @@ TEST(PageSelection, TheDialogsChoicesGiveThePagesToSend)
         const char *what;
         PageChoice choice;
         QList<int> pages;
+        int onShow = 2; // the page on show, from 0
     };
     PageChoice reversed = choice(R::Pages, "2-3");
     reversed.lastPageFirst = true;
-    PageChoice byServer = choice(R::Pages, "2");
-    byServer.printSystemSelectsPages = true;
+    PageChoice oddOfRange = choice(R::Pages, "2-4");
+    oddOfRange.parity = PageChoice::Parity::Odd;
+    PageChoice oddOfList = choice(R::Pages, "1,3-4");
+    oddOfList.parity = PageChoice::Parity::Odd;
+    PageChoice evenLastFirst = choice(R::All);
+    evenLastFirst.parity = PageChoice::Parity::Even;
+    evenLastFirst.lastPageFirst = true;
+    PageChoice oddOfCurrent = choice(R::Current);
+    oddOfCurrent.parity = PageChoice::Parity::Odd;
     PageChoice collated = choice(R::Pages, "2-3");
     collated.copies = 2;
     collated.printSystemMakesCopies = false;
@@ -67,13 +76,105 @@ TEST(PageSelection, TheDialogsChoicesGiveThePagesToSend)
         {"a list", choice(R::Pages, "1,3-4"), {0, 2, 3}},
         {"the page on show", choice(R::Current), {2}},
         {"last page first", reversed, {2, 1}},
-        {"the print server picks the pages", byServer, {0, 1, 2, 3}},
+        {"odd pages of a range, in the document's numbering", oddOfRange, {2}},
+        {"odd pages of a list", oddOfList, {0, 2}},
+        {"even pages, last page first", evenLastFirst, {3, 1}},
+        {"the page on show, even when odd pages are chosen", oddOfCurrent, {1}, 1},
         {"copies made here, collated", collated, {1, 2, 1, 2}},
         {"copies made here, not collated", uncollated, {1, 1, 2, 2}},
         {"copies made by the print server", serverCopies, {1, 2}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(pagesToSend(c.choice, 4, 2), c.pages) << c.what;
+        EXPECT_EQ(pagesToSend(c.choice, 4, c.onShow), c.pages) << c.what;
+}
+
+TEST(PageSelection, ThePrinterAsTheDialogLeavesItGivesThePagesToSendAndTheServerItsShare)
+{
+    // A print of 5 pages with page 3 on show, on a print server's queue (which makes copies
+    // and takes options) or on the dialog's PDF printer (which does neither).
+    enum class Device { Server, Pdf };
+    using P = DialogChoices::Pages;
+    struct Case {
+        const char *what;
+        Device device;
+        DialogChoices choices;
+        QList<int> pages;
+        QStringList extraOptions = {}; // options of the printer's own properties
+    };
+    auto dialog = [](P pages, auto &&...set) {
+        DialogChoices c;
+        c.pages = pages;
+        (set(c), ...);
+        return c;
+    };
+    auto typed = [](const char *list) { return [list](DialogChoices &c) { c.typed = QString::fromLatin1(list); }; };
+    auto fromTo = [](int from, int to) { return [from, to](DialogChoices &c) { c.from = from; c.to = to; }; };
+    auto odd = [](DialogChoices &c) { c.pageSet = QStringLiteral("odd"); };
+    auto even = [](DialogChoices &c) { c.pageSet = QStringLiteral("even"); };
+    auto lastFirst = [](DialogChoices &c) { c.lastPageFirst = true; };
+    auto twoUncollated = [](DialogChoices &c) { c.copies = 2; c.collate = false; };
+    auto twoPerSheet = [](DialogChoices &c) { c.pagesPerSheet = 2; };
+    const Case cases[] = {
+        {"the page on show", Device::Server, dialog(P::Current), {2}},
+        {"the page on show on the PDF printer", Device::Pdf, dialog(P::Current), {2}},
+        {"2 copies not collated, made here", Device::Pdf, dialog(P::All, twoUncollated), {0, 0, 1, 1, 2, 2, 3, 3, 4, 4}},
+        {"2 copies not collated, made by the server", Device::Server, dialog(P::All, twoUncollated), {0, 1, 2, 3, 4}},
+        {"last page first", Device::Server, dialog(P::All, lastFirst), {4, 3, 2, 1, 0}},
+        {"last page first of a range on the PDF printer", Device::Pdf, dialog(P::FromTo, fromTo(2, 4), lastFirst), {3, 2, 1}},
+        {"odd pages of a typed 2-3", Device::Server, dialog(P::Typed, typed("2-3"), odd), {2}},
+        {"even pages of a typed 2-3", Device::Server, dialog(P::Typed, typed("2-3"), even), {1}},
+        {"odd pages of a typed 1,4-5", Device::Server, dialog(P::Typed, typed("1,4-5"), odd), {0, 4}},
+        {"a typed 2,4-5 on the PDF printer", Device::Pdf, dialog(P::Typed, typed("2,4-5")), {1, 3, 4}},
+        {"odd pages of 2 to 5, last page first", Device::Server, dialog(P::FromTo, fromTo(2, 5), odd, lastFirst), {4, 2}},
+        {"even pages, last page first", Device::Server, dialog(P::All, even, lastFirst), {3, 1}},
+        {"2 pages per sheet", Device::Server, dialog(P::All, twoPerSheet), {0, 1, 2, 3, 4}},
+        {"fit to page among the printer's options", Device::Server, dialog(P::All), {0, 1, 2, 3, 4},
+         {"fit-to-page", "true", "fitplot", "true", "Resolution", "600dpi"}},
+        {"a list kept for the server alone", Device::Server, dialog(P::All), {1, 2}, {"page-ranges", "2-3"}},
+    };
+    for (const Case &c : cases) {
+        PrintServerQueue queue;
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        QPrinter &printer = c.device == Device::Server ? queue.printer : pdf;
+        for (qsizetype i = 0; i + 1 < c.extraOptions.size(); i += 2)
+            setServerOption(printer, c.extraOptions.at(i), c.extraOptions.at(i + 1));
+        leaveAsTheDialogDoes(printer, c.choices);
+
+        EXPECT_EQ(pagesToSend(pageChoiceOf(printer), 5, 2), c.pages) << c.what;
+        if (c.device == Device::Pdf)
+            continue;
+        // The server makes the copies it is asked for, and picks no pages of its own out of the
+        // ones it gets; it puts one on each sheet, at full size. Other options stay.
+        EXPECT_EQ(printer.copyCount(), c.choices.copies) << c.what;
+        EXPECT_EQ(printer.collateCopies(), c.choices.collate) << c.what;
+        EXPECT_EQ(serverOption(printer, "number-up"), "1") << c.what;
+        for (const char *gone : {"page-ranges", "page-set", "number-up-layout", "fit-to-page", "fitplot"})
+            EXPECT_TRUE(serverOption(printer, gone).isNull()) << c.what << ": " << gone;
+        if (c.extraOptions.contains("Resolution"))
+            EXPECT_EQ(serverOption(printer, "Resolution"), "600dpi") << c.what;
+    }
+}
+
+TEST_F(PrintDialogRoadTest, PagesChosenPastTheDocumentSayNoneIsInThePrint)
+{
+    PrintFixture f;
+    ASSERT_TRUE(f.designBarcode());
+    f.records(30); // 3 sheets
+    f.job.startPrintJob();
+    const QString pdf = homePath() + "/none.pdf";
+    ScopedScriptedPrintDialog dialog;
+    dialog.answer = [&](QPrinter &printer, const PrintDialogRequest &) {
+        printer.setOutputFileName(pdf);
+        DialogChoices past;
+        past.pages = DialogChoices::Pages::Typed;
+        past.typed = QStringLiteral("7-9");
+        leaveAsTheDialogDoes(printer, past);
+        return true;
+    };
+    f.job.printWindow()->printWithDialog();
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(messages.texts(), QStringList{"None of the pages chosen is in the print."});
 }
 
 TEST_F(PrintDialogRoadTest, ARangeChosenInTheDialogPrintsThoseSheetsOnly)
