@@ -189,8 +189,12 @@ QRect MainWindow::normalPlacement(const QRect &available)
 void MainWindow::showAtStart()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect();
-    if (!windowManagerRunning()) {
+    showAtStart(screen ? screen->availableGeometry() : QRect(), windowManagerRunning());
+}
+
+void MainWindow::showAtStart(const QRect &available, bool windowManager)
+{
+    if (!windowManager) {
         // Nothing can maximise the window nor give it back its normal size: take the
         // whole screen, as the maximised window would.
         setGeometry(available);

@@ -62,6 +62,9 @@ public:
     // Shows the window maximised after the start-up. Restored it is 11640 x 8940 twips,
     // centred on its screen.
     void showAtStart();
+    // The same on a screen whose free area is `available` (pixels), with or without a window
+    // manager to maximise the window; without one the window takes the whole free area.
+    void showAtStart(const QRect &available, bool windowManager);
     // That normal place on a screen whose free area is `available` (pixels).
     static QRect normalPlacement(const QRect &available);
     // Opens the side pane groups as wide as their panes' forms need in a window of that

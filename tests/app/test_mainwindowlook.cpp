@@ -299,15 +299,14 @@ TEST_F(MainWindowLook, TheRibbonsLabelGroupHasASeparatorBeforeEachButtonAndTheCa
 
 TEST_F(MainWindowLook, MaximisedOnCommonScreensThePropertiesPaneShowsEverythingWholeBesideTheLabel)
 {
-    // The window maximised on each screen, below a title bar of up to 30 pixels.
+    // The window as the start-up shows it on each screen, whose free area lies below a bar of
+    // up to 30 pixels: without a window manager it takes that area whole, as maximised.
     for (const QSize screen : {QSize(1920, 1080), QSize(1366, 768)}) {
         const std::string at = std::to_string(screen.width()) + "x" + std::to_string(screen.height());
         MainWindow w;
         w.startUp();
         const QRect maximised(QPoint(0, 0), screen - QSize(0, 30));
-        w.openSideGroupsFor(maximised.width());
-        w.setGeometry(maximised);
-        w.show();
+        w.showAtStart(maximised, false);
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&w)) << at;
         QApplication::processEvents();
         ASSERT_EQ(w.size(), maximised.size()) << at;
