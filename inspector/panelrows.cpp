@@ -226,7 +226,11 @@ PanelSpec barcodePanelRows(const BarcodeObject &o, int index, PanelRoad road)
     s.rows.push_back(plain(QStringLiteral("Left"), o.Left, BarLeft));
     s.rows.push_back(plain(QStringLiteral("Height"), o.Height, BarHeightTwips));
     s.rows.push_back(plain(QStringLiteral("Width"), o.Width, BarWidthTwips));
-    s.rows.push_back(typed(PanelRowFont, QStringLiteral("Font"), QVariant::fromValue(toQFont(o.barMessageFont)), std::nullopt));
+    // The Font row also carries the bars' colour, which the font dialog edits with it.
+    PanelRow font = typed(PanelRowFont, QStringLiteral("Font"), QVariant::fromValue(toQFont(o.barMessageFont)), std::nullopt);
+    font.fontExtras = FontRowExtras{displayColour(o.barColor), o.barMessageFont.size, o.barMessageFont.bold,
+                                    o.barMessageFont.italic, o.barMessageFont.underline};
+    s.rows.push_back(font);
     s.rows.push_back(choice(QStringLiteral("BarcodeType"), symbologyName(o.barSymbology, road), BarSymbology, symbologyChoices()));
     s.rows.push_back(plain(QStringLiteral("Caption"), o.barMessage, BarCaption));
     s.rows.push_back(typed(PanelRowBoolean, QStringLiteral("MessageDisplay"), o.barHRDisplay, BarHRDisplay));

@@ -36,7 +36,8 @@ inline constexpr int LineBorderColor = 2100, LineBorderStyle = 2102, LineBorderW
                      LineX2 = 2105, LineY1 = 2106, LineY2 = 2107;
 } // namespace panelid
 
-// Extra parts the text panel sets on its Font row.
+// Extra parts the text and barcode panels set on their Font rows: the colour is the text's or
+// the bars'.
 struct FontRowExtras {
     quint32 colourBgr = 0;
     double size = 0;

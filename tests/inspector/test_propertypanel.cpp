@@ -547,6 +547,43 @@ TEST_F(PanelTest, BarcodeFontEditThroughTheGridEndsWithTheEditedNotification)
     EXPECT_EQ(label.barcodeObject(1)->barColor, 0x0000FFu);
 }
 
+TEST_F(PanelTest, TheBarcodesFontRowShowsTheBarsColourWheneverItShowsTheBarcode)
+{
+    createBarcodeObject(label);
+    createTextObject(label);
+    label.updateBarcode(1, [](BarcodeObject &o) { o.barColor = 0x800000; }); // navy bars
+    FakeDialogs dialogs;
+    setPropertyGridDialogs(&dialogs);
+    struct Road {
+        const char *name;
+        std::function<void()> run;
+        QString font;
+    };
+    const QString navy = QStringLiteral("Arial; 8,25; #000080");
+    const std::vector<Road> roads = {
+        {"canvas press", [&] { pressCanvas(ObjectKind::Barcode, 1); }, navy},
+        {"rebuilt after a move", [&] { panel.refreshObjectPanel(w(ObjectKind::Barcode, 1)); }, navy},
+        {"the font dialog, bars turned maroon", [&] {
+             dialogs.font = PropertyGridDialogs::FontChoice{QFont(QStringLiteral("Arial")), 0x000080};
+             dialogs.font->font.setPointSizeF(8.25);
+             grid.editWithDialog(grid.findItem("Font"));
+         }, QStringLiteral("Arial; 8,25; #800000")},
+        {"the text, then the barcode again", [&] {
+             panel.textMouseDown(1, 1, 0, 0, 0);
+             pressCanvas(ObjectKind::Barcode, 1);
+         }, QStringLiteral("Arial; 8,25; #800000")},
+        {"rebuilt after a move again", [&] { panel.refreshObjectPanel(w(ObjectKind::Barcode, 1)); },
+         QStringLiteral("Arial; 8,25; #800000")},
+    };
+    for (const Road &r : roads) {
+        r.run();
+        ASSERT_EQ(category(), "Barcode Object") << r.name;
+        EXPECT_EQ(shown("Font"), r.font) << r.name;
+    }
+    EXPECT_EQ(label.barcodeObject(1)->barColor, 0x000080u) << "the bars took the dialog's colour";
+    setPropertyGridDialogs(nullptr);
+}
+
 TEST_F(PanelTest, TextFontRowWritesUnderlineAndRoundsTheSize)
 {
     createTextObject(label);
