@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 QString objectKindPrefix(ObjectKind kind)
@@ -521,6 +522,70 @@ bool MainLabel::setObjectRectTwips(ObjectKind kind, int index, const QRectF &r)
         o->X2 = float(x1Left ? r.right() : r.left());
         o->Y1 = float(y1Top ? r.top() : r.bottom());
         o->Y2 = float(y1Top ? r.bottom() : r.top());
+        notifyChanged(kind, index);
+        return true;
+    }
+    }
+    return false;
+}
+
+namespace {
+// One axis of a box (start and size) whose two edges move by their own distances.
+void moveBoxEdges(float &start, float &size, double startBy, double endBy)
+{
+    if (startBy == endBy) {
+        start = float(start + startBy); // a move: the size stays as it is
+        return;
+    }
+    const double end = double(start) + size + endBy;
+    double newStart = start + startBy;
+    if (newStart > end)
+        newStart = startBy != 0 ? end : newStart;
+    start = float(newStart);
+    size = float(std::max(0.0, end - newStart));
+}
+
+// One axis of a line: the end at the lower coordinate follows the lower edge.
+void moveLineEnds(float &a, float &b, double lowBy, double highBy)
+{
+    float &low = a <= b ? a : b;
+    float &high = a <= b ? b : a;
+    double newLow = low + lowBy, newHigh = high + highBy;
+    if (newLow > newHigh) {
+        if (lowBy != 0)
+            newLow = newHigh;
+        else
+            newHigh = newLow;
+    }
+    low = float(newLow);
+    high = float(newHigh);
+}
+} // namespace
+
+bool MainLabel::moveObjectEdgesTwips(ObjectKind kind, int index, double left, double top, double right, double bottom)
+{
+    for (double d : {left, top, right, bottom})
+        if (!std::isfinite(d))
+            return false;
+    auto moveBox = [&](auto *o) {
+        if (!o)
+            return false;
+        moveBoxEdges(o->Left, o->Width, left, right);
+        moveBoxEdges(o->Top, o->Height, top, bottom);
+        notifyChanged(kind, index);
+        return true;
+    };
+    switch (kind) {
+    case ObjectKind::Text: return moveBox(textObject(index));
+    case ObjectKind::Barcode: return moveBox(barcodeObject(index));
+    case ObjectKind::Picture: return moveBox(imageObject(index));
+    case ObjectKind::Shape: return moveBox(shapeObject(index));
+    case ObjectKind::Line: {
+        auto *o = lineObject(index);
+        if (!o)
+            return false;
+        moveLineEnds(o->X1, o->X2, left, right);
+        moveLineEnds(o->Y1, o->Y2, top, bottom);
         notifyChanged(kind, index);
         return true;
     }

@@ -62,7 +62,7 @@ PropertyPanel::PropertyPanel(MainLabel &label, PropertyGrid *grid, GripControl *
         connect(m_grips, &GripControl::controlMoved, this, [this](QWidget *w) { refreshObjectPanel(w); });
         connect(m_grips, &GripControl::controlResized, this, [this](QWidget *w) { refreshObjectPanel(w); });
         connect(m_grips, &GripControl::deleteRequested, this, &PropertyPanel::gripDeleteRequested);
-        m_grips->setGeometryWriter([this](QWidget *w, const QRect &r) { writeGeometry(w, r); });
+        m_grips->setGeometryWriter([this](QWidget *w, const QRect &from, const QRect &to) { writeGeometry(w, from, to); });
     }
 }
 
@@ -124,25 +124,18 @@ void PropertyPanel::attachGrips(QWidget *control)
     attachWithOptions(control);
 }
 
-void PropertyPanel::writeGeometry(QWidget *control, const QRect &rect)
+void PropertyPanel::writeGeometry(QWidget *control, const QRect &from, const QRect &to)
 {
     guarded([&] {
         if (!control)
             return;
-        const QRect old = control->geometry();
-        if (const auto ref = objectOfWidget(control)) {
-            if (const auto box = m_label.objectRectTwips(ref->kind, ref->index)) {
-                // Move the object's own rectangle by what the grips moved each edge, so a
-                // widget drawn with a margin (a line) keeps its ends where the user put them.
-                const QRectF moved = box->adjusted((rect.left() - old.left()) * twipsPerPixel,
-                                                   (rect.top() - old.top()) * twipsPerPixel,
-                                                   (rect.right() - old.right()) * twipsPerPixel,
-                                                   (rect.bottom() - old.bottom()) * twipsPerPixel);
-                m_label.setObjectRectTwips(ref->kind, ref->index, moved);
-            }
-        }
-        if (control->geometry() != rect)
-            control->setGeometry(rect);
+        // Each edge of the object moves by what the grips moved its edge of the widget.
+        if (const auto ref = objectOfWidget(control))
+            m_label.moveObjectEdgesTwips(ref->kind, ref->index, (to.left() - from.left()) * twipsPerPixel,
+                                         (to.top() - from.top()) * twipsPerPixel, (to.right() - from.right()) * twipsPerPixel,
+                                         (to.bottom() - from.bottom()) * twipsPerPixel);
+        else
+            control->setGeometry(to);
     });
 }
 

@@ -92,7 +92,7 @@ private:
     void applyGripOptions();
     QWidget *widgetFor(ObjectKind kind, int index) const;
     bool hits(ObjectKind kind, int index, float x, float y) const;
-    void writeGeometry(QWidget *control, const QRect &rect);
+    void writeGeometry(QWidget *control, const QRect &from, const QRect &to);
 
     MainLabel &m_label;
     QPointer<PropertyGrid> m_grid;

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -361,6 +362,7 @@ void GripControl::beginDrag(Mode mode, int grip, const QPoint &globalPress)
     m_grip = grip;
     m_dragOrigin = globalPress;
     m_startRect = m_control->geometry();
+    m_lastRect = m_startRect;
 }
 
 QRect GripControl::limitedRect(QRect r) const
@@ -380,7 +382,7 @@ QRect GripControl::limitedRect(QRect r) const
         return r;
     }
     const QRect clipped = r.intersected(bounds);
-    return clipped.isEmpty() ? m_control->geometry() : clipped;
+    return clipped.isEmpty() ? m_lastRect : clipped;
 }
 
 void GripControl::dragTo(const QPoint &global)
@@ -406,14 +408,16 @@ void GripControl::dragTo(const QPoint &global)
         r = QRect(l, t, rr - l, b - t);
     }
     r = limitedRect(r);
-    if (r != m_control->geometry())
+    if (r != m_lastRect)
         writeGeometry(r);
 }
 
 void GripControl::writeGeometry(const QRect &r)
 {
+    const QRect from = m_lastRect;
+    m_lastRect = r;
     if (m_writer)
-        m_writer(m_control.data(), r);
+        m_writer(m_control.data(), from, r);
     else
         m_control->setGeometry(r);
     syncOverlay();

@@ -79,9 +79,12 @@ public:
     void setGripPictures(const QPixmap &grip, const QPixmap &deleteMark, const QPixmap &moveHandle);
     const QPixmap &gripPicture(int which) const { return m_pictures.at(static_cast<size_t>(which)); }
 
-    // Who moves the widget: by default its own setGeometry; the canvas may route the new
-    // rectangle through its model instead (which then moves the widget).
-    using GeometryWriter = std::function<void(QWidget *control, const QRect &rect)>;
+    // Who moves the widget: by default its own setGeometry; the canvas may route the change
+    // through its model instead (which then moves the widget). `from` is the rectangle the
+    // grips last asked for in this drag (the widget's rectangle when the drag began), `to` the
+    // one they ask for now: what moved is each edge's difference between the two, whatever
+    // the widget's rounding to whole pixels made of the earlier request.
+    using GeometryWriter = std::function<void(QWidget *control, const QRect &from, const QRect &to)>;
     void setGeometryWriter(GeometryWriter writer) { m_writer = std::move(writer); }
 
     // Where things are, in parent pixels (for painting and tests); empty when not shown.
@@ -138,4 +141,5 @@ private:
     int m_grip = -1;
     QPoint m_dragOrigin;
     QRect m_startRect;
+    QRect m_lastRect; // what the drag last asked the writer for
 };

@@ -1,6 +1,8 @@
 #include "design/mainlabel.h"
 
 #include <QDir>
+#include <QRectF>
+#include <array>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -170,4 +172,47 @@ TEST(MainLabel, LineGripModes)
     EXPECT_EQ(gripMaskForLineMode("horizontal"), 3);
     EXPECT_EQ(gripMaskForLineMode("vertical"), 12);
     EXPECT_FALSE(gripMaskForLineMode(";OrigX1=0;OrigY1=0;OrigX2=240;OrigY2=720;").has_value());
+}
+
+TEST(MainLabel, EdgeMovesChangeOnlyTheEdgesThatMove)
+{
+    MainLabel label;
+    ASSERT_NE(label.createShape(1), nullptr);
+    ASSERT_NE(label.createLine(1), nullptr);
+    struct Case {
+        const char *what;
+        ObjectKind kind;
+        QRectF start;                      // a shape's box, or a line from top-left to bottom-right
+        double left, top, right, bottom;   // what each edge moves
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {"a move keeps a size of no whole pixels", ObjectKind::Shape, {1000, 700, 1000, 700}, 150, 150, 150, 150, {1150, 850, 1000, 700}},
+        {"the right edge alone", ObjectKind::Shape, {1000, 700, 1000, 700}, 0, 0, 45, 0, {1000, 700, 1045, 700}},
+        {"the left edge stops at the right one", ObjectKind::Shape, {1000, 700, 1000, 700}, 1500, 0, 0, 0, {2000, 700, 0, 700}},
+        {"the bottom edge stops at the top one", ObjectKind::Shape, {1000, 700, 1000, 700}, 0, 0, 0, -900, {1000, 700, 1000, 0}},
+        {"a line keeps its length", ObjectKind::Line, {300, 750, 1500, 0}, 150, 150, 150, 150, {450, 900, 1500, 0}},
+        {"a line's left end alone", ObjectKind::Line, {300, 750, 1500, 0}, -30, 0, 0, 0, {270, 750, 1530, 0}},
+        {"a line's ends meet and do not cross", ObjectKind::Line, {300, 750, 1500, 0}, 0, 0, -3000, 0, {300, 750, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        if (c.kind == ObjectKind::Shape)
+            label.updateShape(1, [&](ShapeObject &o) {
+                o.Left = float(c.start.left()); o.Top = float(c.start.top());
+                o.Width = float(c.start.width()); o.Height = float(c.start.height());
+            });
+        else
+            label.updateLine(1, [&](LineObject &o) {
+                o.X1 = float(c.start.left()); o.Y1 = float(c.start.top());
+                o.X2 = float(c.start.right()); o.Y2 = float(c.start.bottom());
+            });
+        ASSERT_TRUE(label.moveObjectEdgesTwips(c.kind, 1, c.left, c.top, c.right, c.bottom));
+        EXPECT_EQ(*label.objectRectTwips(c.kind, 1), c.expected) << c.what;
+    }
+    // A line drawn from its bottom-right end keeps that order: the right edge moves its first end.
+    label.updateLine(1, [](LineObject &o) { o.X1 = 1800; o.Y1 = 750; o.X2 = 300; o.Y2 = 0; });
+    label.moveObjectEdgesTwips(ObjectKind::Line, 1, 0, 0, 30, 15);
+    const LineObject &l = *label.lineObject(1);
+    EXPECT_EQ((std::array{l.X1, l.Y1, l.X2, l.Y2}), (std::array{1830.f, 765.f, 300.f, 0.f}));
+    EXPECT_FALSE(label.moveObjectEdgesTwips(ObjectKind::Shape, 2, 15, 0, 15, 0)) << "no such shape";
 }

@@ -262,17 +262,18 @@ TEST_F(GripFixture, HitTestTakesTwipsOfTheCanvas)
 
 TEST_F(GripFixture, GeometryWriterRoutesTheMoveAndGripsFollowOutsideChanges)
 {
-    QList<QRect> written;
-    grips.setGeometryWriter([&](QWidget *w, const QRect &r) {
-        written.append(r);
-        w->setGeometry(r);
+    QList<std::pair<QRect, QRect>> written;
+    grips.setGeometryWriter([&](QWidget *w, const QRect &from, const QRect &to) {
+        written.append({from, to});
+        w->setGeometry(to);
     });
     grips.attachControl(object);
     QTest::mousePress(object, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseMove(object, QPoint(15, 5));
     QTest::mouseRelease(object, Qt::LeftButton, {}, QPoint(15, 5));
     ASSERT_FALSE(written.isEmpty());
-    EXPECT_EQ(written.last(), QRect(110, 80, 60, 40));
+    EXPECT_EQ(written.first().first, QRect(100, 80, 60, 40)) << "the first step starts from the widget";
+    EXPECT_EQ(written.last().second, QRect(110, 80, 60, 40));
 
     object->move(10, 10); // moved by someone else (a property edit)
     EXPECT_TRUE(grips.gripRect(GripControl::TopLeft).contains(QPoint(7, 7)));
