@@ -120,6 +120,10 @@ void PropertyPanel::attachWithOptions(QWidget *control)
 
 void PropertyPanel::attachGrips(QWidget *control)
 {
+    // Barcodes, shapes and lines stay on the label while they are dragged, as texts and
+    // pictures do, whatever was pressed before in the session: an object dragged off the
+    // label is neither drawn nor printed, and cannot be picked again.
+    m_label.gripOptions.gripBoolOption = true;
     // A failure to attach is no reason not to select the object and show its panel.
     attachWithOptions(control);
 }

@@ -27,6 +27,10 @@ public:
     virtual ~GripHitTarget() = default;
     // True when the point, in twips of the parent's surface, lies on the widget.
     virtual bool gripHitTestTwips(double xTwips, double yTwips) const = 0;
+    // How far the widget's box reaches past what it shows on every side, in pixels (a line's
+    // box holds a margin around its ends); keeping it inside its parent lets that margin
+    // stick out, so the line's ends can reach the parent's edges.
+    virtual int gripBoxMarginPixels() const { return 0; }
 };
 
 class GripControl : public QObject
@@ -61,7 +65,9 @@ public:
     void setGripMask(int mask) { m_gripMask = mask; }
     int gripMask() const { return m_gripMask; }
     int attachedMask() const { return m_attachedMask; }
-    // True: the control is kept inside its parent while it is moved or resized.
+    // True: the control is kept inside its parent while it is moved or resized: a move stops
+    // at the parent's edges, a resize stops the edges it drags there (the edges it does not
+    // drag stay where they are).
     void setGripBoolOption(bool on) { m_boolOption = on; }
     bool gripBoolOption() const { return m_boolOption; }
     bool attachedBoolOption() const { return m_attachedBoolOption; }

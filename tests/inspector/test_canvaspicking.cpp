@@ -253,3 +253,55 @@ TEST_F(CanvasPickingTest, AMoveKeepsTheSizeOfEveryKindInTwips)
         EXPECT_EQ(rectOf(kind, 1), QRectF(2500, 2200, 1000, 700)) << objectName(kind, 1).toStdString();
     }
 }
+
+TEST_F(CanvasPickingTest, BarcodesShapesAndLinesStopAtTheLabelsEdgesFromTheFirstDrag)
+{
+    // The canvas is 397 x 215 pixels: the label's edges lie at 5955 and 3225 twips.
+    const double right = canvas->ScaleWidth(), bottom = canvas->ScaleHeight();
+    ASSERT_EQ(right, 5955);
+    ASSERT_EQ(bottom, 3225);
+    struct Case {
+        ObjectKind kind;
+        QPoint by;
+        double left, top; // where the object ends
+    };
+    // A barcode of 1875 x 1560, a shape of 855 x 615, a line from (2700, 900) to (3300, 1500);
+    // a line's far end stops on the last pixel inside, 15 twips before the edge.
+    const Case cases[] = {
+        {ObjectKind::Barcode, {-600, 0}, 0, 900},   {ObjectKind::Barcode, {600, 0}, right - 1875, 900},
+        {ObjectKind::Barcode, {0, -400}, 2700, 0},  {ObjectKind::Barcode, {0, 400}, 2700, bottom - 1560},
+        {ObjectKind::Shape, {-600, 0}, 0, 900},     {ObjectKind::Shape, {600, 0}, right - 855, 900},
+        {ObjectKind::Shape, {0, -400}, 2700, 0},    {ObjectKind::Shape, {0, 400}, 2700, bottom - 615},
+        {ObjectKind::Line, {-600, 0}, 0, 900},      {ObjectKind::Line, {600, 0}, right - 15 - 600, 900},
+        {ObjectKind::Line, {0, -400}, 2700, 0},     {ObjectKind::Line, {0, 400}, 2700, bottom - 15 - 600},
+    };
+    for (const Case &c : cases) {
+        // A fresh session: nothing pressed before, no option left on by an earlier attach.
+        label.clearDesign();
+        label.gripOptions = GripOptions{};
+        grips.setGripBoolOption(false);
+        grips.releaseControls();
+        switch (c.kind) {
+        case ObjectKind::Barcode:
+            createBarcodeObject(label, &grips);
+            label.updateBarcode(1, [](BarcodeObject &o) { o.Left = 2700; o.Top = 900; });
+            break;
+        case ObjectKind::Shape:
+            createShapeObject(label, &grips);
+            label.updateShape(1, [](ShapeObject &o) { o.Left = 2700; o.Top = 900; });
+            break;
+        default: {
+            // As a project's line comes back: no line tool ran in this session.
+            LineObject line = label.lineTemplate();
+            line.X1 = 2700; line.Y1 = 900; line.X2 = 3300; line.Y2 = 1500;
+            line.lineGripMode = QStringLiteral("normal");
+            ASSERT_TRUE(label.addLine(1, line));
+            break;
+        }
+        }
+        const QSizeF size = rectOf(c.kind, 1).size();
+        dragObject(c.kind, 1, c.by);
+        EXPECT_EQ(rectOf(c.kind, 1), QRectF(QPointF(c.left, c.top), size))
+            << objectName(c.kind, 1).toStdString() << " dragged by " << c.by.x() << ", " << c.by.y();
+    }
+}
