@@ -1,6 +1,7 @@
 #include "design/mainlabel.h"
 
 #include "platform/quotedtext.h"
+#include "platform/units.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -591,6 +592,33 @@ bool MainLabel::moveObjectEdgesTwips(ObjectKind kind, int index, double left, do
     }
     }
     return false;
+}
+
+bool MainLabel::bringOntoLabel(ObjectKind kind, int index, double labelWidthTwips, double labelHeightTwips)
+{
+    const auto box = objectRectTwips(kind, index);
+    if (!box || !std::isfinite(labelWidthTwips) || !std::isfinite(labelHeightTwips))
+        return false;
+    const QRectF r = box->normalized();
+    // Off on an axis: no part of the object reaches the label's span on it.
+    auto off = [](double start, double size, double span) {
+        const double end = start + size;
+        return !std::isfinite(start) || !std::isfinite(size) || start >= span || end < 0 || (size > 0 && end <= 0);
+    };
+    if (!off(r.left(), r.width(), labelWidthTwips) && !off(r.top(), r.height(), labelHeightTwips))
+        return false;
+    const double inset = kind == ObjectKind::Line ? twipsPerPixel : 0.0;
+    // Where an object's start goes on one axis: the nearest place inside, or the start edge.
+    auto target = [&](double start, double size, double span) {
+        if (!std::isfinite(start) || !std::isfinite(size))
+            return 0.0;
+        return std::clamp(start, 0.0, std::max(0.0, span - inset - size));
+    };
+    const double dx = target(r.left(), r.width(), labelWidthTwips) - r.left();
+    const double dy = target(r.top(), r.height(), labelHeightTwips) - r.top();
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return false;
+    return moveObjectEdgesTwips(kind, index, dx, dy, dx, dy);
 }
 
 bool MainLabel::removeObject(ObjectKind kind, int index)

@@ -149,6 +149,14 @@ public:
     // An edge stops at the opposite one instead of passing it.
     bool moveObjectEdgesTwips(ObjectKind kind, int index, double left, double top, double right, double bottom);
 
+    // Brings an object that lies wholly off a label of this size (twips) back onto it, to the
+    // nearest place where it lies inside: its size, and a line's length and direction, stay
+    // as they are; on an axis where it is larger than the label it goes to the top or left
+    // edge. A line's far end comes to rest one pixel (15 twips) inside the edge, where the
+    // canvas still draws it. An object with any part on the label is left where it is.
+    // Returns true when the object moved.
+    bool bringOntoLabel(ObjectKind kind, int index, double labelWidthTwips, double labelHeightTwips);
+
     // --- removal ---
     // Removes the object and every list entry that names its index. The selection is
     // left as it is (readers check that the current object exists).
