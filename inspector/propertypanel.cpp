@@ -46,6 +46,29 @@ PanelSpec panelRowsOf(const MainLabel &label, ObjectRef ref, PanelRoad road)
     }
     return {};
 }
+
+// Whether a choice text stands for what the object has: writing it back would change nothing.
+bool choiceTextMatchesObject(const MainLabel &label, ObjectRef ref, const PropertyGridRow &row)
+{
+    RowEdit e;
+    e.id = row.id();
+    e.itemType = row.itemType();
+    e.value = row.text();
+    const auto unchanged = [&](auto object, auto apply) {
+        const auto before = object;
+        apply(object, e);
+        return object == before;
+    };
+    const int n = ref.index;
+    switch (ref.kind) {
+    case ObjectKind::Text: return unchanged(*label.textObject(n), applyTextRow);
+    case ObjectKind::Barcode: return unchanged(*label.barcodeObject(n), applyBarcodeRow);
+    case ObjectKind::Picture: return unchanged(*label.imageObject(n), applyImageRow);
+    case ObjectKind::Shape: return unchanged(*label.shapeObject(n), applyShapeRow);
+    case ObjectKind::Line: return unchanged(*label.lineObject(n), applyLineRow);
+    }
+    return false;
+}
 } // namespace
 
 PropertyPanel::PropertyPanel(MainLabel &label, PropertyGrid *grid, GripControl *grips, QObject *parent)
@@ -310,7 +333,43 @@ void PropertyPanel::buildPanel(ObjectRef ref, PanelRoad road)
         m_label.updateImage(n, [&](ImageObject &o) { o.calcSheetField = ::objectName(ObjectKind::Picture, n); });
     const PanelSpec spec = panelRowsOf(m_label, ref, road);
     m_shown = ref;
+    m_shownRoad = road;
     showRows(spec);
+}
+
+void PropertyPanel::showObjectValues(PropertyGridRow *only)
+{
+    if (!m_grid || !m_shown || !m_label.hasObject(m_shown->kind, m_shown->index))
+        return;
+    const PanelSpec spec = panelRowsOf(m_label, *m_shown, m_shownRoad);
+    const auto show = [&](PropertyGridRow *row) {
+        const PanelRow *now = spec.row(row->title());
+        if (!now || now->type != row->itemType())
+            return;
+        if (row->isChoiceRow() && row->choices().contains(row->text())
+            && choiceTextMatchesObject(m_label, *m_shown, *row))
+            return;
+        if (row->itemType() == PanelRowPicture) {
+            row->setValue(now->value);
+            row->setFilePath(now->filePath);
+            return;
+        }
+        row->setValue(now->value);
+        if (now->fontExtras) {
+            row->setColor(now->fontExtras->colourBgr);
+            row->setFontSize(now->fontExtras->size);
+            row->setFontBold(now->fontExtras->bold);
+            row->setFontItalic(now->fontExtras->italic);
+            row->setFontUnderline(now->fontExtras->underline);
+        }
+    };
+    if (only) {
+        show(only);
+        return;
+    }
+    for (const auto &category : m_grid->categories())
+        for (const auto &row : category->rows())
+            show(row.get());
 }
 
 void PropertyPanel::showRows(const PanelSpec &spec)
@@ -432,6 +491,11 @@ void PropertyPanel::propertyRowWriteBack(PropertyGridRow *row, GridNotification 
 
         const ObjectRef ref = *m_shown;
         WriteResult result;
+        m_writingBack = true;
+        const struct Done {
+            bool &flag;
+            ~Done() { flag = false; }
+        } done{m_writingBack};
         // Each kind works on a copy: the label hears of the change only when something was set.
         switch (ref.kind) {
         case ObjectKind::Text: {
@@ -480,5 +544,9 @@ void PropertyPanel::propertyRowWriteBack(PropertyGridRow *row, GridNotification 
             row->setFilePath(result.resetRowTo->toString());
         else if (result.resetRowTo)
             row->setValue(*result.resetRowTo);
+        // The row shows what the object took. A barcode's font row is left as the user chose it
+        // until the grid's second notification, which gives the barcode a font of its own.
+        if (!(ref.kind == ObjectKind::Barcode && e.itemType == PanelRowFont && notification == GridNotification::ValueChanged))
+            showObjectValues(row);
     });
 }
