@@ -87,6 +87,12 @@ PropertyPanel::PropertyPanel(MainLabel &label, PropertyGrid *grid, GripControl *
         connect(m_grips, &GripControl::deleteRequested, this, &PropertyPanel::gripDeleteRequested);
         m_grips->setGeometryWriter([this](QWidget *w, const QRect &from, const QRect &to) { writeGeometry(w, from, to); });
     }
+    connect(&m_label, &MainLabel::objectChanged, this, &PropertyPanel::objectChangedElsewhere);
+    connect(&m_label, &MainLabel::objectRemoved, this, &PropertyPanel::objectRemoved);
+    connect(&m_label, &MainLabel::designCleared, this, [this] {
+        if (m_shown)
+            clearPanel();
+    });
 }
 
 void PropertyPanel::connectCanvas(DesignCanvas *canvas)
@@ -370,6 +376,19 @@ void PropertyPanel::showObjectValues(PropertyGridRow *only)
     for (const auto &category : m_grid->categories())
         for (const auto &row : category->rows())
             show(row.get());
+}
+
+void PropertyPanel::objectChangedElsewhere(ObjectKind kind, int index)
+{
+    if (m_writingBack || !m_shown || m_shown->kind != kind || m_shown->index != index)
+        return;
+    guarded([&] { showObjectValues(); });
+}
+
+void PropertyPanel::objectRemoved(ObjectKind kind, int index)
+{
+    if (m_shown && m_shown->kind == kind && m_shown->index == index)
+        clearPanel();
 }
 
 void PropertyPanel::showRows(const PanelSpec &spec)

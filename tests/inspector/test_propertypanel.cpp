@@ -1,6 +1,7 @@
 #include "design/mainlabel.h"
 #include "design/objectfactory.h"
 #include "inspector/propertypanel.h"
+#include "layout/objectrescaler.h"
 #include "platform/gripcontrol.h"
 #include "platform/propertygrid.h"
 #include "platform/numberformat.h"
@@ -616,6 +617,34 @@ TEST_F(PanelTest, AfterAWriteBackTheRowShowsWhatTheObjectTook)
     EXPECT_EQ(label.textObject(1)->font.size, 12);
     EXPECT_DOUBLE_EQ(grid.findItem("Font")->fontSize(), 12);
     EXPECT_FALSE(grid.findItem("Font")->text().contains("12,5")) << grid.findItem("Font")->text().toStdString();
+}
+
+TEST_F(PanelTest, TheRowsFollowChangesMadeElsewhereAndGoWithTheirObject)
+{
+    createBarcodeObject(label);
+    createShapeObject(label);
+    label.updateShape(1, [](ShapeObject &o) { o.Left = 6000; });
+    pressCanvas(ObjectKind::Barcode, 1);
+    ASSERT_EQ(shown("Width"), "1875");
+
+    // A sheet chosen from the catalogue rescales the design under the rows on show.
+    ObjectRescaler rescaler;
+    rescaler.setMainLabel(&label);
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("0,3626667"), QStringLiteral("0,3721374"));
+    const BarcodeObject &b = *label.barcodeObject(1);
+    ASSERT_NE(b.Width, 1875.f);
+    EXPECT_EQ(shown("Width").toStdString(), numfmt::formatSingle(b.Width).toStdString());
+    EXPECT_EQ(shown("Height").toStdString(), numfmt::formatSingle(b.Height).toStdString());
+    EXPECT_EQ(shown("BarHeight").toStdString(), QString::number(b.barHeight).toStdString());
+    EXPECT_EQ(shown("BarNarrowWidth").toStdString(), QString::number(b.barNarrowWidth).toStdString());
+    // Another object's change leaves the rows alone; the shown object's removal empties them.
+    label.updateShape(1, [](ShapeObject &o) { o.Width = 100; });
+    EXPECT_EQ(category(), "Barcode Object");
+    label.removeObject(ObjectKind::Shape, 1);
+    EXPECT_EQ(category(), "Barcode Object");
+    label.removeObject(ObjectKind::Barcode, 1);
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_FALSE(panel.shownObject().has_value());
 }
 
 TEST_F(PanelTest, AfterARefusedPictureTheRowShowsWhatTheObjectShows)
