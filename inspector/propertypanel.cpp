@@ -8,6 +8,8 @@
 #include "platform/propertygrid.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 #include <algorithm>
 #include <exception>
@@ -347,7 +349,18 @@ void PropertyPanel::showObjectValues(PropertyGridRow *only)
 {
     if (!m_grid || !m_shown || !m_label.hasObject(m_shown->kind, m_shown->index))
         return;
-    const PanelSpec spec = panelRowsOf(m_label, *m_shown, m_shownRoad);
+    // A picture's rows are read from a copy that stands a one-pixel picture in for its own: the
+    // row shows only whether there is a picture and the file's name, and copying a large
+    // picture into the row at every change would slow down every edit and every drag.
+    const ImageObject *image = m_shown->kind == ObjectKind::Picture ? m_label.imageObject(m_shown->index) : nullptr;
+    PanelSpec spec;
+    if (image) {
+        ImageObject standIn = *image;
+        standIn.picture = image->picture.isNull() ? QImage() : QImage(1, 1, QImage::Format_RGB32);
+        spec = imagePanelRows(standIn, m_shown->index, m_shownRoad);
+    } else {
+        spec = panelRowsOf(m_label, *m_shown, m_shownRoad);
+    }
     const auto show = [&](PropertyGridRow *row) {
         const PanelRow *now = spec.row(row->title());
         if (!now || now->type != row->itemType())
@@ -356,7 +369,9 @@ void PropertyPanel::showObjectValues(PropertyGridRow *only)
             && choiceTextMatchesObject(m_label, *m_shown, *row))
             return;
         if (row->itemType() == PanelRowPicture) {
-            row->setValue(now->value);
+            const bool rowHasPicture = row->value().canConvert<QPixmap>() && !row->value().value<QPixmap>().isNull();
+            if (image && rowHasPicture == image->picture.isNull())
+                row->setValue(QVariant::fromValue(QPixmap::fromImage(image->picture)));
             row->setFilePath(now->filePath);
             return;
         }
@@ -510,6 +525,8 @@ void PropertyPanel::propertyRowWriteBack(PropertyGridRow *row, GridNotification 
 
         const ObjectRef ref = *m_shown;
         WriteResult result;
+        // The change the write-back makes is the edited row's own; the row is shown below. (The
+        // guard clears the flag also when a write-back throws.)
         m_writingBack = true;
         const struct Done {
             bool &flag;
@@ -553,6 +570,7 @@ void PropertyPanel::propertyRowWriteBack(PropertyGridRow *row, GridNotification 
             break;
         }
         }
+        m_writingBack = false;
         const quint64 generation = m_grid ? m_grid->generation() : 0;
         if (!result.message.isEmpty())
             messageService().info(result.message);

@@ -664,5 +664,16 @@ TEST_F(PanelTest, AfterARefusedPictureTheRowShowsWhatTheObjectShows)
     EXPECT_EQ(messages.entries.size(), 1);
     EXPECT_EQ(shown("Picture"), "(None)") << "not the object's scale tag";
     EXPECT_TRUE(label.imageObject(1)->picture.isNull());
+
+    // A picture that comes or goes by another road shows in the row too.
+    const QString good = homePath() + "/logo.png";
+    QImage image(5, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(good));
+    label.updateImage(1, [&](ImageObject &o) { o.picture = image; o.picturePath = good; });
+    EXPECT_EQ(shown("Picture"), "logo.png");
+    panel.imageMouseDown(1, 1, 0, 0, 0); // rows built from the object with its picture
+    label.updateImage(1, [](ImageObject &o) { o.picture = QImage(); o.picturePath.clear(); });
+    EXPECT_EQ(shown("Picture"), "(None)");
     setPropertyGridDialogs(nullptr);
 }
