@@ -200,6 +200,17 @@ void WorkspaceProjectHost::selectObject(ProjectObjectKind kind, int index)
         m_ws.mainLabel->selectObject(toObjectKind(kind), index);
 }
 
+// An object stored wholly off the label (dragged there before objects were kept on it) comes
+// back at the nearest edge: off the label it is neither drawn nor printed and cannot be picked.
+// The label is the canvas as the project's settings sized it.
+bool WorkspaceProjectHost::addedOnLabel(ObjectKind kind, int index, bool added) const
+{
+    const CanvasState label = canvasState();
+    if (added && label.width > 0 && label.height > 0)
+        m_ws.mainLabel->bringOntoLabel(kind, index, label.width, label.height);
+    return added;
+}
+
 bool WorkspaceProjectHost::createText(const LabelRecord &r)
 {
     if (!m_ws.mainLabel)
@@ -220,7 +231,7 @@ bool WorkspaceProjectHost::createText(const LabelRecord &r)
     o.font.underline = r.fontUnderline;
     o.Caption = r.caption;
     o.calcSheetField = r.calcSheetField;
-    return m_ws.mainLabel->addText(r.index, o);
+    return addedOnLabel(ObjectKind::Text, r.index, m_ws.mainLabel->addText(r.index, o));
 }
 
 bool WorkspaceProjectHost::createBarcode(const BarcodeRecord &r)
@@ -245,7 +256,7 @@ bool WorkspaceProjectHost::createBarcode(const BarcodeRecord &r)
     o.barSymbology = r.barSymbology;
     o.calcSheetField = r.calcSheetField;
     o.barHeight = r.barHeight;
-    return m_ws.mainLabel->addBarcode(r.index, o);
+    return addedOnLabel(ObjectKind::Barcode, r.index, m_ws.mainLabel->addBarcode(r.index, o));
 }
 
 bool WorkspaceProjectHost::createImage(const ImageRecord &r, const QImage &picture)
@@ -263,7 +274,7 @@ bool WorkspaceProjectHost::createImage(const ImageRecord &r, const QImage &pictu
     o.picture = picture;
     o.stretchToFit = true;
     o.calcSheetField = r.calcSheetField;
-    return m_ws.mainLabel->addImage(r.index, o);
+    return addedOnLabel(ObjectKind::Picture, r.index, m_ws.mainLabel->addImage(r.index, o));
 }
 
 bool WorkspaceProjectHost::createShape(const ShapeRecord &r)
@@ -284,7 +295,7 @@ bool WorkspaceProjectHost::createShape(const ShapeRecord &r)
     o.FillStyle = r.fillStyle;
     o.FillColor = oleColour(r.fillColor);
     o.Shape = r.shape;
-    return m_ws.mainLabel->addShape(r.index, o);
+    return addedOnLabel(ObjectKind::Shape, r.index, m_ws.mainLabel->addShape(r.index, o));
 }
 
 bool WorkspaceProjectHost::createLine(const LineRecord &r)
@@ -297,7 +308,7 @@ bool WorkspaceProjectHost::createLine(const LineRecord &r)
     o.X1 = r.x1;
     o.Y1 = r.y1;
     o.Y2 = r.y2;
-    return m_ws.mainLabel->addLine(r.index, o);
+    return addedOnLabel(ObjectKind::Line, r.index, m_ws.mainLabel->addLine(r.index, o));
 }
 
 // ---- canvas -------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // and corners (else the canvas), the property panel (else the Workspace's panel),
 // the design zoom's loader state (else the Workspace's DesignZoom) and the layout pane's
 // hidden zoom buttons (else only the hidden zoom factor menu is switched).
+#include "design/labelobjects.h"
 #include "project/projectcommands.h"
 #include "project/projecthost.h"
 #include "storage/projectsession.h"
@@ -89,6 +90,8 @@ public:
                             QString *error) override;
 
 private:
+    bool addedOnLabel(ObjectKind kind, int index, bool added) const;
+
     Workspace &m_ws;
     QString m_tabCaptionFallback = QStringLiteral("Lintavo Open");
 };

@@ -448,29 +448,21 @@ void DesignCanvas::attachGripControl(GripControl *grips)
 {
     if (!grips)
         return;
-    grips->setGeometryWriter([this](QWidget *control, const QRect &rect) { writeObjectGeometry(control, rect); });
+    grips->setGeometryWriter(
+        [this](QWidget *control, const QRect &from, const QRect &to) { writeObjectGeometry(control, from, to); });
 }
 
-void DesignCanvas::writeObjectGeometry(QWidget *control, const QRect &rect)
+void DesignCanvas::writeObjectGeometry(QWidget *control, const QRect &from, const QRect &to)
 {
     const auto ref = objectOf(control);
     if (!ref || !m_label) {
         if (control)
-            control->setGeometry(rect);
+            control->setGeometry(to);
         return;
     }
-    QRect box = rect;
-    if (ref->kind == ObjectKind::Line) {
-        const int margin = static_cast<LineObjectWidget *>(control)->marginPixels();
-        box = rect.adjusted(margin, margin, -margin, -margin);
-        if (box.width() < 0)
-            box.setWidth(0);
-        if (box.height() < 0)
-            box.setHeight(0);
-    }
-    const QRectF twips(box.x() * twipsPerPixel, box.y() * twipsPerPixel, box.width() * twipsPerPixel,
-                       box.height() * twipsPerPixel);
-    m_label->setObjectRectTwips(ref->kind, ref->index, twips);
+    m_label->moveObjectEdgesTwips(ref->kind, ref->index, (to.left() - from.left()) * twipsPerPixel,
+                                  (to.top() - from.top()) * twipsPerPixel, (to.right() - from.right()) * twipsPerPixel,
+                                  (to.bottom() - from.bottom()) * twipsPerPixel);
 }
 
 std::map<int, QWidget *> &DesignCanvas::widgets(ObjectKind kind)

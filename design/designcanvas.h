@@ -108,8 +108,11 @@ public:
     // Lets the grips move and resize objects through the label: the new rectangle is
     // written into the object's twips and the canvas then places the widget.
     void attachGripControl(GripControl *grips);
-    // What the grips call with a widget's new rectangle (canvas pixels).
-    void writeObjectGeometry(QWidget *control, const QRect &rect);
+    // What the grips call as they drag a widget from one rectangle to another (canvas
+    // pixels): each edge of the object moves by what its edge of the widget moved, 15 twips
+    // a pixel, and the canvas then places the widget. What the widget's box adds around the
+    // object (a line's margin, the pixel that holds a line's far end) never reaches the twips.
+    void writeObjectGeometry(QWidget *control, const QRect &from, const QRect &to);
 
 signals:
     void Click();

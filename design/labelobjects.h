@@ -28,6 +28,11 @@ inline constexpr int maxObjectIndex = 32767;
 // 30000 of them overflow the stack and end the program.
 inline constexpr int maxObjectsOnLabel = 10000;
 
+// The shortest label side, mm: a label is something to print on, so no side is 0 or below.
+// The layout pane refuses a smaller side, and a project that stores one does not open. Typed
+// digit by digit, a side of 1 mm or more never passes through a smaller number on its way.
+inline constexpr double minLabelSideMillimetres = 1;
+
 // The font sizes a text keeps, points: what the property panel accepts. Every size in
 // this range writes to a project file (four decimals) and reads back as itself; a size
 // of 0,00001 would be written "0" and 1e305 would not be written at all.

@@ -1,6 +1,7 @@
 #include "design/mainlabel.h"
 
 #include "platform/quotedtext.h"
+#include "platform/units.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -8,6 +9,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 QString objectKindPrefix(ObjectKind kind)
@@ -526,6 +528,97 @@ bool MainLabel::setObjectRectTwips(ObjectKind kind, int index, const QRectF &r)
     }
     }
     return false;
+}
+
+namespace {
+// One axis of a box (start and size) whose two edges move by their own distances.
+void moveBoxEdges(float &start, float &size, double startBy, double endBy)
+{
+    if (startBy == endBy) {
+        start = float(start + startBy); // a move: the size stays as it is
+        return;
+    }
+    const double end = double(start) + size + endBy;
+    double newStart = start + startBy;
+    if (newStart > end)
+        newStart = startBy != 0 ? end : newStart;
+    start = float(newStart);
+    size = float(std::max(0.0, end - newStart));
+}
+
+// One axis of a line: the end at the lower coordinate follows the lower edge.
+void moveLineEnds(float &a, float &b, double lowBy, double highBy)
+{
+    float &low = a <= b ? a : b;
+    float &high = a <= b ? b : a;
+    double newLow = low + lowBy, newHigh = high + highBy;
+    if (newLow > newHigh) {
+        if (lowBy != 0)
+            newLow = newHigh;
+        else
+            newHigh = newLow;
+    }
+    low = float(newLow);
+    high = float(newHigh);
+}
+} // namespace
+
+bool MainLabel::moveObjectEdgesTwips(ObjectKind kind, int index, double left, double top, double right, double bottom)
+{
+    for (double d : {left, top, right, bottom})
+        if (!std::isfinite(d))
+            return false;
+    auto moveBox = [&](auto *o) {
+        if (!o)
+            return false;
+        moveBoxEdges(o->Left, o->Width, left, right);
+        moveBoxEdges(o->Top, o->Height, top, bottom);
+        notifyChanged(kind, index);
+        return true;
+    };
+    switch (kind) {
+    case ObjectKind::Text: return moveBox(textObject(index));
+    case ObjectKind::Barcode: return moveBox(barcodeObject(index));
+    case ObjectKind::Picture: return moveBox(imageObject(index));
+    case ObjectKind::Shape: return moveBox(shapeObject(index));
+    case ObjectKind::Line: {
+        auto *o = lineObject(index);
+        if (!o)
+            return false;
+        moveLineEnds(o->X1, o->X2, left, right);
+        moveLineEnds(o->Y1, o->Y2, top, bottom);
+        notifyChanged(kind, index);
+        return true;
+    }
+    }
+    return false;
+}
+
+bool MainLabel::bringOntoLabel(ObjectKind kind, int index, double labelWidthTwips, double labelHeightTwips)
+{
+    const auto box = objectRectTwips(kind, index);
+    if (!box || !std::isfinite(labelWidthTwips) || !std::isfinite(labelHeightTwips))
+        return false;
+    const QRectF r = box->normalized();
+    // Off on an axis: no part of the object reaches the label's span on it.
+    auto off = [](double start, double size, double span) {
+        const double end = start + size;
+        return !std::isfinite(start) || !std::isfinite(size) || start >= span || end < 0 || (size > 0 && end <= 0);
+    };
+    if (!off(r.left(), r.width(), labelWidthTwips) && !off(r.top(), r.height(), labelHeightTwips))
+        return false;
+    const double inset = kind == ObjectKind::Line ? twipsPerPixel : 0.0;
+    // Where an object's start goes on one axis: the nearest place inside, or the start edge.
+    auto target = [&](double start, double size, double span) {
+        if (!std::isfinite(start) || !std::isfinite(size))
+            return 0.0;
+        return std::clamp(start, 0.0, std::max(0.0, span - inset - size));
+    };
+    const double dx = target(r.left(), r.width(), labelWidthTwips) - r.left();
+    const double dy = target(r.top(), r.height(), labelHeightTwips) - r.top();
+    if (!std::isfinite(dx) || !std::isfinite(dy))
+        return false;
+    return moveObjectEdgesTwips(kind, index, dx, dy, dx, dy);
 }
 
 bool MainLabel::removeObject(ObjectKind kind, int index)

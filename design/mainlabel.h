@@ -141,6 +141,21 @@ public:
     // Moves/resizes an object to a rectangle in twips (a line: its ends become the
     // rectangle's top-left and bottom-right corners, keeping their direction).
     bool setObjectRectTwips(ObjectKind kind, int index, const QRectF &rectTwips);
+    // Moves each edge of an object's rectangle by its own distance in twips (positive is to
+    // the right or down), as the grips drag it. An edge that does not move keeps its value
+    // exactly: a move keeps the size, and a grip changes only what it drags. A line's ends
+    // follow the edges they lie on (the end on the left follows the left edge), so moving
+    // the line keeps its length and direction and a grip at one end moves that end only.
+    // An edge stops at the opposite one instead of passing it.
+    bool moveObjectEdgesTwips(ObjectKind kind, int index, double left, double top, double right, double bottom);
+
+    // Brings an object that lies wholly off a label of this size (twips) back onto it, to the
+    // nearest place where it lies inside: its size, and a line's length and direction, stay
+    // as they are; on an axis where it is larger than the label it goes to the top or left
+    // edge. A line's far end comes to rest one pixel (15 twips) inside the edge, where the
+    // canvas still draws it. An object with any part on the label is left where it is.
+    // Returns true when the object moved.
+    bool bringOntoLabel(ObjectKind kind, int index, double labelWidthTwips, double labelHeightTwips);
 
     // --- removal ---
     // Removes the object and every list entry that names its index. The selection is

@@ -34,6 +34,7 @@ public:
     bool gripHitTestTwips(double xTwips, double yTwips) const override;
     // The margin around the ends that the widget's box adds, in pixels.
     int marginPixels() const;
+    int gripBoxMarginPixels() const override { return marginPixels(); }
     explicit LineObjectWidget(QWidget *parent = nullptr);
     // Sets the values and places the widget over the line's ends.
     void showObject(const LineObject &line);

@@ -8,6 +8,8 @@
 #include "platform/propertygrid.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPixmap>
 #include <QWidget>
 #include <algorithm>
 #include <exception>
@@ -46,6 +48,29 @@ PanelSpec panelRowsOf(const MainLabel &label, ObjectRef ref, PanelRoad road)
     }
     return {};
 }
+
+// Whether a choice text stands for what the object has: writing it back would change nothing.
+bool choiceTextMatchesObject(const MainLabel &label, ObjectRef ref, const PropertyGridRow &row)
+{
+    RowEdit e;
+    e.id = row.id();
+    e.itemType = row.itemType();
+    e.value = row.text();
+    const auto unchanged = [&](auto object, auto apply) {
+        const auto before = object;
+        apply(object, e);
+        return object == before;
+    };
+    const int n = ref.index;
+    switch (ref.kind) {
+    case ObjectKind::Text: return unchanged(*label.textObject(n), applyTextRow);
+    case ObjectKind::Barcode: return unchanged(*label.barcodeObject(n), applyBarcodeRow);
+    case ObjectKind::Picture: return unchanged(*label.imageObject(n), applyImageRow);
+    case ObjectKind::Shape: return unchanged(*label.shapeObject(n), applyShapeRow);
+    case ObjectKind::Line: return unchanged(*label.lineObject(n), applyLineRow);
+    }
+    return false;
+}
 } // namespace
 
 PropertyPanel::PropertyPanel(MainLabel &label, PropertyGrid *grid, GripControl *grips, QObject *parent)
@@ -62,8 +87,14 @@ PropertyPanel::PropertyPanel(MainLabel &label, PropertyGrid *grid, GripControl *
         connect(m_grips, &GripControl::controlMoved, this, [this](QWidget *w) { refreshObjectPanel(w); });
         connect(m_grips, &GripControl::controlResized, this, [this](QWidget *w) { refreshObjectPanel(w); });
         connect(m_grips, &GripControl::deleteRequested, this, &PropertyPanel::gripDeleteRequested);
-        m_grips->setGeometryWriter([this](QWidget *w, const QRect &r) { writeGeometry(w, r); });
+        m_grips->setGeometryWriter([this](QWidget *w, const QRect &from, const QRect &to) { writeGeometry(w, from, to); });
     }
+    connect(&m_label, &MainLabel::objectChanged, this, &PropertyPanel::objectChangedElsewhere);
+    connect(&m_label, &MainLabel::objectRemoved, this, &PropertyPanel::objectRemoved);
+    connect(&m_label, &MainLabel::designCleared, this, [this] {
+        if (m_shown)
+            clearPanel();
+    });
 }
 
 void PropertyPanel::connectCanvas(DesignCanvas *canvas)
@@ -120,29 +151,26 @@ void PropertyPanel::attachWithOptions(QWidget *control)
 
 void PropertyPanel::attachGrips(QWidget *control)
 {
+    // Barcodes, shapes and lines stay on the label while they are dragged, as texts and
+    // pictures do, whatever was pressed before in the session: an object dragged off the
+    // label is neither drawn nor printed, and cannot be picked again.
+    m_label.gripOptions.gripBoolOption = true;
     // A failure to attach is no reason not to select the object and show its panel.
     attachWithOptions(control);
 }
 
-void PropertyPanel::writeGeometry(QWidget *control, const QRect &rect)
+void PropertyPanel::writeGeometry(QWidget *control, const QRect &from, const QRect &to)
 {
     guarded([&] {
         if (!control)
             return;
-        const QRect old = control->geometry();
-        if (const auto ref = objectOfWidget(control)) {
-            if (const auto box = m_label.objectRectTwips(ref->kind, ref->index)) {
-                // Move the object's own rectangle by what the grips moved each edge, so a
-                // widget drawn with a margin (a line) keeps its ends where the user put them.
-                const QRectF moved = box->adjusted((rect.left() - old.left()) * twipsPerPixel,
-                                                   (rect.top() - old.top()) * twipsPerPixel,
-                                                   (rect.right() - old.right()) * twipsPerPixel,
-                                                   (rect.bottom() - old.bottom()) * twipsPerPixel);
-                m_label.setObjectRectTwips(ref->kind, ref->index, moved);
-            }
-        }
-        if (control->geometry() != rect)
-            control->setGeometry(rect);
+        // Each edge of the object moves by what the grips moved its edge of the widget.
+        if (const auto ref = objectOfWidget(control))
+            m_label.moveObjectEdgesTwips(ref->kind, ref->index, (to.left() - from.left()) * twipsPerPixel,
+                                         (to.top() - from.top()) * twipsPerPixel, (to.right() - from.right()) * twipsPerPixel,
+                                         (to.bottom() - from.bottom()) * twipsPerPixel);
+        else
+            control->setGeometry(to);
     });
 }
 
@@ -313,7 +341,69 @@ void PropertyPanel::buildPanel(ObjectRef ref, PanelRoad road)
         m_label.updateImage(n, [&](ImageObject &o) { o.calcSheetField = ::objectName(ObjectKind::Picture, n); });
     const PanelSpec spec = panelRowsOf(m_label, ref, road);
     m_shown = ref;
+    m_shownRoad = road;
     showRows(spec);
+}
+
+void PropertyPanel::showObjectValues(PropertyGridRow *only)
+{
+    if (!m_grid || !m_shown || !m_label.hasObject(m_shown->kind, m_shown->index))
+        return;
+    // A picture's rows are read from a copy that stands a one-pixel picture in for its own: the
+    // row shows only whether there is a picture and the file's name, and copying a large
+    // picture into the row at every change would slow down every edit and every drag.
+    const ImageObject *image = m_shown->kind == ObjectKind::Picture ? m_label.imageObject(m_shown->index) : nullptr;
+    PanelSpec spec;
+    if (image) {
+        ImageObject standIn = *image;
+        standIn.picture = image->picture.isNull() ? QImage() : QImage(1, 1, QImage::Format_RGB32);
+        spec = imagePanelRows(standIn, m_shown->index, m_shownRoad);
+    } else {
+        spec = panelRowsOf(m_label, *m_shown, m_shownRoad);
+    }
+    const auto show = [&](PropertyGridRow *row) {
+        const PanelRow *now = spec.row(row->title());
+        if (!now || now->type != row->itemType())
+            return;
+        if (row->isChoiceRow() && row->choices().contains(row->text())
+            && choiceTextMatchesObject(m_label, *m_shown, *row))
+            return;
+        if (row->itemType() == PanelRowPicture) {
+            const bool rowHasPicture = row->value().canConvert<QPixmap>() && !row->value().value<QPixmap>().isNull();
+            if (image && rowHasPicture == image->picture.isNull())
+                row->setValue(QVariant::fromValue(QPixmap::fromImage(image->picture)));
+            row->setFilePath(now->filePath);
+            return;
+        }
+        row->setValue(now->value);
+        if (now->fontExtras) {
+            row->setColor(now->fontExtras->colourBgr);
+            row->setFontSize(now->fontExtras->size);
+            row->setFontBold(now->fontExtras->bold);
+            row->setFontItalic(now->fontExtras->italic);
+            row->setFontUnderline(now->fontExtras->underline);
+        }
+    };
+    if (only) {
+        show(only);
+        return;
+    }
+    for (const auto &category : m_grid->categories())
+        for (const auto &row : category->rows())
+            show(row.get());
+}
+
+void PropertyPanel::objectChangedElsewhere(ObjectKind kind, int index)
+{
+    if (m_writingBack || !m_shown || m_shown->kind != kind || m_shown->index != index)
+        return;
+    guarded([&] { showObjectValues(); });
+}
+
+void PropertyPanel::objectRemoved(ObjectKind kind, int index)
+{
+    if (m_shown && m_shown->kind == kind && m_shown->index == index)
+        clearPanel();
 }
 
 void PropertyPanel::showRows(const PanelSpec &spec)
@@ -435,6 +525,13 @@ void PropertyPanel::propertyRowWriteBack(PropertyGridRow *row, GridNotification 
 
         const ObjectRef ref = *m_shown;
         WriteResult result;
+        // The change the write-back makes is the edited row's own; the row is shown below. (The
+        // guard clears the flag also when a write-back throws.)
+        m_writingBack = true;
+        const struct Done {
+            bool &flag;
+            ~Done() { flag = false; }
+        } done{m_writingBack};
         // Each kind works on a copy: the label hears of the change only when something was set.
         switch (ref.kind) {
         case ObjectKind::Text: {
@@ -473,6 +570,7 @@ void PropertyPanel::propertyRowWriteBack(PropertyGridRow *row, GridNotification 
             break;
         }
         }
+        m_writingBack = false;
         const quint64 generation = m_grid ? m_grid->generation() : 0;
         if (!result.message.isEmpty())
             messageService().info(result.message);
@@ -483,5 +581,9 @@ void PropertyPanel::propertyRowWriteBack(PropertyGridRow *row, GridNotification 
             row->setFilePath(result.resetRowTo->toString());
         else if (result.resetRowTo)
             row->setValue(*result.resetRowTo);
+        // The row shows what the object took. A barcode's font row is left as the user chose it
+        // until the grid's second notification, which gives the barcode a font of its own.
+        if (!(ref.kind == ObjectKind::Barcode && e.itemType == PanelRowFont && notification == GridNotification::ValueChanged))
+            showObjectValues(row);
     });
 }

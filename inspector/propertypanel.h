@@ -4,6 +4,10 @@
 //
 // The panel remembers the object it was built for: an edited row is written into that
 // object (nothing happens when it no longer exists), whatever became current meanwhile.
+// The rows show what that object has: after a write-back the edited row shows the value the
+// object took (a refused name, a rounded number), and whatever else changes the object (a
+// sheet chosen from the catalogue, a rescale, the zoom, the canvas raising small fonts)
+// shows in the rows at once; when the object goes, the panel is emptied.
 // The rebuild after a move or resize through the grips shows the object that was moved,
 // and a delete request removes the object that carries the grips.
 //
@@ -92,11 +96,19 @@ private:
     void applyGripOptions();
     QWidget *widgetFor(ObjectKind kind, int index) const;
     bool hits(ObjectKind kind, int index, float x, float y) const;
-    void writeGeometry(QWidget *control, const QRect &rect);
+    void writeGeometry(QWidget *control, const QRect &from, const QRect &to);
+    // Puts the shown object's present values into `only`, or into every row on show, where a
+    // row shows something else. A choice row keeps a choice text that stands for what the
+    // object has (picking "3-Circle" keeps showing "3-Circle").
+    void showObjectValues(PropertyGridRow *only = nullptr);
+    void objectChangedElsewhere(ObjectKind kind, int index);
+    void objectRemoved(ObjectKind kind, int index);
 
     MainLabel &m_label;
     QPointer<PropertyGrid> m_grid;
     QPointer<GripControl> m_grips;
     WidgetLookup m_widgetFor;
     std::optional<ObjectRef> m_shown;
+    PanelRoad m_shownRoad = PanelRoad::Press; // which road built the rows on show
+    bool m_writingBack = false;               // an edited row is being written into the object
 };

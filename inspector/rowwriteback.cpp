@@ -69,7 +69,7 @@ void setSingle(float &field, const RowEdit &e, const QString &name, WriteResult 
 }
 
 // Signed 16-bit whole-number field, rounded half to even. `minimum` (when given) refuses
-// lower values with the range message and puts the row back to the minimum.
+// lower values with the range message, and the row shows the value the object keeps.
 void setInt16(qint16 &field, const RowEdit &e, const QString &name, WriteResult &r, std::optional<int> minimum = std::nullopt)
 {
     const auto v = numberOf(e.value);
@@ -80,7 +80,7 @@ void setInt16(qint16 &field, const RowEdit &e, const QString &name, WriteResult 
     }
     if (minimum && *v < *minimum) {
         r.message = rangeMessage();
-        r.resetRowTo = QVariant::fromValue(qint16(*minimum));
+        r.resetRowTo = QVariant::fromValue(field);
         return;
     }
     const double rounded = numfmt::roundHalfEven(*v);
@@ -300,8 +300,9 @@ WriteResult applyImageRow(ImageObject &o, const RowEdit &e)
             else
                 r.message = QStringLiteral("The picture \"%1\" cannot be read. The picture object keeps its picture.")
                                 .arg(quotedPath(e.filePath));
-            // The row names the file of the picture the object still shows.
-            r.resetRowTo = o.picturePath;
+            // The row names the file of the picture the object still shows, or none: a picture
+            // object that never had a picture keeps its scale tag where a path would be.
+            r.resetRowTo = o.picture.isNull() ? QString() : o.picturePath;
             return r;
         }
         o.picture = image;

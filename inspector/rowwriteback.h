@@ -12,7 +12,7 @@
 //   that is no number, or a number the field cannot hold (beyond 16 bits, a negative size,
 //   beyond single precision), leaves the old value and says so in a message;
 // - a width below 1 (shape outline, line) is refused with the range message and the row
-//   goes back to 1.
+//   shows the width the object keeps.
 #include "design/labelobjects.h"
 
 #include <QFont>

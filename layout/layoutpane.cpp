@@ -1,5 +1,7 @@
 #include "layout/layoutpane.h"
 
+#include "design/labelobjects.h"
+
 #include "layout/designzoom.h"
 #include "layout/layoutcanvas.h"
 #include "layout/objectrescaler.h"
@@ -91,8 +93,11 @@ PanelControls createPanel(QWidget *parent)
 
     c.rowCountSpin = new UpDown(QStringLiteral("KivontaSpin2"), c.rowCount, 0, 100, 1, f);
     c.columnCountSpin = new UpDown(QStringLiteral("KivontaSpin3"), c.columnCount, 0, 100, 1, f);
-    c.labelHeightSpin = new UpDown(QStringLiteral("KivontaSpin4"), c.labelHeight, -100, 100, 1, f);
-    c.labelWidthSpin = new UpDown(QStringLiteral("KivontaSpin5"), c.labelWidth, -100, 100, 1, f);
+    // The label sides step within the sizes the edits accept, from the size on show.
+    c.labelHeightSpin = new UpDown(QStringLiteral("KivontaSpin4"), c.labelHeight, minLabelSideMillimetres,
+                                   maxLabelSideMillimetres, 1, f);
+    c.labelWidthSpin = new UpDown(QStringLiteral("KivontaSpin5"), c.labelWidth, minLabelSideMillimetres,
+                                  maxLabelSideMillimetres, 1, f);
     c.topMarginSpin = new UpDown(QStringLiteral("KivontaSpin6"), c.topMargin, -100, 100, 1, f);
     c.leftMarginSpin = new UpDown(QStringLiteral("KivontaSpin7"), c.leftMargin, -100, 100, 1, f);
     c.horizontalGapSpin = new UpDown(QStringLiteral("KivontaSpin8"), c.horizontalGap, -100, 100, 1, f);
@@ -442,9 +447,9 @@ void LayoutPane::LabelHeightChanged()
         return;
     if (!SheetGeometry::number(alto))
         return; // not a number (yet): nothing changes
-    // A side beyond the limit is told before its figures are derived: one too large for
+    // A side beyond the limits is told before its figures are derived: one too large for
     // them (1e307 mm) is still a side too large.
-    if (labelSideTooLarge(alto, m_heightTooLargeTold))
+    if (labelSideRefused(alto, m_heightRefusalTold))
         return;
     const auto side = deriveSheetSide(alto, m_geometry.rowCount, m_geometry.sheetHeight);
     if (!side)
@@ -468,7 +473,7 @@ void LayoutPane::LabelWidthChanged()
         return;
     if (!SheetGeometry::number(ancho))
         return;
-    if (labelSideTooLarge(ancho, m_widthTooLargeTold))
+    if (labelSideRefused(ancho, m_widthRefusalTold))
         return;
     const auto side = deriveSheetSide(ancho, m_geometry.columnCount, m_geometry.sheetWidth);
     if (!side)
@@ -678,17 +683,23 @@ QString LayoutPane::labelTooLargeText()
         .arg(maxLabelSideMillimetres);
 }
 
-bool LayoutPane::labelSideTooLarge(const QString &millimetres, bool &told)
+QString LayoutPane::labelTooSmallText()
+{
+    return QStringLiteral("The label is too small: its height and its width must be at least %1 mm.")
+        .arg(minLabelSideMillimetres);
+}
+
+bool LayoutPane::labelSideRefused(const QString &millimetres, bool &told)
 {
     const auto mm = SheetGeometry::number(millimetres);
-    if (mm && *mm <= maxLabelSideMillimetres) {
+    if (mm && *mm >= minLabelSideMillimetres && *mm <= maxLabelSideMillimetres) {
         told = false;
         return false;
     }
     // Each further digit typed would say it again: once is enough until the side fits.
     if (!told) {
         told = true;
-        messageService().info(labelTooLargeText());
+        messageService().info(mm && *mm < minLabelSideMillimetres ? labelTooSmallText() : labelTooLargeText());
     }
     return true;
 }

@@ -138,8 +138,10 @@ public:
     // Enter (13) moves the focus on; a period (46) is dropped with a message.
     void filterLayoutKey(FlatEdit *edit, int &keyAscii);
     static QString periodRefusedText();
-    // Shown once when a label side typed or read goes beyond maxLabelSideMillimetres.
+    // Shown once when a label side typed or read goes beyond maxLabelSideMillimetres, or below
+    // minLabelSideMillimetres; the side is then refused and the geometry keeps its figures.
     static QString labelTooLargeText();
+    static QString labelTooSmallText();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -150,8 +152,8 @@ private:
     void wire();
     // Writes an edit's text and raises its change even when the text stays the same.
     static void assignText(FlatEdit *edit, const QString &text);
-    // A label side beyond the limit: told once until the side is back within it.
-    bool labelSideTooLarge(const QString &millimetres, bool &told);
+    // A label side beyond the limits: told once until the side is back within them.
+    bool labelSideRefused(const QString &millimetres, bool &told);
     void setCanvasHeight(float twips);
     void setCanvasWidth(float twips);
     void buildZoomControls();
@@ -164,8 +166,8 @@ private:
     std::unique_ptr<DesignZoom> m_zoom;
     std::unique_ptr<ObjectRescaler> m_rescaler;
     bool m_fits = true;
-    bool m_heightTooLargeTold = false;
-    bool m_widthTooLargeTold = false;
+    bool m_heightRefusalTold = false;
+    bool m_widthRefusalTold = false;
 
     QFrame *m_frame = nullptr;
     FlatEdit *m_rowCountEdit = nullptr, *m_columnCountEdit = nullptr, *m_labelHeightEdit = nullptr, *m_labelWidthEdit = nullptr,

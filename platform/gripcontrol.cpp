@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegion>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -361,26 +362,44 @@ void GripControl::beginDrag(Mode mode, int grip, const QPoint &globalPress)
     m_grip = grip;
     m_dragOrigin = globalPress;
     m_startRect = m_control->geometry();
+    m_lastRect = m_startRect;
 }
 
 QRect GripControl::limitedRect(QRect r) const
 {
     if (!m_attachedBoolOption || !m_control || !m_control->parentWidget())
         return r;
-    const QRect bounds = m_control->parentWidget()->rect();
+    int margin = 0;
+    if (const auto *target = dynamic_cast<const GripHitTarget *>(m_control.data()))
+        margin = std::max(0, target->gripBoxMarginPixels());
+    const QRect bounds = m_control->parentWidget()->rect().adjusted(-margin, -margin, margin, margin);
     if (m_mode == Mode::Move) {
         if (r.right() > bounds.right())
             r.moveRight(bounds.right());
         if (r.bottom() > bounds.bottom())
             r.moveBottom(bounds.bottom());
-        if (r.left() < 0)
-            r.moveLeft(0);
-        if (r.top() < 0)
-            r.moveTop(0);
+        if (r.left() < bounds.left())
+            r.moveLeft(bounds.left());
+        if (r.top() < bounds.top())
+            r.moveTop(bounds.top());
         return r;
     }
-    const QRect clipped = r.intersected(bounds);
-    return clipped.isEmpty() ? m_control->geometry() : clipped;
+    // A resize stops the edges it drags at the bounds and leaves the others where they are,
+    // also an edge that already lies outside.
+    const auto g = static_cast<Grip>(m_grip);
+    int l = r.left(), t = r.top();
+    int rr = l + r.width(), b = t + r.height();
+    if (g == TopLeft || g == Left || g == BottomLeft)
+        l = std::max(l, bounds.left());
+    if (g == TopRight || g == Right || g == BottomRight)
+        rr = std::min(rr, bounds.left() + bounds.width());
+    if (g == TopLeft || g == Top || g == TopRight)
+        t = std::max(t, bounds.top());
+    if (g == BottomLeft || g == Bottom || g == BottomRight)
+        b = std::min(b, bounds.top() + bounds.height());
+    if (rr <= l || b <= t)
+        return m_lastRect; // no room left inside: the edge stays where it was
+    return QRect(l, t, rr - l, b - t);
 }
 
 void GripControl::dragTo(const QPoint &global)
@@ -406,14 +425,16 @@ void GripControl::dragTo(const QPoint &global)
         r = QRect(l, t, rr - l, b - t);
     }
     r = limitedRect(r);
-    if (r != m_control->geometry())
+    if (r != m_lastRect)
         writeGeometry(r);
 }
 
 void GripControl::writeGeometry(const QRect &r)
 {
+    const QRect from = m_lastRect;
+    m_lastRect = r;
     if (m_writer)
-        m_writer(m_control.data(), r);
+        m_writer(m_control.data(), from, r);
     else
         m_control->setGeometry(r);
     syncOverlay();

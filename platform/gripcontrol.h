@@ -27,6 +27,10 @@ public:
     virtual ~GripHitTarget() = default;
     // True when the point, in twips of the parent's surface, lies on the widget.
     virtual bool gripHitTestTwips(double xTwips, double yTwips) const = 0;
+    // How far the widget's box reaches past what it shows on every side, in pixels (a line's
+    // box holds a margin around its ends); keeping it inside its parent lets that margin
+    // stick out, so the line's ends can reach the parent's edges.
+    virtual int gripBoxMarginPixels() const { return 0; }
 };
 
 class GripControl : public QObject
@@ -61,7 +65,9 @@ public:
     void setGripMask(int mask) { m_gripMask = mask; }
     int gripMask() const { return m_gripMask; }
     int attachedMask() const { return m_attachedMask; }
-    // True: the control is kept inside its parent while it is moved or resized.
+    // True: the control is kept inside its parent while it is moved or resized: a move stops
+    // at the parent's edges, a resize stops the edges it drags there (the edges it does not
+    // drag stay where they are).
     void setGripBoolOption(bool on) { m_boolOption = on; }
     bool gripBoolOption() const { return m_boolOption; }
     bool attachedBoolOption() const { return m_attachedBoolOption; }
@@ -79,9 +85,12 @@ public:
     void setGripPictures(const QPixmap &grip, const QPixmap &deleteMark, const QPixmap &moveHandle);
     const QPixmap &gripPicture(int which) const { return m_pictures.at(static_cast<size_t>(which)); }
 
-    // Who moves the widget: by default its own setGeometry; the canvas may route the new
-    // rectangle through its model instead (which then moves the widget).
-    using GeometryWriter = std::function<void(QWidget *control, const QRect &rect)>;
+    // Who moves the widget: by default its own setGeometry; the canvas may route the change
+    // through its model instead (which then moves the widget). `from` is the rectangle the
+    // grips last asked for in this drag (the widget's rectangle when the drag began), `to` the
+    // one they ask for now: what moved is each edge's difference between the two, whatever
+    // the widget's rounding to whole pixels made of the earlier request.
+    using GeometryWriter = std::function<void(QWidget *control, const QRect &from, const QRect &to)>;
     void setGeometryWriter(GeometryWriter writer) { m_writer = std::move(writer); }
 
     // Where things are, in parent pixels (for painting and tests); empty when not shown.
@@ -138,4 +147,5 @@ private:
     int m_grip = -1;
     QPoint m_dragOrigin;
     QRect m_startRect;
+    QRect m_lastRect; // what the drag last asked the writer for
 };

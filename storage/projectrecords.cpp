@@ -293,6 +293,19 @@ public:
             fail(QStringLiteral("field %1 (\"%2\") is not an object index from 1 to 32767").arg(i).arg(quotedExcerpt(text(i))));
         return v && *v >= 1 && *v <= 32767 ? static_cast<std::int16_t>(*v) : static_cast<std::int16_t>(0);
     }
+    // A label side stored as a number (millimetres, or tenths of a millimetre with a scale of
+    // 10) that is below the shortest label side: a label of no size opens as no canvas. An
+    // empty field or a text that is no number is left to the field's own reader.
+    void labelSide(int i, double scale)
+    {
+        const auto v = numfmt::parseFileNumber(text(i));
+        if (m_ok && v && !(*v >= minLabelSideMillimetres * scale))
+            fail(QStringLiteral("field %1 (\"%2\") is a label side below %3 %4")
+                     .arg(i)
+                     .arg(quotedExcerpt(text(i)))
+                     .arg(minLabelSideMillimetres * scale)
+                     .arg(scale == 1 ? QStringLiteral("mm") : QStringLiteral("tenths of a millimetre")));
+    }
     // A stored geometry value: a number, kept as text with a decimal comma; an empty
     // field stands for a value that was not stored.
     QString numberText(int i)
@@ -373,6 +386,11 @@ std::optional<SheetSettingsRecord> SheetSettingsRecord::fromFields(const QString
     s.rowCount = r.numberText(20);
     s.labelWidth = r.numberText(21);
     s.labelHeight = r.numberText(22);
+    // The label's height and width, typed (mm) and stored (tenths of a millimetre).
+    r.labelSide(9, 1);
+    r.labelSide(10, 1);
+    r.labelSide(21, 10);
+    r.labelSide(22, 10);
     if (!r.ok())
         return std::nullopt;
     return s;

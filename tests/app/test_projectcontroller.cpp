@@ -324,3 +324,31 @@ TEST_F(WorkspaceProjectHostTest, TheReadmeNamesWhatASavedBarcodeForgets)
             EXPECT_TRUE(notDone.contains(QString::fromUtf8(words))) << words;
     EXPECT_EQ(after->barMessageFont.name, before->barMessageFont.name);
 }
+
+TEST_F(WorkspaceProjectHostTest, AnObjectSavedOffTheLabelOpensAtItsNearestEdge)
+{
+    // Saved while objects could still be dragged off the label: a shape beyond the right edge
+    // of the 5953-twip label and one above it; a line partly on the label stays as it was.
+    Parts a;
+    MainLabel &l = a.label;
+    ASSERT_TRUE(l.createShape(1));
+    l.updateShape(1, [](ShapeObject &s) { s.Left = 7905; s.Top = 900; });
+    ASSERT_TRUE(l.createShape(2));
+    l.updateShape(2, [](ShapeObject &s) { s.Left = 300; s.Top = -2000; });
+    ASSERT_TRUE(l.createLine(1));
+    l.updateLine(1, [](LineObject &o) { o.X1 = 5500; o.Y1 = 300; o.X2 = 6500; o.Y2 = 300; });
+    dialogs.answers << projectFolder() + "/off.bar";
+    a.controller.commands().paneSaveProjectAs();
+
+    Parts b;
+    dialogs.answers << projectFolder() + "/off.bar";
+    b.controller.commands().paneOpenProject();
+    const ShapeObject *right = b.label.shapeObject(1), *above = b.label.shapeObject(2);
+    ASSERT_TRUE(right && above);
+    EXPECT_EQ(right->Left, b.canvas.width - 855);
+    EXPECT_EQ(right->Top, 900);
+    EXPECT_EQ(right->Width, 855);
+    EXPECT_EQ(above->Left, 300);
+    EXPECT_EQ(above->Top, 0);
+    EXPECT_EQ(*b.label.lineObject(1), *a.label.lineObject(1));
+}

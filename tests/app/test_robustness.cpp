@@ -305,6 +305,41 @@ TEST_F(Robustness, AProjectWhoseStoredCanvasSizeIsHugeOpensWithItsLabelSize)
     EXPECT_EQ(ws().mainLabel->textIndexList, QStringList{"1"});
 }
 
+TEST_F(Robustness, AProjectWithALabelSideBelowAMillimetreIsRefusedOnOpen)
+{
+    // Saved once with a height of -5 mm, it opened as a canvas of no size.
+    newProject("flat");
+    ws().toolPane->runTool(1);
+    w->dispatch(1003);
+    QFile file(projectPath("flat"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QList<QByteArray> fields = file.readAll().trimmed().split('"');
+    file.close();
+    ASSERT_GE(fields.size(), 46);
+    ASSERT_EQ(fields[19], "57"); // field 9, the typed height (mm)
+    fields[19] = "-5";
+    fields[45] = "-50"; // field 22, the stored height (tenths of a millimetre)
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(fields.join('"') + "\r\n");
+    file.close();
+
+    ws().toolPane->runTool(4);
+    const float height = ws().canvas->Height();
+    messages.clear();
+    dialogs.answers << projectPath("flat");
+    w->dispatch(1002);
+    QApplication::processEvents();
+    ASSERT_FALSE(messages.entries.isEmpty());
+    EXPECT_EQ(messages.entries.last().text,
+              QStringLiteral("The project could not be opened: the file \"%1\" is damaged in line 1 (field 9 (\"-5\") is a "
+                             "label side below 1 mm). Nothing was changed.")
+                  .arg(QDir::toNativeSeparators(file.fileName())));
+    EXPECT_EQ(ws().canvas->Height(), height);
+    EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("570"));
+    EXPECT_EQ(ws().mainLabel->textIndexList, QStringList{"1"});
+    EXPECT_EQ(ws().mainLabel->shapeIndexList, QStringList{"1"}) << "the design stays as it was";
+}
+
 TEST_F(Robustness, ALabelHoldsAtMostTenThousandObjectsMadeOrOpened)
 {
     // With about 30000 objects on the canvas, painting it overflowed the stack: a project of

@@ -9,6 +9,10 @@
 #include "design/toolpane.h"
 #include "design/mainlabel.h"
 #include "design/designcanvas.h"
+#include "inspector/propertypanel.h"
+#include "platform/gripcontrol.h"
+#include "platform/numberformat.h"
+#include "platform/propertygrid.h"
 #include "layout/designzoom.h"
 #include "layout/layoutpane.h"
 #include "layout/sheetgeometry.h"
@@ -197,6 +201,34 @@ TEST_F(MainWindowCatalogue, PickingASheetSizesTheCanvasScalesTheDesignAndTheDefa
     EXPECT_NEAR(label.shapeObject(1)->Top, before.Top, 0.5);
     EXPECT_NEAR(label.shapeObject(1)->Width, before.Width, 0.5);
     EXPECT_NEAR(label.shapeObject(1)->Height, before.Height, 0.5);
+}
+
+TEST_F(MainWindowCatalogue, TheBarcodeOnShowInPropertiesTakesTheSheetsScaleThere)
+{
+    MainLabel &label = *ws->mainLabel;
+    ws->toolPane->runTool(2); // a barcode at the top left
+    ASSERT_NE(label.barcodeObject(1), nullptr);
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, QPoint(20, 20));
+    PropertyGrid *grid = ws->propertyPanel->grid();
+    const auto shown = [&](const char *title) {
+        PropertyGridRow *row = grid->findItem(QString::fromLatin1(title));
+        return row ? row->text().toStdString() : std::string("<no row>");
+    };
+    ASSERT_EQ(shown("Width"), "1875");
+
+    const auto expectRowsOfTheBarcode = [&](const char *when) {
+        const BarcodeObject &b = *label.barcodeObject(1);
+        EXPECT_EQ(shown("Width"), numfmt::formatSingle(b.Width).toStdString()) << when;
+        EXPECT_EQ(shown("Height"), numfmt::formatSingle(b.Height).toStdString()) << when;
+        EXPECT_EQ(shown("BarHeight"), QString::number(b.barHeight).toStdString()) << when;
+        EXPECT_EQ(shown("BarNarrowWidth"), QString::number(b.barNarrowWidth).toStdString()) << when;
+    };
+    clickRow(QStringLiteral("01286"));
+    ASSERT_NE(label.barcodeObject(1)->Width, 1875.f);
+    expectRowsOfTheBarcode("after the sheet was chosen");
+    shot(*window, "catalogue-03-panel-follows");
+    clickRow(QStringLiteral("01278"));
+    expectRowsOfTheBarcode("after the default sheet came back");
 }
 
 TEST_F(MainWindowCatalogue, MinimisingAndRestoringTheWindowLeavesTheSheetScalingAsItWas)

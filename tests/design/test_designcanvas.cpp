@@ -304,17 +304,19 @@ TEST(DesignCanvas, GripsMoveObjectsThroughTheLabel)
 
     QWidget *shape = s.canvas->objectWidget(ObjectKind::Shape, 1);
     ASSERT_EQ(grips.attachControl(shape), 0);
-    // What the grips do at the end of a drag: the rectangle goes into the label's twips.
-    s.canvas->writeObjectGeometry(shape, QRect(10, 20, 40, 30));
+    // What the grips do as they drag: each edge's move goes into the label's twips.
+    s.canvas->writeObjectGeometry(shape, shape->geometry(), QRect(10, 20, 40, 30));
     EXPECT_EQ(s.label.shapeObject(1)->Left, 150);
     EXPECT_EQ(s.label.shapeObject(1)->Top, 300);
     EXPECT_EQ(s.label.shapeObject(1)->Width, 600);
     EXPECT_EQ(shape->geometry(), QRect(10, 20, 40, 30));
 
-    // A line: its ends follow the box (the widget's margin taken off).
+    // A line: its ends follow the edges of the box they lie on (the widget's margin stays
+    // out of the twips).
+    s.label.updateLine(1, [](LineObject &o) { o.Y2 = 195; }); // ends on whole pixels: (0, 0) and (24, 13)
     auto *line = static_cast<LineObjectWidget *>(s.canvas->objectWidget(ObjectKind::Line, 1));
     const int m = line->marginPixels();
-    s.canvas->writeObjectGeometry(line, QRect(100 - m, 50 - m, 60 + 2 * m, 30 + 2 * m));
+    s.canvas->writeObjectGeometry(line, line->geometry(), QRect(QPoint(100 - m, 50 - m), QPoint(160 + m, 80 + m)));
     const LineObject *l = s.label.lineObject(1);
     EXPECT_EQ(l->X1, 1500);
     EXPECT_EQ(l->Y1, 750);

@@ -1,6 +1,8 @@
 #include "design/mainlabel.h"
 
 #include <QDir>
+#include <QRectF>
+#include <array>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
@@ -170,4 +172,93 @@ TEST(MainLabel, LineGripModes)
     EXPECT_EQ(gripMaskForLineMode("horizontal"), 3);
     EXPECT_EQ(gripMaskForLineMode("vertical"), 12);
     EXPECT_FALSE(gripMaskForLineMode(";OrigX1=0;OrigY1=0;OrigX2=240;OrigY2=720;").has_value());
+}
+
+TEST(MainLabel, EdgeMovesChangeOnlyTheEdgesThatMove)
+{
+    MainLabel label;
+    ASSERT_NE(label.createShape(1), nullptr);
+    ASSERT_NE(label.createLine(1), nullptr);
+    struct Case {
+        const char *what;
+        ObjectKind kind;
+        QRectF start;                      // a shape's box, or a line from top-left to bottom-right
+        double left, top, right, bottom;   // what each edge moves
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {"a move keeps a size of no whole pixels", ObjectKind::Shape, {1000, 700, 1000, 700}, 150, 150, 150, 150, {1150, 850, 1000, 700}},
+        {"the right edge alone", ObjectKind::Shape, {1000, 700, 1000, 700}, 0, 0, 45, 0, {1000, 700, 1045, 700}},
+        {"the left edge stops at the right one", ObjectKind::Shape, {1000, 700, 1000, 700}, 1500, 0, 0, 0, {2000, 700, 0, 700}},
+        {"the bottom edge stops at the top one", ObjectKind::Shape, {1000, 700, 1000, 700}, 0, 0, 0, -900, {1000, 700, 1000, 0}},
+        {"a line keeps its length", ObjectKind::Line, {300, 750, 1500, 0}, 150, 150, 150, 150, {450, 900, 1500, 0}},
+        {"a line's left end alone", ObjectKind::Line, {300, 750, 1500, 0}, -30, 0, 0, 0, {270, 750, 1530, 0}},
+        {"a line's ends meet and do not cross", ObjectKind::Line, {300, 750, 1500, 0}, 0, 0, -3000, 0, {300, 750, 0, 0}},
+    };
+    for (const Case &c : cases) {
+        if (c.kind == ObjectKind::Shape)
+            label.updateShape(1, [&](ShapeObject &o) {
+                o.Left = float(c.start.left()); o.Top = float(c.start.top());
+                o.Width = float(c.start.width()); o.Height = float(c.start.height());
+            });
+        else
+            label.updateLine(1, [&](LineObject &o) {
+                o.X1 = float(c.start.left()); o.Y1 = float(c.start.top());
+                o.X2 = float(c.start.right()); o.Y2 = float(c.start.bottom());
+            });
+        ASSERT_TRUE(label.moveObjectEdgesTwips(c.kind, 1, c.left, c.top, c.right, c.bottom));
+        EXPECT_EQ(*label.objectRectTwips(c.kind, 1), c.expected) << c.what;
+    }
+    // A line drawn from its bottom-right end keeps that order: the right edge moves its first end.
+    label.updateLine(1, [](LineObject &o) { o.X1 = 1800; o.Y1 = 750; o.X2 = 300; o.Y2 = 0; });
+    label.moveObjectEdgesTwips(ObjectKind::Line, 1, 0, 0, 30, 15);
+    const LineObject &l = *label.lineObject(1);
+    EXPECT_EQ((std::array{l.X1, l.Y1, l.X2, l.Y2}), (std::array{1830.f, 765.f, 300.f, 0.f}));
+    EXPECT_FALSE(label.moveObjectEdgesTwips(ObjectKind::Shape, 2, 15, 0, 15, 0)) << "no such shape";
+}
+
+TEST(MainLabel, AnObjectWhollyOffTheLabelIsBroughtBackToTheNearestEdge)
+{
+    // A label of 5953 x 3231 twips; a shape of 855 x 615, a line 600 across and 300 down.
+    constexpr double w = 5953, h = 3231;
+    struct Case {
+        const char *what;
+        ObjectKind kind;
+        QPointF at;       // the shape's top-left corner, or the line's first (top-left) end
+        bool moves;
+        QPointF expected;
+    };
+    const Case cases[] = {
+        {"off the right edge", ObjectKind::Shape, {7905, 900}, true, {w - 855, 900}},
+        {"off the left edge", ObjectKind::Shape, {-2000, 900}, true, {0, 900}},
+        {"above the top edge", ObjectKind::Shape, {300, -615}, true, {300, 0}},
+        {"below and right", ObjectKind::Shape, {9000, 5000}, true, {w - 855, h - 615}},
+        {"touching the left edge from outside", ObjectKind::Shape, {-855, 900}, true, {0, 900}},
+        {"partly on the label", ObjectKind::Shape, {5900, 3000}, false, {5900, 3000}},
+        {"wholly on the label", ObjectKind::Shape, {300, 300}, false, {300, 300}},
+        {"a line off the right edge, its far end on the last pixel", ObjectKind::Line, {8000, 300}, true, {w - 15 - 600, 300}},
+        {"a line below the label", ObjectKind::Line, {300, 4000}, true, {300, h - 15 - 300}},
+        {"a line partly on the label", ObjectKind::Line, {5800, 300}, false, {5800, 300}},
+    };
+    for (const Case &c : cases) {
+        MainLabel label;
+        if (c.kind == ObjectKind::Shape) {
+            label.createShape(1);
+            label.updateShape(1, [&](ShapeObject &o) { o.Left = float(c.at.x()); o.Top = float(c.at.y()); o.Width = 855; o.Height = 615; });
+        } else {
+            label.createLine(1);
+            label.updateLine(1, [&](LineObject &o) {
+                o.X1 = float(c.at.x()); o.Y1 = float(c.at.y()); o.X2 = float(c.at.x() + 600); o.Y2 = float(c.at.y() + 300);
+            });
+        }
+        const QSizeF size = label.objectRectTwips(c.kind, 1)->size();
+        EXPECT_EQ(label.bringOntoLabel(c.kind, 1, w, h), c.moves) << c.what;
+        EXPECT_EQ(*label.objectRectTwips(c.kind, 1), QRectF(c.expected, size)) << c.what;
+    }
+    // Larger than the label: to the top-left edge.
+    MainLabel label;
+    label.createShape(1);
+    label.updateShape(1, [](ShapeObject &o) { o.Left = 7000; o.Top = 4000; o.Width = 8000; o.Height = 300; });
+    EXPECT_TRUE(label.bringOntoLabel(ObjectKind::Shape, 1, w, h));
+    EXPECT_EQ(*label.objectRectTwips(ObjectKind::Shape, 1), QRectF(0, h - 300, 8000, 300));
 }

@@ -1,6 +1,7 @@
 #include "design/mainlabel.h"
 #include "design/objectfactory.h"
 #include "inspector/propertypanel.h"
+#include "layout/objectrescaler.h"
 #include "platform/gripcontrol.h"
 #include "platform/propertygrid.h"
 #include "platform/numberformat.h"
@@ -382,11 +383,12 @@ TEST_F(PanelTest, RangeMessageRefusesWidthsBelowOne)
     createShapeObject(label);
     createLineObject(label);
     label.updateShape(1, [](ShapeObject &o) { o.BorderWidth = 3; o.Left = 6000; });
+    // The row ends showing the width the object has: the one it kept, or the whole number it took.
     struct Case { ObjectKind kind; const char *text; int width; bool message; const char *row; };
     const Case cases[] = {
-        {ObjectKind::Shape, "0", 3, true, "1"}, {ObjectKind::Shape, "-2", 3, true, "1"},
-        {ObjectKind::Shape, "1", 1, false, "1"}, {ObjectKind::Shape, "2,5", 2, false, "2,5"},
-        {ObjectKind::Line, "0", 1, true, "1"},   {ObjectKind::Line, "3,5", 4, false, "3,5"},
+        {ObjectKind::Shape, "0", 3, true, "3"}, {ObjectKind::Shape, "-2", 3, true, "3"},
+        {ObjectKind::Shape, "1", 1, false, "1"}, {ObjectKind::Shape, "2,5", 2, false, "2"},
+        {ObjectKind::Line, "0", 1, true, "1"},   {ObjectKind::Line, "3,5", 4, false, "4"},
     };
     for (const Case &c : cases) {
         messages.clear();
@@ -599,5 +601,116 @@ TEST_F(PanelTest, TextFontRowWritesUnderlineAndRoundsTheSize)
     EXPECT_TRUE(label.textObject(1)->font.bold);
     EXPECT_EQ(label.textObject(1)->font.size, 8);
     EXPECT_EQ(label.textObject(1)->ForeColor, 0x0000FFu);
-    EXPECT_DOUBLE_EQ(font->fontSize(), 8.25) << "the row keeps what the user chose";
+    EXPECT_DOUBLE_EQ(font->fontSize(), 8) << "the row shows the whole size the text took";
+    EXPECT_TRUE(font->fontUnderline());
+}
+
+TEST_F(PanelTest, AfterAWriteBackTheRowShowsWhatTheObjectTook)
+{
+    createTextObject(label);
+    createBarcodeObject(label);
+    createShapeObject(label);
+    label.updateBarcode(1, [](BarcodeObject &o) { o.Left = 3000; });
+    label.updateShape(1, [](ShapeObject &o) { o.Left = 6000; });
+    struct Case {
+        ObjectKind kind;
+        const char *row, *typed, *shown;
+    };
+    const Case cases[] = {
+        // A name is no property: the row shows the object's name again.
+        {ObjectKind::Text, "Name", "Foo", "Text(1)"},
+        {ObjectKind::Shape, "Name", "Box", "Shape(1)"},
+        // Whole-number fields show the whole number they took.
+        {ObjectKind::Barcode, "BarNarrowWidth", "1,5", "2"},
+        {ObjectKind::Barcode, "BarNarrowWidth", "2,5", "2"},
+        {ObjectKind::Barcode, "BarHeight", "800,5", "800"},
+        {ObjectKind::Shape, "BorderWidth", "2,5", "2"},
+        // Twips are shown as the object holds them.
+        {ObjectKind::Text, "Top", "120,50", "120,5"},
+        // A choice text the object took stays; a text that is no choice gives way to the value.
+        {ObjectKind::Shape, "Shape", "3-Circle", "3-Circle"},
+        {ObjectKind::Text, "Direction", "sideways", "0"},
+        {ObjectKind::Barcode, "BackStyle", "7", "0"},
+    };
+    for (const Case &c : cases) {
+        if (c.kind == ObjectKind::Text)
+            panel.textMouseDown(1, 1, 0, 0, 0);
+        else
+            pressCanvas(c.kind, 1);
+        edit(QString::fromLatin1(c.row), QString::fromLatin1(c.typed));
+        EXPECT_EQ(shown(QString::fromLatin1(c.row)).toStdString(), c.shown) << c.row << " " << c.typed;
+    }
+    EXPECT_EQ(label.textObject(1)->calcSheetField, "Text(1)") << "the name edit changed nothing";
+    EXPECT_EQ(label.barcodeObject(1)->barNarrowWidth, 2);
+    EXPECT_EQ(label.textObject(1)->Top, 120.5f);
+    EXPECT_EQ(label.shapeObject(1)->Shape, 3);
+
+    // A font size of 12,5 is kept as 12 by a text: the row says 12.
+    panel.textMouseDown(1, 1, 0, 0, 0);
+    PropertyGridRow *font = grid.findItem("Font");
+    QFont f = font->font();
+    f.setPointSizeF(12.5);
+    grid.commitFont(font, f, std::nullopt);
+    EXPECT_EQ(label.textObject(1)->font.size, 12);
+    EXPECT_DOUBLE_EQ(grid.findItem("Font")->fontSize(), 12);
+    EXPECT_FALSE(grid.findItem("Font")->text().contains("12,5")) << grid.findItem("Font")->text().toStdString();
+}
+
+TEST_F(PanelTest, TheRowsFollowChangesMadeElsewhereAndGoWithTheirObject)
+{
+    createBarcodeObject(label);
+    createShapeObject(label);
+    label.updateShape(1, [](ShapeObject &o) { o.Left = 6000; });
+    pressCanvas(ObjectKind::Barcode, 1);
+    ASSERT_EQ(shown("Width"), "1875");
+
+    // A sheet chosen from the catalogue rescales the design under the rows on show.
+    ObjectRescaler rescaler;
+    rescaler.setMainLabel(&label);
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("0,3626667"), QStringLiteral("0,3721374"));
+    const BarcodeObject &b = *label.barcodeObject(1);
+    ASSERT_NE(b.Width, 1875.f);
+    EXPECT_EQ(shown("Width").toStdString(), numfmt::formatSingle(b.Width).toStdString());
+    EXPECT_EQ(shown("Height").toStdString(), numfmt::formatSingle(b.Height).toStdString());
+    EXPECT_EQ(shown("BarHeight").toStdString(), QString::number(b.barHeight).toStdString());
+    EXPECT_EQ(shown("BarNarrowWidth").toStdString(), QString::number(b.barNarrowWidth).toStdString());
+    // Another object's change leaves the rows alone; the shown object's removal empties them.
+    label.updateShape(1, [](ShapeObject &o) { o.Width = 100; });
+    EXPECT_EQ(category(), "Barcode Object");
+    label.removeObject(ObjectKind::Shape, 1);
+    EXPECT_EQ(category(), "Barcode Object");
+    label.removeObject(ObjectKind::Barcode, 1);
+    EXPECT_EQ(grid.rowCount(), 0);
+    EXPECT_FALSE(panel.shownObject().has_value());
+}
+
+TEST_F(PanelTest, AfterARefusedPictureTheRowShowsWhatTheObjectShows)
+{
+    FakeDialogs dialogs;
+    setPropertyGridDialogs(&dialogs);
+    const QString bad = homePath() + "/not-a-picture.png";
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("garbage");
+    f.close();
+    createPictureObject(label);
+    panel.imageMouseDown(1, 1, 0, 0, 0);
+    ASSERT_EQ(shown("Picture"), "(None)");
+    dialogs.path = bad;
+    grid.editWithDialog(grid.findItem("Picture"));
+    EXPECT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(shown("Picture"), "(None)") << "not the object's scale tag";
+    EXPECT_TRUE(label.imageObject(1)->picture.isNull());
+
+    // A picture that comes or goes by another road shows in the row too.
+    const QString good = homePath() + "/logo.png";
+    QImage image(5, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    ASSERT_TRUE(image.save(good));
+    label.updateImage(1, [&](ImageObject &o) { o.picture = image; o.picturePath = good; });
+    EXPECT_EQ(shown("Picture"), "logo.png");
+    panel.imageMouseDown(1, 1, 0, 0, 0); // rows built from the object with its picture
+    label.updateImage(1, [](ImageObject &o) { o.picture = QImage(); o.picturePath.clear(); });
+    EXPECT_EQ(shown("Picture"), "(None)");
+    setPropertyGridDialogs(nullptr);
 }

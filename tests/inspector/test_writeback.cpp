@@ -451,3 +451,36 @@ TEST(LineWriteBack, RowsAndRefusedWidths)
         EXPECT_TRUE(c.check(o)) << c.id << " " << c.value.toString().toStdString();
     }
 }
+
+TEST(ImageWriteBack, ARefusedFileLeavesTheRowNamingWhatTheObjectShows)
+{
+    using namespace panelid;
+    QTemporaryDir dir;
+    const QString bad = dir.filePath(QStringLiteral("broken.png"));
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a picture");
+    f.close();
+    const QString good = dir.filePath(QStringLiteral("good.png"));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(good));
+
+    ImageObject fresh; // no picture yet: its path still holds the template's scale tag
+    ASSERT_TRUE(fresh.picturePath.startsWith(QLatin1String(";OrigLeft=")));
+    RowEdit e;
+    e.itemType = PanelRowPicture;
+    e.id = ImagePicture;
+    e.filePath = bad;
+    WriteResult r = applyImageRow(fresh, e);
+    ASSERT_TRUE(r.resetRowTo.has_value());
+    EXPECT_EQ(r.resetRowTo->toString(), QString()) << "no file: the row shows (None)";
+
+    ImageObject shown;
+    e.filePath = good;
+    ASSERT_TRUE(applyImageRow(shown, e).changed);
+    e.filePath = bad;
+    r = applyImageRow(shown, e);
+    ASSERT_TRUE(r.resetRowTo.has_value());
+    EXPECT_EQ(r.resetRowTo->toString(), good);
+}

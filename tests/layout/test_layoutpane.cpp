@@ -403,6 +403,62 @@ TEST_F(LayoutPaneTest, ALabelSideBeyondAMetreIsRefusedWithOneMessage)
     EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(1000));
 }
 
+TEST_F(LayoutPaneTest, TheLabelSizeSpinnersStepFromTheSizeOnShowWithinTheSizesTheEditsAccept)
+{
+    struct Case {
+        const char *typed;
+        int direction; // +1 the up button, -1 the down button
+        int clicks;
+        const char *shown;
+    };
+    const Case cases[] = {
+        {"150", +1, 1, "151"},  {"101", +1, 1, "102"},  {"999", +1, 1, "1000"}, {"999", +1, 3, "1000"},
+        {"57,4", +1, 1, "58"},  {"150", -1, 1, "149"},  {"2", -1, 1, "1"},      {"2", -1, 4, "1"},
+    };
+    for (UpDown *spinner : {form.labelHeightSpinner(), form.labelWidthSpinner()}) {
+        const bool height = spinner == form.labelHeightSpinner();
+        for (const Case &c : cases) {
+            start();
+            messages.clear();
+            spinner->buddy()->setText(QString::fromLatin1(c.typed));
+            for (int i = 0; i < c.clicks; ++i)
+                QTest::mouseClick(c.direction > 0 ? spinner->upButton() : spinner->downButton(), Qt::LeftButton);
+            const std::string what = std::string(height ? "height " : "width ") + c.typed + (c.direction > 0 ? " up" : " down");
+            EXPECT_EQ(spinner->buddy()->text().toStdString(), c.shown) << what;
+            const QString tenths = QString::number(QString::fromLatin1(c.shown).toInt() * 10);
+            EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, tenths) << what;
+            const float side = SheetGeometry::canvasSideTwips(QString::fromLatin1(c.shown).toDouble());
+            EXPECT_EQ(height ? canvas.height : canvas.width, side) << what;
+            EXPECT_TRUE(messages.entries.isEmpty()) << what;
+        }
+    }
+}
+
+TEST_F(LayoutPaneTest, ALabelSideBelowAMillimetreIsRefusedWithOneMessage)
+{
+    start();
+    for (FlatEdit *edit : {form.labelHeightEdit(), form.labelWidthEdit()}) {
+        const bool height = edit == form.labelHeightEdit();
+        const float side = height ? canvas.height : canvas.width;
+        const QString tenths = height ? geometry.labelHeight : geometry.labelWidth;
+        for (const char *typed : {"-5", "0,5", "0"}) {
+            messages.clear();
+            edit->clear();
+            QTest::keyClicks(edit, QString::fromLatin1(typed));
+            EXPECT_EQ(edit->text(), QString::fromLatin1(typed));
+            ASSERT_EQ(messages.entries.size(), 1) << typed << ": once, not once per key";
+            EXPECT_EQ(messages.entries[0].text, LayoutPane::labelTooSmallText());
+            EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, tenths) << typed;
+            EXPECT_EQ(height ? canvas.height : canvas.width, side) << typed;
+            // Back to a size that fits, which is taken without a word.
+            messages.clear();
+            edit->setText(height ? QStringLiteral("57") : QStringLiteral("105"));
+            EXPECT_TRUE(messages.entries.isEmpty());
+        }
+    }
+    EXPECT_TRUE(LayoutPane::labelTooSmallText().contains(QStringLiteral("1 mm")));
+}
+
 // Edit scripts saved from the layout fuzz target (fuzz/layouteditscript.h says how they read).
 QByteArray layoutScript(const char *name)
 {
@@ -412,15 +468,24 @@ QByteArray layoutScript(const char *name)
 
 TEST_F(LayoutPaneTest, TheTopMarginSpinnerStopsAtTheEndOfTheWholeNumbers)
 {
-    // 3000000 rows of -1000 mm labels give a margin limit of three billion; at a top margin
-    // of 2147483647 the up button once converted 2147483648 to an int.
+    // 3000000 rows of -1000 mm labels gave a margin limit of three billion; at a top margin
+    // of 2147483647 the up button once converted 2147483648 to an int. Such a label is
+    // refused now, and the saved script leaves the default sheet's limit.
     start();
+    messages.clear();
     const auto steps = layoutscript::decode(layoutScript("top-margin-spinner-past-int.bin"));
     ASSERT_EQ(steps.size(), 4u);
     EXPECT_EQ(steps[3].action, layoutscript::Action::StepUp);
     EXPECT_EQ(layoutscript::spinnerOf(form, steps[3].control), form.topMarginSpinner());
     layoutscript::run(form, steps);
-    EXPECT_GT(form.topMarginLimit(), 2147483647.0);
+    EXPECT_TRUE(messages.texts().contains(LayoutPane::labelTooSmallText())) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(form.topMarginLimit(), 12);
+    EXPECT_LE(form.topMarginSpinner()->value(), 12);
+
+    // A limit beyond the whole numbers still stops the steps at their end.
+    form.setTopMarginLimit(3e9);
+    form.topMarginEdit()->setText(QStringLiteral("2147483647"));
+    form.topMarginSpinner()->stepBy(1);
     EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("2147483647"));
     EXPECT_EQ(form.topMarginSpinner()->value(), 2147483647);
 

@@ -248,6 +248,40 @@ TEST_F(GripFixture, KeepInsideOptionHoldsTheControlInItsParent)
     EXPECT_EQ(object->geometry(), QRect(-20, 0, 60, 40));
 }
 
+TEST_F(GripFixture, KeepInsideStopsOnlyTheDraggedEdgesAndLetsABoxMarginOverhang)
+{
+    grips.setGripBoolOption(true);
+    // Partly outside on the left: the right grip stops at the right edge (the parent is 400
+    // pixels wide) and leaves the left edge where it was.
+    object->setGeometry(-20, 80, 60, 40);
+    grips.attachControl(object);
+    const QPoint right = grips.gripRect(GripControl::Right).center();
+    dragOverlay(right, right + QPoint(500, 0));
+    EXPECT_EQ(object->geometry(), QRect(-20, 80, 420, 40));
+    const QPoint bottom = grips.gripRect(GripControl::Bottom).center();
+    dragOverlay(bottom, bottom + QPoint(0, 500));
+    EXPECT_EQ(object->geometry(), QRect(-20, 80, 420, 220));
+
+    // A box that holds a margin of 3 pixels around what it shows may stick out by that much.
+    struct Margined : QWidget, GripHitTarget {
+        using QWidget::QWidget;
+        bool gripHitTestTwips(double, double) const override { return true; }
+        int gripBoxMarginPixels() const override { return 3; }
+    };
+    auto *line = new Margined(&canvas);
+    line->setGeometry(100, 100, 30, 20);
+    line->show();
+    grips.attachControl(line);
+    QTest::mousePress(line, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(line, QPoint(-500, -500));
+    QTest::mouseRelease(line, Qt::LeftButton, {}, QPoint(-500, -500));
+    EXPECT_EQ(line->geometry(), QRect(-3, -3, 30, 20));
+    QTest::mousePress(line, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseMove(line, QPoint(1000, 1000));
+    QTest::mouseRelease(line, Qt::LeftButton, {}, QPoint(1000, 1000));
+    EXPECT_EQ(line->geometry(), QRect(400 + 3 - 30, 300 + 3 - 20, 30, 20));
+}
+
 TEST_F(GripFixture, HitTestTakesTwipsOfTheCanvas)
 {
     struct Case { double x, y; int expected; };
@@ -262,17 +296,18 @@ TEST_F(GripFixture, HitTestTakesTwipsOfTheCanvas)
 
 TEST_F(GripFixture, GeometryWriterRoutesTheMoveAndGripsFollowOutsideChanges)
 {
-    QList<QRect> written;
-    grips.setGeometryWriter([&](QWidget *w, const QRect &r) {
-        written.append(r);
-        w->setGeometry(r);
+    QList<std::pair<QRect, QRect>> written;
+    grips.setGeometryWriter([&](QWidget *w, const QRect &from, const QRect &to) {
+        written.append({from, to});
+        w->setGeometry(to);
     });
     grips.attachControl(object);
     QTest::mousePress(object, Qt::LeftButton, {}, QPoint(5, 5));
     QTest::mouseMove(object, QPoint(15, 5));
     QTest::mouseRelease(object, Qt::LeftButton, {}, QPoint(15, 5));
     ASSERT_FALSE(written.isEmpty());
-    EXPECT_EQ(written.last(), QRect(110, 80, 60, 40));
+    EXPECT_EQ(written.first().first, QRect(100, 80, 60, 40)) << "the first step starts from the widget";
+    EXPECT_EQ(written.last().second, QRect(110, 80, 60, 40));
 
     object->move(10, 10); // moved by someone else (a property edit)
     EXPECT_TRUE(grips.gripRect(GripControl::TopLeft).contains(QPoint(7, 7)));

@@ -213,6 +213,34 @@ TEST(ProjectRecords, ReadersAcceptEitherDecimalSeparatorAndFlagWordsInAnyCase)
     EXPECT_TRUE(error.text.contains("field 16")) << error.text.toStdString();
 }
 
+TEST(ProjectRecords, ASettingsRecordWithALabelSideBelowAMillimetreIsRefused)
+{
+    // Fields 9 and 10 are the typed height and width (mm), 21 and 22 the stored width and
+    // height (tenths of a millimetre).
+    struct Case {
+        int field;
+        const char *text;
+        bool refused;
+    };
+    const Case cases[] = {
+        {9, "-5", true},    {9, "0", true},     {9, "0,5", true},  {9, "0.99", true}, {9, "1", false},
+        {9, "", false},     {9, "abc", false},  {10, "-105", true}, {10, "0", true},  {10, "1000", false},
+        {21, "0", true},    {21, "9,9", true},  {21, "10", false}, {21, "", false},
+        {22, "-50", true},  {22, "5", true},    {22, "10", false}, {22, "570", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + " \"" + c.text + "\"");
+        auto fields = startSettings().toFields();
+        fields[c.field] = QString::fromLatin1(c.text);
+        RecordError error;
+        const auto s = SheetSettingsRecord::fromFields(fields, &error);
+        EXPECT_EQ(!s.has_value(), c.refused);
+        if (c.refused)
+            EXPECT_TRUE(error.text.startsWith(QStringLiteral("field %1 (").arg(c.field)) && error.text.contains("label side below"))
+                << error.text.toStdString();
+    }
+}
+
 TEST(ProjectRecords, GridFlagIsOnOnlyForTheWordForTrue)
 {
     // The canvas grid is a comparison with the word for true: any other text leaves the
