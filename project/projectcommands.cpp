@@ -4,6 +4,7 @@
 #include "platform/filedialog.h"
 #include "platform/messageservice.h"
 #include "storage/datadocument.h"
+#include "storage/fileswitch.h"
 #include "storage/projectsession.h"
 
 #include <QDir>
@@ -212,9 +213,18 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName)
     m_host.setFieldList(content.fieldList);
     m_host.setDataGridHeader(content.fieldList);
 
-    removeDataDocumentLeftovers(m_session.projectName);
+    // Under the project folder's lock: the leftovers of a stopped creation are then no
+    // file that another copy of the program is writing now. Without the lock (another
+    // copy keeps it) they wait for a later save.
     QString why;
-    if (!m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why)) {
+    bool created = false;
+    {
+        SwitchLock lock;
+        if (lock.acquire(set.projectFolder(), nullptr))
+            removeDataDocumentLeftovers(m_session.projectName);
+        created = m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why);
+    }
+    if (!created) {
         // An empty reason: the data document has shown its own message.
         if (!why.isEmpty())
             faults << QStringLiteral("The project files were saved, but the data document could not be created: %1")
@@ -359,8 +369,13 @@ CommandOutcome ProjectCommands::openProjectFiles(const std::function<void()> &re
         messageService().info(error.openMessage());
         return CommandOutcome::Failed;
     }
-    // What a stopped creation of the project's data document left beside it goes now.
-    removeDataDocumentLeftovers(projectNameOf(fileName));
+    // What a stopped creation of the project's data document left beside it goes now
+    // (under the lock, so that no other copy of the program is writing it).
+    {
+        SwitchLock lock;
+        if (lock.acquire(set.projectFolder(), nullptr))
+            removeDataDocumentLeftovers(projectNameOf(fileName));
+    }
 
     // Everything was read and checked: only now does the design change.
     if (resetDesign)

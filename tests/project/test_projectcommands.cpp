@@ -4,6 +4,7 @@
 #include "project/projectcommands.h"
 #include "storage/datadocument.h"
 #include "storage/durablefile.h"
+#include "storage/fileswitch.h"
 #include "storage/projectsession.h"
 #include "support/temphome.h"
 
@@ -75,9 +76,14 @@ protected:
         return projectFolder() + "/" + folder + "/" + name;
     }
 
-    // A design with one object of every kind.
+    // A design with one object of every kind (two texts), in place of the one it had.
     void fillDesign(FakeProjectHost &h)
     {
+        h.texts.clear();
+        h.barcodes.clear();
+        h.images.clear();
+        h.shapes.clear();
+        h.lines.clear();
         LabelRecord t;
         t.index = 2;
         t.top = 120;
@@ -407,6 +413,107 @@ TEST_F(ProjectCommandsTest, ASaveOnAFailingDiskSaysWhatItLeft)
     EXPECT_TRUE(content.texts.empty());
 }
 
+// A save refuses, before anything is replaced, a file that its open would refuse: a
+// project file larger than an open reads. One just within the bound saves and opens.
+TEST_F(ProjectCommandsTest, SaveRefusesAFileLargerThanItsOpenReads)
+{
+    fillDesign(host);
+    session.projectFileName = "big.bar";
+    commands.paneSaveProject();
+    const auto before = snapshot(documentsRoot());
+
+    // The text file with an empty caption in place of the first one's.
+    const QByteArray withoutCaption = ProjectFileSet::textBytes({[&] {
+                                                                     LabelRecord t = host.texts[0];
+                                                                     t.caption.clear();
+                                                                     return t;
+                                                                 }(),
+                                                                 host.texts[1]});
+    const qsizetype fits = ProjectFileSet::maxFileBytes - withoutCaption.size();
+    host.texts[0].caption = QString(fits + 1, QLatin1Char('x'));
+    messages.clear();
+    commands.RibbonSaveProject();
+    EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: the file \""
+                                            + QDir::toNativeSeparators(objectFile("005", "big.bar"))
+                                            + "\" would not open again (it is larger than 16 MB, more than any "
+                                              "project file holds). The files of the project were not changed."});
+    EXPECT_EQ(snapshot(documentsRoot()), before);
+    EXPECT_FALSE(host.log.contains("applyStatesAfterSave"));
+
+    // At the bound itself the save and the open agree too.
+    host.texts[0].caption = QString(fits, QLatin1Char('x'));
+    messages.clear();
+    commands.RibbonSaveProject();
+    EXPECT_EQ(messages.texts(), QStringList{"The data was saved correctly"});
+    EXPECT_EQ(QFileInfo(objectFile("005", "big.bar")).size(), ProjectFileSet::maxFileBytes);
+    FakeProjectHost opened;
+    ProjectSession openedSession;
+    ProjectCommands openCommands(opened, openedSession);
+    dialogs.answers << project("big.bar");
+    messages.clear();
+    openCommands.RibbonOpenProject();
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").left(300).toStdString();
+    ASSERT_EQ(opened.texts.size(), 2u);
+    EXPECT_EQ(opened.texts[0].caption.size(), fits);
+}
+
+// A project's name may take all the file system allows ("<name>.bar" of 255 bytes): the
+// files a save writes beside the project's own (temporary files, the mark of a switch,
+// the data document's temporary file) have short names of their own.
+TEST_F(ProjectCommandsTest, NamesOfUpTo255BytesSaveOpenAndRecoverFromAStop)
+{
+    const QStringList names = {QString(251, QLatin1Char('a')) + ".bar", QString(231, QLatin1Char('b')) + ".bar",
+                               QString(125, QChar(0xE9)) + "x.bar"};
+    for (const QString &name : names) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        ASSERT_LE(QFile::encodeName(name).size(), 255);
+        fillDesign(host);
+        messages.clear();
+        dialogs.answers << project(name);
+        commands.RibbonSaveProjectAs();
+        EXPECT_EQ(messages.texts(), QStringList{"The data was saved correctly"});
+
+        // Stopped between its renames, and before its marker: each opens whole.
+        for (const FileSwitchStop &stop : {FileSwitchStop{-1, 3}, FileSwitchStop{5, -1}}) {
+            host.texts[0].caption = "later";
+            stopFileSwitchesForTesting(stop);
+            commands.RibbonSaveProject();
+            stopFileSwitchesForTesting({});
+            FakeProjectHost opened;
+            ProjectSession openedSession;
+            ProjectCommands openCommands(opened, openedSession);
+            dialogs.answers << project(name);
+            messages.clear();
+            openCommands.RibbonOpenProject();
+            EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+            ASSERT_EQ(opened.texts.size(), 2u);
+            EXPECT_EQ(opened.texts[0].caption, stop.afterRenames >= 0 ? "later" : "Price \"net\", 21%");
+            EXPECT_EQ(openedSession.projectFileName, name);
+            host.texts[0].caption = "Price \"net\", 21%";
+            commands.RibbonSaveProject();
+        }
+        // Nothing else stays beside the project's files.
+        QStringList left;
+        QDirIterator it(projectFolder(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (!names.contains(QFileInfo(it.next()).fileName()))
+                left << it.filePath();
+        EXPECT_TRUE(left.isEmpty()) << left.join("; ").toStdString();
+
+        // The data document of that name is made, and what a stopped making of it leaves goes.
+        FieldList fields;
+        fields.names = QStringList{"Code"};
+        const QString document = projectNameOf(name);
+        EXPECT_EQ(CreateDataDocument(document, fields, false), CreateDataDocumentResult::Created);
+        const QString leftover =
+            calcFolder() + "/" + shortTemporaryName(document + ".ods", "0123abcd", ".tmp");
+        writeFile(leftover, "left");
+        EXPECT_EQ(removeDataDocumentLeftovers(document), 1);
+        EXPECT_FALSE(QFileInfo::exists(leftover));
+        EXPECT_TRUE(QFileInfo::exists(dataDocumentPath(document)));
+    }
+}
+
 TEST_F(ProjectCommandsTest, WhatAStoppedDataDocumentCreationLeftGoesAtTheNextSaveOrOpen)
 {
     fillDesign(host);
@@ -414,9 +521,12 @@ TEST_F(ProjectCommandsTest, WhatAStoppedDataDocumentCreationLeftGoesAtTheNextSav
     commands.paneSaveProject();
     // The writer's temporary files beside the document, as a kill leaves them, and files
     // that only look alike.
-    const QStringList ours = {".shelf.ods.0123456789ab.tmp", ".shelf.ods.a1b2c3d4e5f6.tmp.Xy12Zq"};
+    const QStringList ours = {".shelf.ods.0123456789ab.tmp", ".shelf.ods.a1b2c3d4e5f6.tmp.Xy12Zq",
+                              shortTemporaryName("shelf.ods", "0123abcd", ".tmp")};
     const QStringList others = {"shelf.ods",       ".shelf.ods.0123456789ab.tmp.keep", ".other.ods.0123456789ab.tmp",
-                                ".shelf.ods.tmp", "shelf.ods.0123456789ab.tmp",       ".shelf.bar.0123456789ab.tmp"};
+                                ".shelf.ods.tmp", "shelf.ods.0123456789ab.tmp",       ".shelf.bar.0123456789ab.tmp",
+                                shortTemporaryName("other.ods", "0123abcd", ".tmp"),
+                                shortTemporaryName("shelf.ods", "0123abcd", ".new")};
     auto leave = [&](const QStringList &names) {
         for (const QString &name : names)
             writeFile(calcFolder() + "/" + name, "left");
