@@ -430,15 +430,6 @@ static bool switchFailed(ProjectFileError *error, const FileSwitchError &why)
     return false;
 }
 
-bool writeFilesTogether(const std::vector<std::pair<QString, QByteArray>> &files, ProjectFileError *error)
-{
-    SwitchLock lock;
-    FileSwitchError why;
-    if (files.empty() || !lock.acquire(QFileInfo(files.front().first).absolutePath(), &why))
-        return switchFailed(error, why);
-    return switchFilesTogether(lock, files, QString(), &why) || switchFailed(error, why);
-}
-
 QString ProjectFileSet::switchMarkerPath() const
 {
     const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(m_fileName), QCryptographicHash::Sha256);

@@ -141,7 +141,3 @@ private:
     QString m_projectFolder; // baseFolder/project, no final '/'
     QString m_fileName;
 };
-
-// Writes files all or nothing without a marker: for one file (one rename), or files whose
-// mix after a stop would do no harm.
-bool writeFilesTogether(const std::vector<std::pair<QString, QByteArray>> &files, ProjectFileError *error);
