@@ -132,12 +132,6 @@ bool syncFolders(const QStringList &paths, QString *failedPath, QString *reason)
     return true;
 }
 
-QString nameHash(const QString &fileName)
-{
-    return QString::fromLatin1(
-        QCryptographicHash::hash(QFile::encodeName(fileName), QCryptographicHash::Sha256).toHex().left(16));
-}
-
 bool isTag(QStringView text)
 {
     if (text.size() != 8)
@@ -438,15 +432,21 @@ bool SwitchLock::holds(const QString &folder) const
 
 QString shortTemporaryName(const QString &targetFileName, const QString &tag, const QString &suffix)
 {
-    return QStringLiteral(".lintavo-") + tag + QLatin1Char('-') + nameHash(targetFileName) + suffix;
+    return QStringLiteral(".lintavo-") + tag + QLatin1Char('-') + fileNameHash(targetFileName) + suffix;
 }
 
 bool isShortTemporaryNameOf(const QString &name, const QString &targetFileName, const QString &suffix)
 {
     const QString prefix = QStringLiteral(".lintavo-");
-    const QString end = QLatin1Char('-') + nameHash(targetFileName) + suffix;
+    const QString end = QLatin1Char('-') + fileNameHash(targetFileName) + suffix;
     return name.size() == prefix.size() + 8 + end.size() && name.startsWith(prefix) && name.endsWith(end)
            && isTag(QStringView(name).mid(prefix.size(), 8));
+}
+
+QString fileNameHash(const QString &fileName)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QFile::encodeName(fileName), QCryptographicHash::Sha256).toHex().left(16));
 }
 
 QString newTemporaryTag()

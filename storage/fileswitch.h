@@ -94,6 +94,8 @@ QString shortTemporaryName(const QString &targetFileName, const QString &tag, co
 // True when `name` is such a temporary name of `targetFileName`, whatever its tag.
 bool isShortTemporaryNameOf(const QString &name, const QString &targetFileName, const QString &suffix);
 QString newTemporaryTag();
+// 16 hexadecimal digits that stand for a file name in the names above.
+QString fileNameHash(const QString &fileName);
 
 // The temporary file of a target that earlier versions wrote (".<name>.lintavo-new").
 QString legacySwitchTemporaryPath(const QString &target);

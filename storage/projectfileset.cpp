@@ -3,7 +3,6 @@
 #include "design/labelobjects.h"
 #include "storage/fileswitch.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -432,8 +431,7 @@ static bool switchFailed(ProjectFileError *error, const FileSwitchError &why)
 
 QString ProjectFileSet::switchMarkerPath() const
 {
-    const QByteArray hash = QCryptographicHash::hash(QFile::encodeName(m_fileName), QCryptographicHash::Sha256);
-    return m_projectFolder + QStringLiteral("/.lintavo-switch-") + QString::fromLatin1(hash.toHex().left(16));
+    return m_projectFolder + QStringLiteral("/.lintavo-switch-") + fileNameHash(m_fileName);
 }
 
 QString ProjectFileSet::legacySwitchMarkerPath() const

@@ -343,6 +343,43 @@ TEST_F(ProjectSwitch, AnEarlierMarkerWhosePathsLeadElsewhereIsLeftAloneWithAMess
     EXPECT_EQ(filesOnDisk(), projectFiles());
 }
 
+// The same with the marker this version writes, which names each target with its
+// temporary file: neither may lead out of the target's folder.
+TEST_F(ProjectSwitch, AMarkerNamingTemporaryFilesOutsideTheirFolderMovesNothing)
+{
+    const QString victim = homePath() + "/victim";
+    const QString temporary = ".lintavo-0123abcd-0123456789abcdef.new";
+    const QString besideVictim = homePath() + "/" + temporary;
+    const QStringList hostile = {"../victim " + temporary, "shop.bar ../victim", "shop.bar ..%2Fvictim",
+                                 "000/shop.bar " + temporary + "%2F..%2F..%2F..%2Fvictim", "shop.bar", "shop.bar  " + temporary,
+                                 QUrl::toPercentEncoding(victim, "/") + " " + temporary};
+    for (const QString &line : hostile) {
+        for (const bool complete : {true, false}) {
+            SCOPED_TRACE(testing::Message() << line.toStdString() << (complete ? " complete" : " cut short"));
+            for (const QString &path : {victim, besideVictim}) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(path == victim ? "keep me" : "new");
+            }
+            QFile marker(set.switchMarkerPath());
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            marker.write("LintavoOpen file switch, names relative to this folder, each with its temporary file\n"
+                         + line.toUtf8() + "\n" + (complete ? "end\n" : ""));
+            marker.close();
+
+            ProjectContent content;
+            ProjectFileError error;
+            EXPECT_EQ(set.read(content, &error), !complete) << error.openMessage().toStdString();
+            QFile f(victim);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("keep me"));
+            EXPECT_TRUE(QFile::exists(besideVictim));
+            QFile::remove(set.switchMarkerPath());
+            EXPECT_EQ(opened(), ProjectFileSet::bytesOf(oldSet));
+        }
+    }
+}
+
 namespace {
 
 const char *callName(FileCall call)
