@@ -4,6 +4,7 @@
 #include "platform/filedialog.h"
 #include "platform/messageservice.h"
 #include "storage/datadocument.h"
+#include "storage/fileswitch.h"
 #include "storage/projectsession.h"
 
 #include <QDir>
@@ -40,6 +41,34 @@ void ensureFoldersAnnouncing(const QString &folderMessage, const QString &title)
         QString m_text, m_title;
     } styled(folderMessage, title);
     ensureDocumentsFolders(styled);
+}
+
+// The name of a project file, as Open takes it: something before ".bar" (in any case).
+bool isProjectFileName(const QString &fileName)
+{
+    return fileName.endsWith(QLatin1String(".bar"), Qt::CaseInsensitive) && fileName.size() > 4;
+}
+
+QString notAProjectFileName(const QString &what, const QString &chosen)
+{
+    return QStringLiteral("%1: \"%2\" is not a project file name (*.bar), so it would not open again. Nothing was "
+                          "changed.")
+        .arg(what, QDir::toNativeSeparators(chosen));
+}
+
+// True when the chosen file is the project folder's own file of that name.
+bool isInProjectFolder(const QString &chosen, const ProjectFileSet &set)
+{
+    return QFileInfo(chosen).absoluteFilePath() == QFileInfo(set.settingsPath()).absoluteFilePath();
+}
+
+// Projects lie in the project folder whatever folder the dialog was left in: what the
+// user is told when they chose another one.
+QString keptInProjectFolder(const QString &what, const QString &chosen, const ProjectFileSet &set)
+{
+    return QStringLiteral("%1 in the project folder \"%2\", where projects are kept; nothing was written in \"%3\".")
+        .arg(what, QDir::toNativeSeparators(QFileInfo(set.settingsPath()).absolutePath()),
+             QDir::toNativeSeparators(QFileInfo(chosen).absolutePath()));
 }
 
 const QString kProjectFolderCreated = QStringLiteral("The project folder has been created inside the LintavoOpen folder");
@@ -143,7 +172,7 @@ bool ProjectCommands::askReplace(const QString &projectFileName)
 
 // ---- saving ----------------------------------------------------------------------------
 
-CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName)
+CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName, const QString &savedNote)
 {
     if (projectFileName.isEmpty()) {
         messageService().info(QStringLiteral("The project could not be saved: it has no name yet. Use Save As."));
@@ -212,9 +241,18 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName)
     m_host.setFieldList(content.fieldList);
     m_host.setDataGridHeader(content.fieldList);
 
-    removeDataDocumentLeftovers(m_session.projectName);
+    // Under the project folder's lock: the leftovers of a stopped creation are then no
+    // file that another copy of the program is writing now. Without the lock (another
+    // copy keeps it) they wait for a later save.
     QString why;
-    if (!m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why)) {
+    bool created = false;
+    {
+        SwitchLock lock;
+        if (lock.acquire(set.projectFolder(), nullptr))
+            removeDataDocumentLeftovers(m_session.projectName);
+        created = m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why);
+    }
+    if (!created) {
         // An empty reason: the data document has shown its own message.
         if (!why.isEmpty())
             faults << QStringLiteral("The project files were saved, but the data document could not be created: %1")
@@ -223,7 +261,11 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName)
             messageService().info(faults.join(u'\n'));
         return CommandOutcome::Failed;
     }
-    messageService().info(faults.isEmpty() ? kSavedMessage : faults.join(u'\n'));
+    if (faults.isEmpty())
+        faults << kSavedMessage;
+    if (!savedNote.isEmpty())
+        faults << savedNote;
+    messageService().info(faults.join(u'\n'));
     return CommandOutcome::Completed;
 }
 
@@ -346,7 +388,7 @@ CommandOutcome ProjectCommands::openProjectFiles(const std::function<void()> &re
     const QString fileName = QFileInfo(chosen).fileName();
     // The project's name is its file name before ".bar": any other file (the data
     // document, a picture picked under "All Archives") is no project.
-    if (!fileName.endsWith(QLatin1String(".bar"), Qt::CaseInsensitive) || fileName.size() <= 4) {
+    if (!isProjectFileName(fileName)) {
         messageService().info(QStringLiteral("The project could not be opened: \"%1\" is not a project file (*.bar). "
                                              "Nothing was changed.")
                                   .arg(QDir::toNativeSeparators(chosen)));
@@ -359,8 +401,39 @@ CommandOutcome ProjectCommands::openProjectFiles(const std::function<void()> &re
         messageService().info(error.openMessage());
         return CommandOutcome::Failed;
     }
-    // What a stopped creation of the project's data document left beside it goes now.
-    removeDataDocumentLeftovers(projectNameOf(fileName));
+    // A settings file without a record keeps the layout on show: never in silence, and
+    // never in place of the layout saved under that name. An empty file chosen outside
+    // the project folder (earlier versions' Save As left one there) stands for the
+    // project whose layout lies in the project folder.
+    QString layoutNote;
+    if (content.settings.empty()) {
+        const ProjectFileSet saved = ProjectFileSet::inProjectFolder(m_session.baseFolder, fileName);
+        ProjectContent savedContent;
+        if (!isInProjectFolder(chosen, saved) && QFileInfo::exists(saved.settingsPath())) {
+            if (!saved.read(savedContent, &error)) {
+                messageService().info(error.openMessage());
+                return CommandOutcome::Failed;
+            }
+        }
+        if (!savedContent.settings.empty()) {
+            content = std::move(savedContent);
+            layoutNote = QStringLiteral("The file \"%1\" holds no label layout, so the project \"%2\" was opened "
+                                        "from the project folder \"%3\", where its layout was saved.")
+                             .arg(QDir::toNativeSeparators(chosen), projectNameOf(fileName),
+                                  QDir::toNativeSeparators(QFileInfo(saved.settingsPath()).absolutePath()));
+        } else {
+            layoutNote = QStringLiteral("The file \"%1\" holds no label layout, so the label keeps the layout it had: "
+                                        "check the sheet and the label size before you print or save.")
+                             .arg(QDir::toNativeSeparators(chosen));
+        }
+    }
+    // What a stopped creation of the project's data document left beside it goes now
+    // (under the lock, so that no other copy of the program is writing it).
+    {
+        SwitchLock lock;
+        if (lock.acquire(set.projectFolder(), nullptr))
+            removeDataDocumentLeftovers(projectNameOf(fileName));
+    }
 
     // Everything was read and checked: only now does the design change.
     if (resetDesign)
@@ -369,14 +442,16 @@ CommandOutcome ProjectCommands::openProjectFiles(const std::function<void()> &re
     for (const auto &record : content.settings)
         applySettingsRecord(record);
     m_host.setDesignSurfaceEnabled(true);
-    return applyProjectContent(content);
+    const CommandOutcome outcome = applyProjectContent(content);
+    if (!layoutNote.isEmpty())
+        messageService().info(layoutNote);
+    return outcome;
 }
 
 // ---- new -------------------------------------------------------------------------------
 
-CommandOutcome ProjectCommands::createNewProjectFiles()
+QString ProjectCommands::askNewProjectName()
 {
-    m_host.setDesignSurfaceEnabled(true);
     ensureFoldersAnnouncing(kProjectFolderCreated, QStringLiteral("lintavo"));
 
     FileDialogRequest request;
@@ -386,23 +461,23 @@ CommandOutcome ProjectCommands::createNewProjectFiles()
     request.filter = QStringLiteral("barcode files (*.bar)|*.bar|All Archives (*.*)|*.*");
     request.defaultSuffix = QStringLiteral("bar");
     const QString chosen = fileDialogService().run(request);
-
-    m_host.setPaneButton(PaneButton::New, false);
-    m_host.setPaneButton(PaneButton::Open, false);
-    // The design is empty by now and no longer the project it was: without a new name
-    // the session forgets the old file name, so that a later Save asks for a name
-    // instead of writing the empty design over the closed project.
-    if (chosen.isEmpty()) {
-        m_session.projectFileName.clear();
-        return CommandOutcome::Cancelled;
-    }
-
+    if (chosen.isEmpty())
+        return {};
     const QString fileName = QFileInfo(chosen).fileName();
-    const ProjectFileSet set(chosen, defaultBaseFolder(), fileName);
-    if (set.anyExists() && !askReplace(fileName)) {
-        m_session.projectFileName.clear();
-        return CommandOutcome::Cancelled;
+    if (!isProjectFileName(fileName)) {
+        messageService().info(notAProjectFileName(QStringLiteral("The new project could not be created"), chosen));
+        return {};
     }
+    if (ProjectFileSet::inProjectFolder(defaultBaseFolder(), fileName).anyExists() && !askReplace(fileName))
+        return {};
+    return chosen;
+}
+
+CommandOutcome ProjectCommands::createNewProjectFiles(const QString &chosen)
+{
+    // The project lies in the project folder whatever folder the dialog was left in.
+    const QString fileName = QFileInfo(chosen).fileName();
+    const ProjectFileSet set = ProjectFileSet::inProjectFolder(defaultBaseFolder(), fileName);
     ProjectFileError error;
     if (!set.createEmpty(&error)) {
         messageService().info(error.createMessage());
@@ -411,7 +486,10 @@ CommandOutcome ProjectCommands::createNewProjectFiles()
             return CommandOutcome::Failed;
     }
     m_session.baseFolder = defaultBaseFolder();
-    setProjectName(fileName);
+    if (!isInProjectFolder(chosen, set))
+        messageService().info(
+            keptInProjectFolder(QStringLiteral("The new project \"%1\" was created").arg(projectNameOf(fileName)),
+                                chosen, set));
     return CommandOutcome::Completed;
 }
 
@@ -422,6 +500,14 @@ void ProjectCommands::newCommand(CommandForm form)
     bool cancelled = false;
     closeNotice(true, &cancelled);
     if (cancelled)
+        return;
+    // The name first: a New without one (cancelled, a name declined) leaves the project
+    // open as it was, its design, field list, grid, tab and session.
+    const QString chosen = askNewProjectName();
+    if (chosen.isEmpty())
+        return;
+    // The files next: a New that cannot create them leaves the project open as well.
+    if (createNewProjectFiles(chosen) == CommandOutcome::Failed)
         return;
     setPaneButtons(true, false, false, false, false, true);
     if (form == CommandForm::Ribbon)
@@ -434,8 +520,8 @@ void ProjectCommands::newCommand(CommandForm form)
     clearSelection();
     m_host.setDesignSurfaceEnabled(true);
     removeAllObjects();
-    const CommandOutcome outcome = createNewProjectFiles();
-    if (form == CommandForm::Ribbon && outcome != CommandOutcome::Failed)
+    setProjectName(QFileInfo(chosen).fileName());
+    if (form == CommandForm::Ribbon)
         m_host.applyStatesAfterNew();
 }
 
@@ -510,18 +596,7 @@ void ProjectCommands::saveAsCommand(CommandForm form)
 {
     if (!defaultSheetGuard(ProjectCommand::SaveAs, form))
         return;
-    resetDataGrid();
-    resetFieldList();
-    m_session.baseFolder = defaultBaseFolder();
-    m_session.settingsFolder = m_session.baseFolder + QStringLiteral("project/");
     ensureFoldersAnnouncing(kBaseFolderCreated, QStringLiteral("Lintavo"));
-
-    auto paneButtons = [&] {
-        if (form == CommandForm::Pane)
-            setPaneButtons(true, true, true, false, true, true);
-        else
-            setPaneButtons(true, false, false, false, false, true);
-    };
 
     FileDialogRequest request;
     request.mode = FileDialogRequest::Mode::Save;
@@ -535,36 +610,36 @@ void ProjectCommands::saveAsCommand(CommandForm form)
         request.filter = QStringLiteral("barcode file (*.bar)|*.bar|All files (*.*)|*.*");
     }
     m_session.dialogTitle = request.title;
+    // Until a name is chosen and accepted nothing changes: a cancelled or declined Save As
+    // leaves the project as it was, its field list and its grid with the records loaded.
     const QString chosen = fileDialogService().run(request);
-    if (chosen.isEmpty()) {
-        paneButtons();
+    if (chosen.isEmpty())
         return;
-    }
     const QString fileName = QFileInfo(chosen).fileName();
-    const ProjectFileSet target = ProjectFileSet::inProjectFolder(m_session.baseFolder, fileName);
-    const bool exists = target.anyExists() || QFileInfo::exists(chosen);
+    if (!isProjectFileName(fileName)) {
+        messageService().info(notAProjectFileName(QStringLiteral("The project could not be saved"), chosen));
+        return;
+    }
+    // A project is its name: the set lies in the project folder whatever folder the
+    // dialog was left in, and nothing is written anywhere else.
+    const ProjectFileSet target = ProjectFileSet::inProjectFolder(defaultBaseFolder(), fileName);
     // The open project's own files (a New makes them empty) are no other project to protect.
-    const bool ownProject = fileName == m_session.projectFileName &&
-                            QFileInfo(chosen).absoluteFilePath() == QFileInfo(target.settingsPath()).absoluteFilePath();
-    if (exists && !ownProject && !askReplace(fileName)) {
-        paneButtons();
+    const bool ownProject = fileName == m_session.projectFileName;
+    if (target.anyExists() && !ownProject && !askReplace(fileName))
         return;
-    }
-    if (saveProjectFiles(fileName) != CommandOutcome::Completed)
+    m_session.baseFolder = defaultBaseFolder();
+    m_session.settingsFolder = m_session.baseFolder + QStringLiteral("project/");
+    const QString note =
+        isInProjectFolder(chosen, target)
+            ? QString()
+            : keptInProjectFolder(QStringLiteral("The project \"%1\" was saved").arg(projectNameOf(fileName)), chosen,
+                                  target);
+    if (saveProjectFiles(fileName, note) != CommandOutcome::Completed)
         return;
-    // A settings file chosen outside the project folder is made there too (empty): the
-    // project itself always lies in the project folder.
-    if (QFileInfo(chosen).absoluteFilePath() != QFileInfo(target.settingsPath()).absoluteFilePath()) {
-        ProjectFileError error;
-        if (!writeFilesTogether({{chosen, QByteArray()}}, &error)) {
-            // The project itself was saved (and said so): only this file is missing.
-            messageService().info(QStringLiteral("The project was saved in the project folder, but the file \"%1\" "
-                                                 "could not be written (%2).")
-                                      .arg(QDir::toNativeSeparators(error.path), error.reason));
-            return;
-        }
-    }
-    paneButtons();
+    if (form == CommandForm::Pane)
+        setPaneButtons(true, true, true, false, true, true);
+    else
+        setPaneButtons(true, false, false, false, false, true);
     if (form == CommandForm::Ribbon)
         m_host.applyStatesAfterSaveAs();
 }

@@ -50,20 +50,27 @@ public:
 
     // Saves the whole project under `projectFileName` (settings file into the session's
     // settings folder, object files under its base folder), rebuilds the field list and
-    // the grid header, has the data document created and confirms. On success the session
-    // takes the name. A failure before the new files are complete on disk shows its message
-    // and changes neither the files nor the session; one after that (the next open puts the
-    // files in place) still counts as saved, and the message says so instead of confirming.
-    CommandOutcome saveProjectFiles(const QString &projectFileName);
+    // the grid header, has the data document created and confirms (`savedNote` joins the
+    // confirmation). On success the session takes the name. A failure before the new files
+    // are complete on disk shows its message and changes neither the files, the session,
+    // the field list nor the grid; one after that (the next open puts the files in place)
+    // still counts as saved, and the message says so instead of confirming.
+    CommandOutcome saveProjectFiles(const QString &projectFileName, const QString &savedNote = {});
     // Asks for a settings file, reads and checks the whole set, then runs `resetDesign`
-    // and applies the settings records and the objects. A cancel or a damaged set changes nothing.
+    // and applies the settings records and the objects. A cancel or a damaged set changes
+    // nothing. A settings file without a record is said so; one chosen outside the project
+    // folder then gives way to the project folder's file of that name when that one holds
+    // the layout.
     CommandOutcome openProjectFiles(const std::function<void()> &resetDesign);
     // Applies the records of a read set: settings record by record, then the objects.
     void applySettingsRecord(const SheetSettingsRecord &record);
     CommandOutcome applyProjectContent(const ProjectContent &content);
-    // Asks for a new project's name and creates its seven files empty. Without a new name
-    // (dialog cancelled, replacing declined) the session keeps no file name.
-    CommandOutcome createNewProjectFiles();
+    // Asks for a new project's name: the chosen path, or empty when the dialog was
+    // cancelled, the name is no project file's or replacing a project of that name was declined.
+    QString askNewProjectName();
+    // Creates the seven files of the chosen name empty, in the project folder whatever
+    // folder was chosen (the user is told when it was another).
+    CommandOutcome createNewProjectFiles(const QString &chosen);
 
     // The picture of a picture record: loaded when the path is absolute (or carries a
     // drive), else none; an unreadable file gives none too.

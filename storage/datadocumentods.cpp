@@ -1,6 +1,7 @@
 #include "storage/datadocumentods.h"
 
 #include "storage/durablefile.h"
+#include "storage/fileswitch.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -8,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QUuid>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -311,11 +311,13 @@ bool zipDocument(const std::vector<OdsSheet> &sheets, QByteArray &out, QString *
     return true;
 }
 
-// The writer's temporary file for `target`: ".<name>.<12 hex digits>.tmp" beside it.
-// Earlier versions let libzip write it, which put its own ".XXXXXX" after that.
+// The writer's temporary file for `target` beside it: a short name of its own
+// (shortTemporaryName), which fits wherever the document's name fits.
 const QString temporarySuffix = QStringLiteral(".tmp");
 
-QRegularExpression temporaryNamePattern(const QString &documentFileName)
+// The names earlier versions gave it: ".<name>.<12 hex digits>.tmp", at first with
+// libzip's own ".XXXXXX" after that.
+QRegularExpression legacyTemporaryNamePattern(const QString &documentFileName)
 {
     return QRegularExpression(QStringLiteral("^\\.%1\\.[0-9a-f]{12}\\.tmp(\\.[A-Za-z0-9]{6})?$")
                                   .arg(QRegularExpression::escape(documentFileName)));
@@ -346,8 +348,8 @@ OdsWriteStatus writeOds(const QString &path, const std::vector<OdsSheet> &sheets
 
     // Written beside the document and flushed, then moved into place and the folder
     // flushed: after a kill or a power cut there is the whole document or none.
-    const QString tempPath = folder + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
-                             + QUuid::createUuid().toString(QUuid::Id128).left(12) + temporarySuffix;
+    const QString tempPath =
+        folder + QLatin1Char('/') + shortTemporaryName(target.fileName(), newTemporaryTag(), temporarySuffix);
     if (!durable::writeFile(tempPath, bytes, -1, true, &why)) {
         durable::removeFile(tempPath, nullptr);
         return fail(why);
@@ -372,11 +374,12 @@ OdsWriteStatus writeOds(const QString &path, const std::vector<OdsSheet> &sheets
 int removeOdsWriterLeftovers(const QString &path)
 {
     const QFileInfo target(path);
-    const QRegularExpression pattern = temporaryNamePattern(target.fileName());
+    const QRegularExpression legacy = legacyTemporaryNamePattern(target.fileName());
     int removed = 0;
     const QStringList names = QDir(target.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names)
-        if (pattern.match(name).hasMatch() && durable::removeFile(target.absolutePath() + QLatin1Char('/') + name, nullptr))
+        if ((isShortTemporaryNameOf(name, target.fileName(), temporarySuffix) || legacy.match(name).hasMatch())
+            && durable::removeFile(target.absolutePath() + QLatin1Char('/') + name, nullptr))
             ++removed;
     return removed;
 }

@@ -2,31 +2,52 @@
 
 #include "storage/durablefile.h"
 
+#include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
+#include <QThread>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 using Stage = FileSwitchError::Stage;
 
 FileSwitchStop testStop;
+int lockWaitForTesting = -1;
 
-// The marker of this version names its targets relative to its own folder; the one of
-// earlier versions named them by absolute path.
-const QByteArray markerHeader = QByteArrayLiteral("LintavoOpen file switch, names relative to this folder");
+// The marker of this version names each target with its temporary file, relative to its
+// own folder. Earlier versions named only the targets (their temporary file was derived
+// from the name), at first by absolute path.
+const QByteArray markerHeader =
+    QByteArrayLiteral("LintavoOpen file switch, names relative to this folder, each with its temporary file");
+const QByteArray relativeMarkerHeader = QByteArrayLiteral("LintavoOpen file switch, names relative to this folder");
 const QByteArray absoluteMarkerHeader = QByteArrayLiteral("LintavoOpen file switch");
 const QByteArray markerEnd = QByteArrayLiteral("end");
+const QString temporarySuffix = QStringLiteral(".new");
+const QString notRegular = QStringLiteral("it is not a regular file, so the files were left as they are");
 
 bool fail(FileSwitchError *error, Stage stage, const QString &path, const QString &reason)
 {
     if (error)
         *error = {stage, path, reason};
     return false;
+}
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
 }
 
 bool existsAsEntry(const QString &path)
@@ -111,18 +132,329 @@ bool syncFolders(const QStringList &paths, QString *failedPath, QString *reason)
     return true;
 }
 
-QByteArray markerContent(const QStringList &names)
+bool isTag(QStringView text)
+{
+    if (text.size() != 8)
+        return false;
+    for (QChar c : text)
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    return true;
+}
+
+// A temporary name of this version's switches, whatever its target.
+bool isSwitchTemporaryName(const QString &name)
+{
+    const QString prefix = QStringLiteral(".lintavo-");
+    // ".lintavo-" tag "-" 16 hex digits ".new"
+    if (name.size() != prefix.size() + 8 + 1 + 16 + temporarySuffix.size() || !name.startsWith(prefix)
+        || !name.endsWith(temporarySuffix) || name[prefix.size() + 8] != QLatin1Char('-'))
+        return false;
+    return isTag(QStringView(name).mid(prefix.size(), 8)) && isTag(QStringView(name).mid(prefix.size() + 9, 8))
+           && isTag(QStringView(name).mid(prefix.size() + 17, 8));
+}
+
+QByteArray markerContent(const QStringList &names, const QStringList &temporaries)
 {
     QByteArray out = markerHeader + '\n';
-    for (const QString &name : names)
-        out += QUrl::toPercentEncoding(name, "/") + '\n';
+    for (qsizetype i = 0; i < names.size(); ++i)
+        out += QUrl::toPercentEncoding(names[i], "/") + ' ' + QUrl::toPercentEncoding(temporaries[i]) + '\n';
     out += markerEnd + '\n';
     return out;
 }
 
+// Removes every temporary file of this version's switches for `target`.
+bool removeTemporariesOf(const QString &target, QString *failedPath, QString *reason)
+{
+    const QFileInfo info(target);
+    QDirIterator it(info.absolutePath(), {QStringLiteral(".lintavo-*") + temporarySuffix},
+                    QDir::Files | QDir::Hidden | QDir::System);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (isShortTemporaryNameOf(it.fileName(), info.fileName(), temporarySuffix) && !durable::removeFile(path, reason)) {
+            *failedPath = path;
+            return false;
+        }
+    }
+    return true;
+}
+
+// What a marker file says.
+struct Marker {
+    bool complete = false;
+    bool legacyAbsolute = false;
+    QStringList names;       // targets, relative to the marker's folder
+    QStringList temporaries; // the temporary file of each, in the target's folder
+    QStringList unfollowed;  // what it names that leads elsewhere
+};
+
+Marker parseMarker(const QByteArray &content, const QString &folder)
+{
+    Marker m;
+    QList<QByteArray> lines = content.split('\n');
+    while (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    const QByteArray header = lines.value(0);
+    const bool current = header == markerHeader;
+    const bool relative = header == relativeMarkerHeader;
+    m.legacyAbsolute = header == absoluteMarkerHeader;
+    m.complete = lines.size() >= 2 && (current || relative || m.legacyAbsolute) && lines.last() == markerEnd;
+    for (qsizetype i = 1; i < lines.size() - (m.complete ? 1 : 0); ++i) {
+        QString name, temporary;
+        QString listed;
+        if (current) {
+            const QList<QByteArray> parts = lines[i].split(' ');
+            listed = QString::fromUtf8(QByteArray::fromPercentEncoding(parts.value(0)));
+            const QString temp = QString::fromUtf8(QByteArray::fromPercentEncoding(parts.value(1)));
+            if (parts.size() == 2 && isRelativeName(listed) && isSwitchTemporaryName(temp)) {
+                name = listed;
+                temporary = temp;
+            }
+        } else {
+            listed = QString::fromUtf8(QByteArray::fromPercentEncoding(lines[i]));
+            if (m.legacyAbsolute)
+                name = relativeNameOfAbsolute(folder, listed);
+            else if (relative && isRelativeName(listed))
+                name = listed;
+            if (!name.isEmpty())
+                temporary = QFileInfo(legacySwitchTemporaryPath(folder + QLatin1Char('/') + name)).fileName();
+        }
+        if (!name.isEmpty()) {
+            m.names << name;
+            m.temporaries << temporary;
+        } else {
+            m.unfollowed << listed;
+        }
+    }
+    return m;
+}
+
+// Reads a marker without following a link and without waiting on whatever else may stand
+// at its name (a pipe would hold an open for ever). `*present` false: there is none.
+bool readMarker(const QString &markerPath, bool *present, QByteArray *content, FileSwitchError *error)
+{
+    *present = false;
+    const int fd = ::open(QFile::encodeName(markerPath).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        // A name too long for the file system (an earlier version's marker of a long
+        // project name) was never written.
+        if (errno == ENOENT || errno == ENAMETOOLONG)
+            return true;
+        *present = true;
+        if (errno == ELOOP)
+            return fail(error, Stage::NothingChanged, markerPath, notRegular);
+        return fail(error, Stage::NothingChanged, markerPath, systemError(errno));
+    }
+    *present = true;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const int code = errno;
+        ::close(fd);
+        return fail(error, Stage::NothingChanged, markerPath, systemError(code));
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return fail(error, Stage::NothingChanged, markerPath, notRegular);
+    }
+    // A marker is small; a large one is no marker of ours and is not followed past this.
+    constexpr qsizetype maxMarkerBytes = 1024 * 1024;
+    content->resize(maxMarkerBytes);
+    qsizetype total = 0;
+    while (total < maxMarkerBytes) {
+        const ssize_t n = ::read(fd, content->data() + total, size_t(maxMarkerBytes - total));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int code = errno;
+            ::close(fd);
+            return fail(error, Stage::NothingChanged, markerPath, systemError(code));
+        }
+        if (n == 0)
+            break;
+        total += n;
+    }
+    ::close(fd);
+    content->resize(total);
+    return true;
+}
+
+// Settles one stopped switch whose marker is at `markerPath`, if any.
+bool settleMarker(const QString &markerPath, FileSwitchError *error)
+{
+    bool present = false;
+    QByteArray content;
+    if (!readMarker(markerPath, &present, &content, error))
+        return false;
+    if (!present)
+        return true;
+    const QString folder = QFileInfo(markerPath).absolutePath();
+    const Marker m = parseMarker(content, folder);
+    QString why;
+    auto temporaryOf = [&](qsizetype i) {
+        return QFileInfo(folder + QLatin1Char('/') + m.names[i]).absolutePath() + QLatin1Char('/') + m.temporaries[i];
+    };
+    if (m.complete) {
+        if (!m.unfollowed.isEmpty()) {
+            // The only complete new set may lie in the files it names: nothing is
+            // renamed or removed while they cannot be found.
+            if (m.legacyAbsolute)
+                return fail(error, Stage::LeftAlone, commonFolder(m.unfollowed), QString());
+            return fail(error, Stage::NothingChanged, markerPath,
+                        QStringLiteral("it names files outside its folder, so the files were left as they are"));
+        }
+        // The new set was whole on disk when the switch stopped: make the renames left.
+        QStringList listedTargets;
+        for (qsizetype i = 0; i < m.names.size(); ++i) {
+            const QString target = folder + QLatin1Char('/') + m.names[i];
+            listedTargets << target;
+            const QString temporary = temporaryOf(i);
+            if (!existsAsEntry(temporary))
+                continue; // renamed before the stop
+            if (!durable::renameFile(temporary, target, &why))
+                return fail(error, Stage::Completes, target, why);
+        }
+        QString failedPath;
+        if (!syncFolders(listedTargets, &failedPath, &why))
+            return fail(error, Stage::Completes, failedPath, why);
+    } else {
+        // Stopped while the marker was written: the old files were never touched, and
+        // the temporary files hold no complete set. Those of the caller's targets go
+        // afterwards too, whatever the marker managed to name.
+        for (qsizetype i = 0; i < m.names.size(); ++i)
+            if (!durable::removeFile(temporaryOf(i), &why))
+                return fail(error, Stage::NothingChanged, folder + QLatin1Char('/') + m.names[i],
+                            QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
+    }
+    if (!durable::removeFile(markerPath, &why)) {
+        if (m.complete)
+            return fail(error, Stage::Completes, markerPath, QStringLiteral("it could not be removed: %1").arg(why));
+        return fail(error, Stage::NothingChanged, markerPath,
+                    QStringLiteral("the mark of an interrupted save could not be removed: %1").arg(why));
+    }
+    // Not confirming this removal does no harm: a marker that comes back after a power
+    // cut finds its set in place (or none of it) and is removed again.
+    durable::syncFolder(folder, nullptr);
+    return true;
+}
+
 } // namespace
 
-QString switchTemporaryPath(const QString &target)
+// ---- the lock ---------------------------------------------------------------------------
+
+int switchLockWait()
+{
+    // A switch takes milliseconds, seconds on a slow disk; a copy that holds the lock
+    // longer is stopped or hanging.
+    return lockWaitForTesting >= 0 ? lockWaitForTesting : 10000;
+}
+
+void setSwitchLockWaitForTesting(int milliseconds)
+{
+    lockWaitForTesting = milliseconds;
+}
+
+bool SwitchLock::acquire(const QString &folder, FileSwitchError *error)
+{
+    release();
+    const QString folderPath = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QByteArray path = QFile::encodeName(folderPath + QLatin1Char('/') + lockFileName());
+    const QDeadlineTimer deadline(switchLockWait());
+    while (true) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            // Where this user can create no file, no copy of the program writes a set.
+            if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == EPERM) {
+                m_held = true;
+                m_folder = folderPath;
+                return true;
+            }
+            const QString reason = errno == ELOOP ? notRegular : systemError(errno);
+            return fail(error, Stage::NothingChanged, QFile::decodeName(path), reason);
+        }
+        struct stat held;
+        if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
+            ::close(fd);
+            return fail(error, Stage::NothingChanged, QFile::decodeName(path), notRegular);
+        }
+        while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == ENOLCK) {
+                // A file system without locks (some network shares): the folder goes
+                // unguarded, as it always did.
+                ::close(fd);
+                m_held = true;
+                m_folder = folderPath;
+                return true;
+            }
+            if (errno != EWOULDBLOCK) {
+                const int code = errno;
+                ::close(fd);
+                return fail(error, Stage::NothingChanged, QFile::decodeName(path), systemError(code));
+            }
+            if (deadline.hasExpired()) {
+                ::close(fd);
+                return fail(error, Stage::Busy, folderPath, QString());
+            }
+            QThread::msleep(2);
+        }
+        // The holder before removed the file as it let go: a lock on that file guards
+        // nothing, and the next try takes the file now at the name.
+        struct stat named;
+        if (::lstat(path.constData(), &named) == 0 && named.st_dev == held.st_dev && named.st_ino == held.st_ino) {
+            m_fd = fd;
+            m_held = true;
+            m_folder = folderPath;
+            return true;
+        }
+        ::close(fd);
+    }
+}
+
+void SwitchLock::release()
+{
+    if (m_fd >= 0) {
+        // Removed while still held, so that whoever waits on this file sees it gone.
+        ::unlink(QFile::encodeName(m_folder + QLatin1Char('/') + lockFileName()).constData());
+        ::close(m_fd);
+    }
+    m_fd = -1;
+    m_held = false;
+    m_folder.clear();
+}
+
+bool SwitchLock::holds(const QString &folder) const
+{
+    return m_held && QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) == m_folder;
+}
+
+// ---- temporary names ------------------------------------------------------------------
+
+QString shortTemporaryName(const QString &targetFileName, const QString &tag, const QString &suffix)
+{
+    return QStringLiteral(".lintavo-") + tag + QLatin1Char('-') + fileNameHash(targetFileName) + suffix;
+}
+
+bool isShortTemporaryNameOf(const QString &name, const QString &targetFileName, const QString &suffix)
+{
+    const QString prefix = QStringLiteral(".lintavo-");
+    const QString end = QLatin1Char('-') + fileNameHash(targetFileName) + suffix;
+    return name.size() == prefix.size() + 8 + end.size() && name.startsWith(prefix) && name.endsWith(end)
+           && isTag(QStringView(name).mid(prefix.size(), 8));
+}
+
+QString fileNameHash(const QString &fileName)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(QFile::encodeName(fileName), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+QString newTemporaryTag()
+{
+    return QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
+}
+
+QString legacySwitchTemporaryPath(const QString &target)
 {
     const QFileInfo info(target);
     return info.absolutePath() + QStringLiteral("/.") + info.fileName() + QStringLiteral(".lintavo-new");
@@ -133,99 +465,50 @@ void stopFileSwitchesForTesting(FileSwitchStop stop)
     testStop = stop;
 }
 
-bool finishInterruptedSwitch(const QString &markerPath, const QStringList &targets, FileSwitchError *error)
+// ---- settling and switching -------------------------------------------------------------
+
+bool finishInterruptedSwitch(const SwitchLock &lock, const QStringList &markerPaths, const QStringList &targets,
+                             FileSwitchError *error)
 {
-    QString why;
-    if (!markerPath.isEmpty() && existsAsEntry(markerPath)) {
-        const QString folder = QFileInfo(markerPath).absolutePath();
-        QFile marker(markerPath);
-        if (!marker.open(QIODevice::ReadOnly))
-            return fail(error, Stage::NothingChanged, markerPath, marker.errorString());
-        // A marker is small; a large one is no marker of ours and is not followed.
-        const QByteArray content = marker.read(1024 * 1024);
-        marker.close();
-        QList<QByteArray> lines = content.split('\n');
-        while (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        const QByteArray header = lines.value(0);
-        const bool absolute = header == absoluteMarkerHeader;
-        const bool complete = lines.size() >= 2 && (header == markerHeader || absolute) && lines.last() == markerEnd;
-        QStringList names;      // relative to the marker's folder
-        QStringList unfollowed; // what a complete marker names that leads elsewhere
-        for (qsizetype i = 1; i < lines.size() - (complete ? 1 : 0); ++i) {
-            const QString listed = QString::fromUtf8(QByteArray::fromPercentEncoding(lines[i]));
-            QString name;
-            if (absolute)
-                name = relativeNameOfAbsolute(folder, listed);
-            else if (header == markerHeader && isRelativeName(listed))
-                name = listed;
-            if (!name.isEmpty())
-                names << name;
-            else
-                unfollowed << listed;
-        }
-        if (complete) {
-            if (!unfollowed.isEmpty()) {
-                // The only complete new set may lie in the files it names: nothing is
-                // renamed or removed while they cannot be found.
-                if (absolute)
-                    return fail(error, Stage::LeftAlone, commonFolder(unfollowed), QString());
-                return fail(error, Stage::NothingChanged, markerPath,
-                            QStringLiteral("it names files outside its folder, so the files were left as they are"));
-            }
-            // The new set was whole on disk when the switch stopped: make the renames left.
-            QStringList listedTargets;
-            for (const QString &name : names) {
-                const QString target = folder + QLatin1Char('/') + name;
-                listedTargets << target;
-                const QString temporary = switchTemporaryPath(target);
-                if (!existsAsEntry(temporary))
-                    continue; // renamed before the stop
-                if (!durable::renameFile(temporary, target, &why))
-                    return fail(error, Stage::Completes, target, why);
-            }
-            QString failedPath;
-            if (!syncFolders(listedTargets, &failedPath, &why))
-                return fail(error, Stage::Completes, failedPath, why);
-        } else {
-            // Stopped while the marker was written: the old files were never touched, and
-            // the temporary files hold no complete set. Those of the caller's targets go
-            // below too, whatever the marker managed to name.
-            for (const QString &name : names)
-                if (!durable::removeFile(switchTemporaryPath(folder + QLatin1Char('/') + name), &why))
-                    return fail(error, Stage::NothingChanged, folder + QLatin1Char('/') + name,
-                                QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
-        }
-        if (!durable::removeFile(markerPath, &why)) {
-            if (complete)
-                return fail(error, Stage::Completes, markerPath, QStringLiteral("it could not be removed: %1").arg(why));
-            return fail(error, Stage::NothingChanged, markerPath,
-                        QStringLiteral("the mark of an interrupted save could not be removed: %1").arg(why));
-        }
-        // Not confirming this removal does no harm: a marker that comes back after a power
-        // cut finds its set in place (or none of it) and is removed again.
-        durable::syncFolder(folder, nullptr);
+    for (const QString &markerPath : markerPaths) {
+        if (markerPath.isEmpty())
+            continue;
+        // Without the lock a running switch of another copy would pass for a stopped one.
+        if (!lock.holds(QFileInfo(markerPath).absolutePath()))
+            return fail(error, Stage::NothingChanged, markerPath, QStringLiteral("its folder is not locked"));
+        if (!settleMarker(markerPath, error))
+            return false;
     }
     // Temporary files without a marker: a switch stopped before its set was complete.
+    QString why, failedPath;
     for (const QString &target : targets) {
-        const QString temporary = switchTemporaryPath(target);
-        if (existsAsEntry(temporary) && !durable::removeFile(temporary, &why))
-            return fail(error, Stage::NothingChanged, temporary,
+        const QString folder = QFileInfo(target).absolutePath();
+        if (!lock.holds(folder) && !lock.holds(QFileInfo(folder).absolutePath()))
+            return fail(error, Stage::NothingChanged, target, QStringLiteral("its folder is not locked"));
+        const QString legacy = legacySwitchTemporaryPath(target);
+        if (existsAsEntry(legacy) && !durable::removeFile(legacy, &why))
+            return fail(error, Stage::NothingChanged, legacy,
+                        QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
+        if (!removeTemporariesOf(target, &failedPath, &why))
+            return fail(error, Stage::NothingChanged, failedPath,
                         QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
     }
     return true;
 }
 
-bool switchFilesTogether(const std::vector<std::pair<QString, QByteArray>> &files, const QString &markerPath,
-                         FileSwitchError *error)
+bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QString, QByteArray>> &files,
+                         const QString &markerPath, FileSwitchError *error, const QStringList &earlierMarkerPaths)
 {
     QStringList targets;
     for (const auto &file : files)
         targets << file.first;
     const bool withMarker = files.size() > 1;
     // An earlier switch of these files that was stopped is settled first: its marker must
-    // not outlive the temporary files this switch writes over.
-    if (!finishInterruptedSwitch(withMarker ? markerPath : QString(), targets, error)) {
+    // not outlive the temporary files this switch writes.
+    QStringList markers = earlierMarkerPaths;
+    if (withMarker)
+        markers << markerPath;
+    if (!finishInterruptedSwitch(lock, markers, targets, error)) {
         // An earlier set that could not be put in place is no file this switch changed.
         if (error && error->stage == Stage::Completes) {
             error->stage = Stage::NothingChanged;
@@ -264,6 +547,12 @@ bool switchFilesTogether(const std::vector<std::pair<QString, QByteArray>> &file
         modes.push_back(mode);
     }
 
+    // This switch's own temporary files: no other switch writes or takes them.
+    const QString tag = newTemporaryTag();
+    QStringList temporaryNames;
+    for (const QString &target : targets)
+        temporaryNames << shortTemporaryName(QFileInfo(target).fileName(), tag, temporarySuffix);
+
     QStringList written;
     auto discard = [&] {
         for (const QString &temporary : written)
@@ -273,8 +562,14 @@ bool switchFilesTogether(const std::vector<std::pair<QString, QByteArray>> &file
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (testStop.afterTemporaryFiles == int(i))
             return fail(error, Stage::NothingChanged, targets[qsizetype(i)], QStringLiteral("stopped (test)"));
-        const QString temporary = switchTemporaryPath(targets[qsizetype(i)]);
-        if (!durable::writeFile(temporary, files[i].second, modes[i], false, &why)) {
+        const QString temporary =
+            QFileInfo(targets[qsizetype(i)]).absolutePath() + QLatin1Char('/') + temporaryNames[qsizetype(i)];
+        if (existsAsEntry(temporary)) {
+            discard();
+            return fail(error, Stage::NothingChanged, targets[qsizetype(i)],
+                        QStringLiteral("its temporary file %1 is in the way").arg(temporaryNames[qsizetype(i)]));
+        }
+        if (!durable::writeFile(temporary, files[i].second, modes[i], true, &why)) {
             durable::removeFile(temporary, nullptr);
             discard();
             return fail(error, Stage::NothingChanged, targets[qsizetype(i)], why);
@@ -291,7 +586,7 @@ bool switchFilesTogether(const std::vector<std::pair<QString, QByteArray>> &file
     }
 
     if (withMarker) {
-        if (!durable::writeFile(markerPath, markerContent(names), -1, false, &why)
+        if (!durable::writeFile(markerPath, markerContent(names, temporaryNames), -1, false, &why)
             || !durable::syncFolder(QFileInfo(markerPath).absolutePath(), &why)) {
             durable::removeFile(markerPath, nullptr);
             discard();
@@ -302,6 +597,8 @@ bool switchFilesTogether(const std::vector<std::pair<QString, QByteArray>> &file
     // From here on, with a marker, the new set is what the next open finds.
     const Stage afterMarker = withMarker ? Stage::Completes : Stage::NothingChanged;
     for (std::size_t i = 0; i < files.size(); ++i) {
+        if (testStop.pauseBetweenRenamesMs > 0)
+            QThread::msleep(testStop.pauseBetweenRenamesMs);
         if (testStop.afterRenames == int(i))
             return fail(error, afterMarker, targets[qsizetype(i)], QStringLiteral("stopped (test)"));
         if (!durable::renameFile(written[qsizetype(i)], targets[qsizetype(i)], &why)) {

@@ -3,10 +3,12 @@
 // hold either all their old contents or all their new ones, never a mix.
 //
 // The switch:
-//   1. every new content goes into a temporary file beside its target (".<name>.lintavo-new"),
-//      which is flushed to the disk (fsync), and so are the folders that hold them;
-//   2. a marker file lists the targets and ends with a closing line; it is flushed with
-//      its folder. From here on the new set is complete on disk;
+//   1. every new content goes into a temporary file beside its target, flushed to the
+//      disk (fsync), and so are the folders that hold them. Each switch names its own
+//      temporary files (".lintavo-<switch>-<target>.new", short whatever the target's
+//      name), so no two switches ever write one file;
+//   2. a marker file lists the targets with their temporary files and ends with a closing
+//      line; it is flushed with its folder. From here on the new set is complete on disk;
 //   3. each temporary file is renamed over its target; the folders are flushed;
 //   4. the marker is removed.
 // finishInterruptedSwitch, run before the files are read or written again, completes a
@@ -15,12 +17,17 @@
 // The file names and contents are exactly the targets' own: readers that know nothing of
 // the switch see ordinary files.
 //
+// Two copies of the program may use one folder at once. A switch, and the settling of a
+// stopped one, run only under the folder's SwitchLock, so what one copy finds while it
+// holds the lock was left by a switch that stopped: never by one still running.
+//
 // The marker names its targets relative to its own folder (they lie in that folder or
 // in one of its sub-folders), so a folder that was moved, renamed or mounted elsewhere
 // between a stopped switch and the next use finishes or rolls back the same way. Markers
-// of earlier versions named absolute paths: such a marker is followed only while those
-// paths are still the files beside it; otherwise it is left alone, with everything it
-// names, and the caller is told where the files were.
+// of earlier versions named their targets only (the temporary file was ".<name>.lintavo-new"),
+// at first by absolute path: such a marker is followed only while those paths are still
+// the files beside it; otherwise it is left alone, with everything it names, and the
+// caller is told where the files were.
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -37,33 +44,90 @@ struct FileSwitchError {
                         // not confirm its folder
         LeftAlone,      // a stopped switch whose marker names files elsewhere (`path`, the folder
                         // they were in): nothing was touched
+        Busy,           // another copy of the program held the folder's lock for longer than the
+                        // wait (`path`, the folder): nothing was touched
     };
     Stage stage = Stage::NothingChanged;
     QString path;   // the file concerned
     QString reason; // why, for a message
 };
 
-// The temporary file that holds a target's new content during a switch.
-QString switchTemporaryPath(const QString &target);
+// The advisory lock that keeps two copies of the program apart in one folder: a lock
+// (flock) on the file ".lintavo-lock" there, which exists only while it is held. Each
+// holder has its own open file, so two holders in one process exclude each other too.
+// The lock goes when the holder releases it, ends or is killed.
+class SwitchLock
+{
+public:
+    SwitchLock() = default;
+    ~SwitchLock() { release(); }
+    SwitchLock(const SwitchLock &) = delete;
+    SwitchLock &operator=(const SwitchLock &) = delete;
 
-// Writes `files` (target, content) as one switch. With a single file no marker is needed
-// (one rename is already all or nothing) and `markerPath` may be empty; otherwise every
-// target must lie in the marker's folder or in one of its sub-folders. On failure
-// before the marker, nothing changed and no temporary file is left; `error->stage` says
-// how far it got.
-bool switchFilesTogether(const std::vector<std::pair<QString, QByteArray>> &files, const QString &markerPath,
-                         FileSwitchError *error);
+    // Takes the lock of `folder`, waiting while another holder has it (at most
+    // switchLockWait()); Busy after that. In a folder where this user can create no file
+    // (missing, read-only) no copy of the program can switch files either: the lock is
+    // then held without a lock file. Something other than a file at the lock's name is
+    // damage (nothing is removed).
+    bool acquire(const QString &folder, FileSwitchError *error);
+    void release();
+    // True while this holds the lock of `folder`.
+    bool holds(const QString &folder) const;
 
-// Completes or rolls back a switch interrupted earlier. `targets` are the files the caller
-// is about to use (their temporary files are removed when no complete marker names them).
-// True when nothing was interrupted or the set is whole again. Stage Completes: the set
-// could not be put in place now, and its marker stays for the next call.
-bool finishInterruptedSwitch(const QString &markerPath, const QStringList &targets, FileSwitchError *error);
+    static QString lockFileName() { return QStringLiteral(".lintavo-lock"); }
+
+private:
+    int m_fd = -1;
+    bool m_held = false;
+    QString m_folder;
+};
+
+// How long acquire waits for another holder, in milliseconds.
+int switchLockWait();
+// For tests: another wait; < 0 goes back to the usual one.
+void setSwitchLockWaitForTesting(int milliseconds);
+
+// A short name for a temporary file of `targetFileName` beside it: ".lintavo-<tag>-<hash of
+// the target's name><suffix>", 38 bytes with a 4-byte suffix. `tag` is 8 hexadecimal
+// digits, new for each writer (newTemporaryTag).
+QString shortTemporaryName(const QString &targetFileName, const QString &tag, const QString &suffix);
+// True when `name` is such a temporary name of `targetFileName`, whatever its tag.
+bool isShortTemporaryNameOf(const QString &name, const QString &targetFileName, const QString &suffix);
+QString newTemporaryTag();
+// 16 hexadecimal digits that stand for a file name in the names above.
+QString fileNameHash(const QString &fileName);
+
+// The temporary file of a target that earlier versions wrote (".<name>.lintavo-new").
+QString legacySwitchTemporaryPath(const QString &target);
+
+// Writes `files` (target, content) as one switch, under `lock` (held on the marker's
+// folder, or on the single target's folder). With a single file no marker is needed (one
+// rename is already all or nothing) and `markerPath` may be empty; otherwise every
+// target must lie in the marker's folder or in one of its sub-folders. A stopped switch
+// of these files (its marker at `markerPath` or at one of `earlierMarkerPaths`) is
+// settled first. On failure before the marker, nothing changed and no temporary file is
+// left; `error->stage` says how far it got.
+bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QString, QByteArray>> &files,
+                         const QString &markerPath, FileSwitchError *error,
+                         const QStringList &earlierMarkerPaths = {});
+
+// Completes or rolls back a switch interrupted earlier, under `lock` (held on the
+// markers' folder). Each of `markerPaths` that exists is settled in turn. `targets` are
+// the files the caller is about to use (their temporary files are removed when no
+// complete marker names them). True when nothing was interrupted or the set is whole
+// again. Stage Completes: the set could not be put in place now, and its marker stays for
+// the next call. A marker that is no regular file (a link, a pipe, a folder) is damage:
+// it is neither read nor removed.
+bool finishInterruptedSwitch(const SwitchLock &lock, const QStringList &markerPaths, const QStringList &targets,
+                             FileSwitchError *error);
 
 // For tests: a switch stops as if the program were killed, after writing this many
 // temporary files (before the marker), or after this many renames. -1: never.
+// `pauseBetweenRenamesMs` holds each switch that long before each rename, so that a
+// test can meet a switch half done.
 struct FileSwitchStop {
     int afterTemporaryFiles = -1;
     int afterRenames = -1;
+    int pauseBetweenRenamesMs = 0;
 };
 void stopFileSwitchesForTesting(FileSwitchStop stop);

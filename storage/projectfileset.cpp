@@ -8,9 +8,11 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <filesystem>
-#include <memory>
-#include <system_error>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 // A folder read from a marker file: shown whole up to a length no real folder reaches.
 static QString shownFolder(const QString &folder)
@@ -18,6 +20,13 @@ static QString shownFolder(const QString &folder)
     constexpr int maxShown = 200;
     const QString native = QDir::toNativeSeparators(folder);
     return native.size() <= maxShown ? native : native.left(maxShown) + QStringLiteral("…");
+}
+
+// Another copy of the program holds the project folder's lock.
+static QString busyFolder(const QString &folder)
+{
+    return QStringLiteral("another copy of the program is saving or opening a project in the folder \"%1\"")
+        .arg(QDir::toNativeSeparators(folder));
 }
 
 // What a save stopped in a folder the project has left means for the user.
@@ -59,6 +68,9 @@ QString ProjectFileError::openMessage() const
     case Kind::InterruptedElsewhere:
         return QStringLiteral("The project could not be opened: %1 Nothing was changed.")
             .arg(interruptedElsewhere(QStringLiteral("a save of this project"), path));
+    case Kind::Busy:
+        return QStringLiteral("The project could not be opened: %1. Nothing was changed; try again in a moment.")
+            .arg(busyFolder(path));
     default:
         return QStringLiteral("The project could not be opened: %1").arg(reason);
     }
@@ -69,6 +81,10 @@ QString ProjectFileError::saveMessage() const
     const QString file = QDir::toNativeSeparators(path);
     switch (kind) {
     case Kind::WouldNotOpen:
+        if (line == 0)
+            return QStringLiteral("The project could not be saved: the file \"%1\" would not open again (%2). "
+                                  "The files of the project were not changed.")
+                .arg(file, reason);
         return QStringLiteral("The project could not be saved: the file \"%1\" would not open again (line %2: %3). "
                               "The files of the project were not changed.")
             .arg(file)
@@ -84,6 +100,10 @@ QString ProjectFileError::saveMessage() const
     case Kind::InterruptedElsewhere:
         return QStringLiteral("The project could not be saved: %1 The files of the project were not changed.")
             .arg(interruptedElsewhere(QStringLiteral("an earlier save of this project"), path));
+    case Kind::Busy:
+        return QStringLiteral("The project could not be saved: %1. The files of the project were not changed; try "
+                              "again in a moment.")
+            .arg(busyFolder(path));
     default:
         return QStringLiteral("The project could not be saved: the file \"%1\" could not be written (%2). "
                               "The files of the project were not changed.")
@@ -105,6 +125,9 @@ QString ProjectFileError::createMessage() const
     case Kind::InterruptedElsewhere:
         return QStringLiteral("The new project could not be created: %1")
             .arg(interruptedElsewhere(QStringLiteral("an earlier save of a project of this name"), path));
+    case Kind::Busy:
+        return QStringLiteral("The new project could not be created: %1. Nothing was changed; try again in a moment.")
+            .arg(busyFolder(path));
     default:
         return QStringLiteral("The new project could not be created: the file \"%1\" could not be written (%2).")
             .arg(file, reason);
@@ -161,32 +184,44 @@ bool ProjectFileSet::anyExists() const
 
 // ---- reading ------------------------------------------------------------------------
 
+static QString tooLargeReason()
+{
+    return QStringLiteral("it is larger than %1 MB, more than any project file holds")
+        .arg(ProjectFileSet::maxFileBytes / (1024 * 1024));
+}
+
+// Reads a project file whole. It is opened without waiting on whatever stands at its
+// name (a pipe would hold the open for ever), and anything but a regular file is damage.
 static bool readBytes(const QString &path, QByteArray &bytes, ProjectFileError *error)
 {
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly)) {
+    auto failed = [&](ProjectFileError::Kind kind, const QString &why) {
         if (error) {
-            error->kind = ProjectFileError::Kind::Missing;
+            error->kind = kind;
             error->path = path;
             error->line = 0;
-            error->reason = file.errorString();
+            error->reason = why;
         }
         return false;
+    };
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return failed(ProjectFileError::Kind::Missing, QString::fromLocal8Bit(std::strerror(errno)));
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return failed(ProjectFileError::Kind::Missing, file.errorString());
     }
-    // No file of a project comes near this: one of ten thousand objects takes a line of a
-    // few hundred bytes. A larger one is damaged, and reading it whole would cost gigabytes.
-    constexpr qint64 maxProjectFileBytes = 16 * 1024 * 1024;
-    if (file.size() > maxProjectFileBytes) {
-        if (error) {
-            error->kind = ProjectFileError::Kind::Damaged;
-            error->path = path;
-            error->line = 0;
-            error->reason = QStringLiteral("it is larger than %1 MB, more than any project file holds")
-                                .arg(maxProjectFileBytes / (1024 * 1024));
-        }
-        return false;
-    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return failed(ProjectFileError::Kind::Missing, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!S_ISREG(st.st_mode))
+        return failed(ProjectFileError::Kind::Damaged, QStringLiteral("it is not a regular file"));
+    // Reading a larger one whole would cost gigabytes.
+    if (st.st_size > ProjectFileSet::maxFileBytes)
+        return failed(ProjectFileError::Kind::Damaged, tooLargeReason());
     bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return failed(ProjectFileError::Kind::Missing, file.errorString());
     return true;
 }
 
@@ -244,6 +279,9 @@ bool ProjectFileSet::parse(const ProjectFileBytes &bytes, const QStringList &pat
 {
     // bytes and paths: settings, 000 barcodes, 001 pictures, 002 shapes, 003 lines,
     // 004 field list, 005 texts.
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i].size() > maxFileBytes)
+            return damagedFile(error, paths.value(qsizetype(i)), tooLargeReason());
     ProjectContent c;
     if (!parseRecordFile(bytes[0], paths.value(0), c.settings, false, error))
         return false;
@@ -287,28 +325,61 @@ bool ProjectFileSet::parse(const ProjectFileBytes &bytes, const QStringList &pat
     return true;
 }
 
+static bool openFailed(ProjectFileError *error, const FileSwitchError &why)
+{
+    if (why.stage == FileSwitchError::Stage::NothingChanged)
+        return damagedFile(error, why.path, why.reason);
+    if (error) {
+        switch (why.stage) {
+        case FileSwitchError::Stage::LeftAlone:
+            error->kind = ProjectFileError::Kind::InterruptedElsewhere;
+            break;
+        case FileSwitchError::Stage::Busy:
+            error->kind = ProjectFileError::Kind::Busy;
+            break;
+        default:
+            error->kind = ProjectFileError::Kind::SavedNotFinished;
+            break;
+        }
+        error->path = why.path;
+        error->line = 0;
+        error->reason = why.reason;
+    }
+    return false;
+}
+
+// True when `path` lies in `folder` or in one of its sub-folders.
+static bool liesIn(const QString &folder, const QString &path)
+{
+    const QString parent = QDir::cleanPath(QFileInfo(path).absolutePath());
+    const QString base = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    return parent == base || QDir::cleanPath(QFileInfo(parent).absolutePath()) == base;
+}
+
 bool ProjectFileSet::read(ProjectContent &content, ProjectFileError *error) const
 {
     const QStringList paths = allPaths();
-    // A save stopped between its renames is completed (or one stopped before them rolled
-    // back) first: the project never opens as part old, part new.
-    FileSwitchError why;
-    if (!finishInterruptedSwitch(switchMarkerPath(), paths, &why)) {
-        if (why.stage == FileSwitchError::Stage::NothingChanged)
-            return damagedFile(error, why.path, why.reason);
-        if (error) {
-            error->kind = why.stage == FileSwitchError::Stage::LeftAlone ? ProjectFileError::Kind::InterruptedElsewhere
-                                                                         : ProjectFileError::Kind::SavedNotFinished;
-            error->path = why.path;
-            error->line = 0;
-            error->reason = why.reason;
-        }
-        return false;
-    }
     ProjectFileBytes bytes;
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        if (!readBytes(paths[qsizetype(i)], bytes[i], error))
-            return false;
+    {
+        // While another copy of the program switches the files, it holds this lock: the
+        // files are read between two switches, never during one.
+        SwitchLock lock;
+        FileSwitchError why;
+        if (!lock.acquire(m_projectFolder, &why))
+            return openFailed(error, why);
+        // A save stopped between its renames is completed (or one stopped before them rolled
+        // back) first: the project never opens as part old, part new. Only the project
+        // folder's files are switched; a settings file chosen elsewhere is only read.
+        QStringList switched;
+        for (const QString &path : paths)
+            if (liesIn(m_projectFolder, path))
+                switched << path;
+        if (!finishInterruptedSwitch(lock, {legacySwitchMarkerPath(), switchMarkerPath()}, switched, &why))
+            return openFailed(error, why);
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            if (!readBytes(paths[qsizetype(i)], bytes[i], error))
+                return false;
+    }
     return parse(bytes, paths, content, error);
 }
 
@@ -347,6 +418,9 @@ static bool switchFailed(ProjectFileError *error, const FileSwitchError &why)
         case FileSwitchError::Stage::LeftAlone:
             error->kind = ProjectFileError::Kind::InterruptedElsewhere;
             break;
+        case FileSwitchError::Stage::Busy:
+            error->kind = ProjectFileError::Kind::Busy;
+            break;
         }
         error->path = why.path;
         error->line = 0;
@@ -355,15 +429,25 @@ static bool switchFailed(ProjectFileError *error, const FileSwitchError &why)
     return false;
 }
 
-bool writeFilesTogether(const std::vector<std::pair<QString, QByteArray>> &files, ProjectFileError *error)
-{
-    FileSwitchError why;
-    return switchFilesTogether(files, QString(), &why) || switchFailed(error, why);
-}
-
 QString ProjectFileSet::switchMarkerPath() const
 {
+    return m_projectFolder + QStringLiteral("/.lintavo-switch-") + fileNameHash(m_fileName);
+}
+
+QString ProjectFileSet::legacySwitchMarkerPath() const
+{
     return m_projectFolder + QStringLiteral("/.") + m_fileName + QStringLiteral(".lintavo-switch");
+}
+
+// Switches `files` as the set's files under the project folder's lock.
+static bool switchUnderLock(const QString &projectFolder, const std::vector<std::pair<QString, QByteArray>> &files,
+                            const QString &marker, const QString &legacyMarker, ProjectFileError *error)
+{
+    SwitchLock lock;
+    FileSwitchError why;
+    if (!lock.acquire(projectFolder, &why))
+        return switchFailed(error, why);
+    return switchFilesTogether(lock, files, marker, &why, {legacyMarker}) || switchFailed(error, why);
 }
 
 ProjectFileBytes ProjectFileSet::bytesOf(const ProjectContent &content)
@@ -378,7 +462,8 @@ bool ProjectFileSet::write(const ProjectContent &content, ProjectFileError *erro
     const QStringList paths = allPaths();
     const ProjectFileBytes bytes = bytesOf(content);
     // A save reports success only for files that open again: a value the files cannot
-    // keep is refused here, before anything on disk changes.
+    // keep, or a file larger than an open reads, is refused here, before anything on disk
+    // changes.
     ProjectContent readBack;
     if (!parse(bytes, paths, readBack, error)) {
         if (error)
@@ -388,8 +473,7 @@ bool ProjectFileSet::write(const ProjectContent &content, ProjectFileError *erro
     std::vector<std::pair<QString, QByteArray>> files;
     for (std::size_t i = 0; i < bytes.size(); ++i)
         files.emplace_back(paths[qsizetype(i)], bytes[i]);
-    FileSwitchError why;
-    return switchFilesTogether(files, switchMarkerPath(), &why) || switchFailed(error, why);
+    return switchUnderLock(m_projectFolder, files, switchMarkerPath(), legacySwitchMarkerPath(), error);
 }
 
 bool ProjectFileSet::createEmpty(ProjectFileError *error) const
@@ -397,6 +481,5 @@ bool ProjectFileSet::createEmpty(ProjectFileError *error) const
     std::vector<std::pair<QString, QByteArray>> files;
     for (const QString &path : allPaths())
         files.emplace_back(path, QByteArray());
-    FileSwitchError why;
-    return switchFilesTogether(files, switchMarkerPath(), &why) || switchFailed(error, why);
+    return switchUnderLock(m_projectFolder, files, switchMarkerPath(), legacySwitchMarkerPath(), error);
 }

@@ -7,7 +7,10 @@
 // Reading takes all seven files whole and checks every record before anything is used,
 // so a damaged project changes nothing. Writing switches the seven files from the old set
 // to the new one as a whole (storage/fileswitch.h): a save killed at any moment leaves the
-// old set or, once the next open has completed it, the new one, never a mix.
+// old set or, once the next open has completed it, the new one, never a mix. Both run
+// under the lock of the "project" folder, so another copy of the program that saves or
+// opens there at the same moment waits (or is told the project is busy): a read never
+// meets a set half switched, and two saves never mix their files.
 #include "storage/projectrecords.h"
 
 #include <QString>
@@ -28,12 +31,14 @@ struct ProjectContent {
 
 // Where and why a project's files could not be read or written.
 struct ProjectFileError {
-    // WouldNotOpen: a save refused because the files it would write do not read back.
+    // WouldNotOpen: a save refused because an open would refuse the files it would write.
     // SavedNotFinished: the new files are complete on disk, but a step after that failed
     // (in the save, or in the open that completes it); the next open (or save) puts them
     // in place. Unconfirmed: a file was replaced, but
     // the disk did not confirm it. InterruptedElsewhere: a save stopped while the project
     // folder was at `path`, which is no longer where it lies; its files were left alone.
+    // Busy: another copy of the program kept the project folder (`path`) locked for
+    // longer than the wait; nothing was read or changed.
     enum class Kind {
         None,
         Missing,
@@ -43,7 +48,8 @@ struct ProjectFileError {
         WouldNotOpen,
         SavedNotFinished,
         Unconfirmed,
-        InterruptedElsewhere
+        InterruptedElsewhere,
+        Busy
     };
     Kind kind = Kind::None;
     QString path; // the file concerned
@@ -71,6 +77,10 @@ public:
     // running the layout pane's reactions. More than this many is no settings file.
     static constexpr int maxSettingsRecords = 100;
 
+    // No project file holds more: one of ten thousand objects takes a line of a few
+    // hundred bytes. An open refuses a larger file as damaged, and a save refuses to write one.
+    static constexpr qint64 maxFileBytes = 16 * 1024 * 1024;
+
     // The sub-folders of the object files and the field-list file, in the order in which
     // new projects create them.
     static const QStringList &objectFolders(); // "000" … "005"
@@ -93,9 +103,14 @@ public:
     QStringList allPaths() const;
     // True when any of the seven files exists.
     bool anyExists() const;
-    // The mark of a save in progress (a hidden file in the project folder): present only
-    // while the seven files are being switched, or after a save stopped then.
+    // The "project" folder (no final '/'): the object files' parent, whose lock guards the set.
+    QString projectFolder() const { return m_projectFolder; }
+    // The mark of a save in progress (a hidden file in the project folder, short whatever
+    // the project's name): present only while the seven files are being switched, or after
+    // a save stopped then. Earlier versions named it after the project
+    // (".<name>.lintavo-switch"); an open or a save settles one left there too.
     QString switchMarkerPath() const;
+    QString legacySwitchMarkerPath() const;
 
     // Reads and checks all seven files. On failure `error` names the file and line.
     bool read(ProjectContent &content, ProjectFileError *error) const;
@@ -107,8 +122,8 @@ public:
     static ProjectFileBytes bytesOf(const ProjectContent &content);
     // Writes all seven files or none. On failure the files keep their old contents, unless
     // the new set was already complete on disk (error kind SavedNotFinished: the next open
-    // puts it in place). A content whose files would not read back (parse) is refused
-    // before anything is written.
+    // puts it in place). A content whose files an open would refuse (larger than
+    // maxFileBytes, or not read back by parse) is refused before anything is written.
     bool write(const ProjectContent &content, ProjectFileError *error) const;
     // Creates the seven files empty, all or none replaced (same rule as write).
     bool createEmpty(ProjectFileError *error) const;
@@ -126,7 +141,3 @@ private:
     QString m_projectFolder; // baseFolder/project, no final '/'
     QString m_fileName;
 };
-
-// Writes files all or nothing without a marker: for one file (one rename), or files whose
-// mix after a stop would do no harm.
-bool writeFilesTogether(const std::vector<std::pair<QString, QByteArray>> &files, ProjectFileError *error);

@@ -4,6 +4,7 @@
 #include "project/projectcommands.h"
 #include "storage/datadocument.h"
 #include "storage/durablefile.h"
+#include "storage/fileswitch.h"
 #include "storage/projectsession.h"
 #include "support/temphome.h"
 
@@ -57,6 +58,29 @@ void copyTree(const QString &from, const QString &to)
     }
 }
 
+// Everything of the open project a command may change: design, canvas, layout, field
+// list, grid, tab, pane buttons and design surface.
+void expectSameProject(const FakeProjectHost &before, const FakeProjectHost &after)
+{
+    EXPECT_EQ(after.texts, before.texts);
+    EXPECT_EQ(after.barcodes, before.barcodes);
+    EXPECT_EQ(after.images, before.images);
+    EXPECT_EQ(after.shapes, before.shapes);
+    EXPECT_EQ(after.lines, before.lines);
+    EXPECT_EQ(after.edits, before.edits);
+    EXPECT_EQ(after.geometry, before.geometry);
+    EXPECT_EQ(after.fieldList, before.fieldList);
+    EXPECT_EQ(after.gridHeader, before.gridHeader);
+    EXPECT_EQ(after.gridRows, before.gridRows);
+    EXPECT_EQ(after.gridColumns, before.gridColumns);
+    EXPECT_EQ(after.tabCaption, before.tabCaption);
+    EXPECT_EQ(after.paneButtonPattern(), before.paneButtonPattern());
+    EXPECT_EQ(after.surfaceEnabled, before.surfaceEnabled);
+    EXPECT_EQ(after.markerShown, before.markerShown);
+    EXPECT_EQ(after.current, before.current);
+    EXPECT_EQ(after.log, before.log);
+}
+
 } // namespace
 
 class ProjectCommandsTest : public TempHomeTest
@@ -75,9 +99,14 @@ protected:
         return projectFolder() + "/" + folder + "/" + name;
     }
 
-    // A design with one object of every kind.
+    // A design with one object of every kind (two texts), in place of the one it had.
     void fillDesign(FakeProjectHost &h)
     {
+        h.texts.clear();
+        h.barcodes.clear();
+        h.images.clear();
+        h.shapes.clear();
+        h.lines.clear();
         LabelRecord t;
         t.index = 2;
         t.top = 120;
@@ -407,6 +436,107 @@ TEST_F(ProjectCommandsTest, ASaveOnAFailingDiskSaysWhatItLeft)
     EXPECT_TRUE(content.texts.empty());
 }
 
+// A save refuses, before anything is replaced, a file that its open would refuse: a
+// project file larger than an open reads. One just within the bound saves and opens.
+TEST_F(ProjectCommandsTest, SaveRefusesAFileLargerThanItsOpenReads)
+{
+    fillDesign(host);
+    session.projectFileName = "big.bar";
+    commands.paneSaveProject();
+    const auto before = snapshot(documentsRoot());
+
+    // The text file with an empty caption in place of the first one's.
+    const QByteArray withoutCaption = ProjectFileSet::textBytes({[&] {
+                                                                     LabelRecord t = host.texts[0];
+                                                                     t.caption.clear();
+                                                                     return t;
+                                                                 }(),
+                                                                 host.texts[1]});
+    const qsizetype fits = ProjectFileSet::maxFileBytes - withoutCaption.size();
+    host.texts[0].caption = QString(fits + 1, QLatin1Char('x'));
+    messages.clear();
+    commands.RibbonSaveProject();
+    EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: the file \""
+                                            + QDir::toNativeSeparators(objectFile("005", "big.bar"))
+                                            + "\" would not open again (it is larger than 16 MB, more than any "
+                                              "project file holds). The files of the project were not changed."});
+    EXPECT_EQ(snapshot(documentsRoot()), before);
+    EXPECT_FALSE(host.log.contains("applyStatesAfterSave"));
+
+    // At the bound itself the save and the open agree too.
+    host.texts[0].caption = QString(fits, QLatin1Char('x'));
+    messages.clear();
+    commands.RibbonSaveProject();
+    EXPECT_EQ(messages.texts(), QStringList{"The data was saved correctly"});
+    EXPECT_EQ(QFileInfo(objectFile("005", "big.bar")).size(), ProjectFileSet::maxFileBytes);
+    FakeProjectHost opened;
+    ProjectSession openedSession;
+    ProjectCommands openCommands(opened, openedSession);
+    dialogs.answers << project("big.bar");
+    messages.clear();
+    openCommands.RibbonOpenProject();
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").left(300).toStdString();
+    ASSERT_EQ(opened.texts.size(), 2u);
+    EXPECT_EQ(opened.texts[0].caption.size(), fits);
+}
+
+// A project's name may take all the file system allows ("<name>.bar" of 255 bytes): the
+// files a save writes beside the project's own (temporary files, the mark of a switch,
+// the data document's temporary file) have short names of their own.
+TEST_F(ProjectCommandsTest, NamesOfUpTo255BytesSaveOpenAndRecoverFromAStop)
+{
+    const QStringList names = {QString(251, QLatin1Char('a')) + ".bar", QString(231, QLatin1Char('b')) + ".bar",
+                               QString(125, QChar(0xE9)) + "x.bar"};
+    for (const QString &name : names) {
+        SCOPED_TRACE(QFile::encodeName(name).size());
+        ASSERT_LE(QFile::encodeName(name).size(), 255);
+        fillDesign(host);
+        messages.clear();
+        dialogs.answers << project(name);
+        commands.RibbonSaveProjectAs();
+        EXPECT_EQ(messages.texts(), QStringList{"The data was saved correctly"});
+
+        // Stopped between its renames, and before its marker: each opens whole.
+        for (const FileSwitchStop &stop : {FileSwitchStop{-1, 3}, FileSwitchStop{5, -1}}) {
+            host.texts[0].caption = "later";
+            stopFileSwitchesForTesting(stop);
+            commands.RibbonSaveProject();
+            stopFileSwitchesForTesting({});
+            FakeProjectHost opened;
+            ProjectSession openedSession;
+            ProjectCommands openCommands(opened, openedSession);
+            dialogs.answers << project(name);
+            messages.clear();
+            openCommands.RibbonOpenProject();
+            EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+            ASSERT_EQ(opened.texts.size(), 2u);
+            EXPECT_EQ(opened.texts[0].caption, stop.afterRenames >= 0 ? "later" : "Price \"net\", 21%");
+            EXPECT_EQ(openedSession.projectFileName, name);
+            host.texts[0].caption = "Price \"net\", 21%";
+            commands.RibbonSaveProject();
+        }
+        // Nothing else stays beside the project's files.
+        QStringList left;
+        QDirIterator it(projectFolder(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (it.hasNext())
+            if (!names.contains(QFileInfo(it.next()).fileName()))
+                left << it.filePath();
+        EXPECT_TRUE(left.isEmpty()) << left.join("; ").toStdString();
+
+        // The data document of that name is made, and what a stopped making of it leaves goes.
+        FieldList fields;
+        fields.names = QStringList{"Code"};
+        const QString document = projectNameOf(name);
+        EXPECT_EQ(CreateDataDocument(document, fields, false), CreateDataDocumentResult::Created);
+        const QString leftover =
+            calcFolder() + "/" + shortTemporaryName(document + ".ods", "0123abcd", ".tmp");
+        writeFile(leftover, "left");
+        EXPECT_EQ(removeDataDocumentLeftovers(document), 1);
+        EXPECT_FALSE(QFileInfo::exists(leftover));
+        EXPECT_TRUE(QFileInfo::exists(dataDocumentPath(document)));
+    }
+}
+
 TEST_F(ProjectCommandsTest, WhatAStoppedDataDocumentCreationLeftGoesAtTheNextSaveOrOpen)
 {
     fillDesign(host);
@@ -414,9 +544,12 @@ TEST_F(ProjectCommandsTest, WhatAStoppedDataDocumentCreationLeftGoesAtTheNextSav
     commands.paneSaveProject();
     // The writer's temporary files beside the document, as a kill leaves them, and files
     // that only look alike.
-    const QStringList ours = {".shelf.ods.0123456789ab.tmp", ".shelf.ods.a1b2c3d4e5f6.tmp.Xy12Zq"};
+    const QStringList ours = {".shelf.ods.0123456789ab.tmp", ".shelf.ods.a1b2c3d4e5f6.tmp.Xy12Zq",
+                              shortTemporaryName("shelf.ods", "0123abcd", ".tmp")};
     const QStringList others = {"shelf.ods",       ".shelf.ods.0123456789ab.tmp.keep", ".other.ods.0123456789ab.tmp",
-                                ".shelf.ods.tmp", "shelf.ods.0123456789ab.tmp",       ".shelf.bar.0123456789ab.tmp"};
+                                ".shelf.ods.tmp", "shelf.ods.0123456789ab.tmp",       ".shelf.bar.0123456789ab.tmp",
+                                shortTemporaryName("other.ods", "0123abcd", ".tmp"),
+                                shortTemporaryName("shelf.ods", "0123abcd", ".new")};
     auto leave = [&](const QStringList &names) {
         for (const QString &name : names)
             writeFile(calcFolder() + "/" + name, "left");
@@ -465,13 +598,12 @@ TEST_F(ProjectCommandsTest, SaveAsDialogsAndTheirCancel)
     EXPECT_EQ(dialogs.requests[0].title, "Create a project");
     EXPECT_EQ(dialogs.requests[0].filter, "lintavo files(*.bar)|*.bar|Todos los Archivo (*.*)|*.*");
     EXPECT_EQ(dialogs.requests[0].initialFolder, projectFolder());
-    // Cancelled: the grid is cut to one cell, no file is made and the design stays.
-    EXPECT_EQ(host.gridRows, 1);
-    EXPECT_EQ(host.gridColumns, 1);
+    // Cancelled: the records stay in the grid, no file is made and the design stays.
+    EXPECT_EQ(host.gridRows, 5);
     EXPECT_TRUE(session.projectFileName.isEmpty());
     EXPECT_EQ(host.tabCaption, "Lintavo Open");
     EXPECT_EQ(host.texts.size(), 2u);
-    EXPECT_EQ(host.paneButtonPattern(), "111011");
+    EXPECT_EQ(host.paneButtonPattern(), "000000");
     EXPECT_TRUE(snapshot(documentsRoot()).isEmpty());
 
     commands.RibbonSaveProjectAs();
@@ -479,7 +611,7 @@ TEST_F(ProjectCommandsTest, SaveAsDialogsAndTheirCancel)
     EXPECT_EQ(dialogs.requests[1].title, "Create project");
     EXPECT_EQ(dialogs.requests[1].filter, "barcode file (*.bar)|*.bar|All files (*.*)|*.*");
     EXPECT_FALSE(host.log.contains("applyStatesAfterSaveAs"));
-    EXPECT_EQ(host.paneButtonPattern(), "100001");
+    EXPECT_EQ(host.paneButtonPattern(), "000000");
 
     // The dialog keeps its last title for New.
     dialogs.answers << QString();
@@ -536,14 +668,20 @@ TEST_F(ProjectCommandsTest, SaveAsOntoTheOpenProjectsOwnNameDoesNotAsk)
     EXPECT_EQ(messages.texts(), QStringList{"The data was saved correctly"});
     EXPECT_TRUE(readAll(objectFile("005", "shelf.bar")).contains("Price"));
 
+    // The same name chosen in another folder is still this project, which lies in the
+    // project folder: the file there is no project's and is left alone.
     const QString elsewhere = homePath() + "/shelf.bar";
     writeFile(elsewhere, "someone else's file");
     messages.clear();
+    fillDesign(host);
     dialogs.answers << elsewhere;
-    messages.answers << MsgAnswer::No;
     commands.paneSaveProjectAs();
-    EXPECT_EQ(messages.texts(), QStringList{"A project named \"shelf\" already exists. Do you want to replace it?"});
+    EXPECT_EQ(messages.texts(),
+              QStringList{"The data was saved correctly\nThe project \"shelf\" was saved in the project folder \""
+                          + QDir::toNativeSeparators(projectFolder()) + "\", where projects are kept; nothing was "
+                          "written in \"" + QDir::toNativeSeparators(homePath()) + "\"."});
     EXPECT_EQ(readAll(elsewhere), QByteArray("someone else's file"));
+    EXPECT_EQ(readAll(objectFile("005", "shelf.bar")).count("Price"), 2);
 }
 
 TEST_F(ProjectCommandsTest, SaveAsThatFailsKeepsTheOldFilesOfThatName)
@@ -573,16 +711,118 @@ TEST_F(ProjectCommandsTest, SaveAsThatFailsKeepsTheOldFilesOfThatName)
     EXPECT_TRUE(messages.entries.last().text.startsWith("The project could not be saved"));
 }
 
-TEST_F(ProjectCommandsTest, SaveAsOutsideTheProjectFolderStillSavesThere)
+TEST_F(ProjectCommandsTest, SaveAsOutsideTheProjectFolderSavesThereAndWritesNothingElsewhere)
 {
     fillDesign(host);
-    const QString elsewhere = homePath() + "/elsewhere";
+    host.edits[SettingsEdit::RowCount] = "3";
+    host.geometry[SettingsGeometry::RowCount] = "3";
+    const QString elsewhere = homePath() + "/Desktop";
     QDir().mkpath(elsewhere);
-    dialogs.answers << elsewhere + "/shelf.bar";
-    commands.paneSaveProjectAs();
-    EXPECT_EQ(readAll(elsewhere + "/shelf.bar"), QByteArray());
-    EXPECT_TRUE(readAll(project("shelf.bar")).startsWith("\"1\",\"3231,496\""));
-    EXPECT_TRUE(readAll(objectFile("003", "shelf.bar")).startsWith("\"1\",\"1\""));
+    for (const bool ribbon : {false, true}) {
+        SCOPED_TRACE(ribbon ? "ribbon" : "pane");
+        messages.clear();
+        dialogs.answers << elsewhere + "/shelf.bar";
+        if (ribbon)
+            commands.RibbonSaveProjectAs();
+        else
+            commands.paneSaveProjectAs();
+        EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+        EXPECT_EQ(messages.texts(),
+                  QStringList{"The data was saved correctly\nThe project \"shelf\" was saved in the project folder \""
+                              + QDir::toNativeSeparators(projectFolder()) + "\", where projects are kept; nothing "
+                              "was written in \"" + QDir::toNativeSeparators(elsewhere) + "\"."});
+        EXPECT_TRUE(readAll(project("shelf.bar")).startsWith("\"1\",\"3231,496\""));
+        EXPECT_TRUE(readAll(objectFile("003", "shelf.bar")).startsWith("\"1\",\"1\""));
+        EXPECT_EQ(session.projectFileName, "shelf.bar");
+        EXPECT_EQ(host.log.contains("applyStatesAfterSaveAs"), ribbon);
+    }
+
+    // Opened again, the saved layout comes back, and a Save keeps it.
+    FakeProjectHost opened;
+    ProjectSession openedSession;
+    ProjectCommands openCommands(opened, openedSession);
+    dialogs.answers << project("shelf.bar");
+    messages.clear();
+    openCommands.RibbonOpenProject();
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+    EXPECT_EQ(opened.edits[SettingsEdit::RowCount], "3");
+    EXPECT_EQ(opened.geometry[SettingsGeometry::RowCount], "3");
+}
+
+// Earlier versions left an empty settings file where Save As was pointed outside the
+// project folder. Opening it brings the layout saved under that name in the project
+// folder, and says so; an empty settings file with no layout anywhere keeps the layout on
+// show and says that too. Never a default layout in silence.
+TEST_F(ProjectCommandsTest, AnOpenNeverTakesAnEmptySettingsFileSilently)
+{
+    fillDesign(host);
+    host.edits[SettingsEdit::RowCount] = "3";
+    host.edits[SettingsEdit::LabelHeight] = "50,5";
+    host.geometry[SettingsGeometry::RowCount] = "3";
+    host.geometry[SettingsGeometry::LabelHeight] = "505";
+    session.projectFileName = "lay2.bar";
+    commands.paneSaveProject();
+    const QString stub = homePath() + "/Desktop/lay2.bar";
+    writeFile(stub, "");
+
+    FakeProjectHost opened;
+    ProjectSession openedSession;
+    ProjectCommands openCommands(opened, openedSession);
+    dialogs.answers << stub;
+    messages.clear();
+    openCommands.RibbonOpenProject();
+    EXPECT_EQ(messages.texts(),
+              QStringList{"The file \"" + QDir::toNativeSeparators(stub) + "\" holds no label layout, so the project "
+                          "\"lay2\" was opened from the project folder \"" + QDir::toNativeSeparators(projectFolder())
+                          + "\", where its layout was saved."});
+    EXPECT_EQ(opened.edits[SettingsEdit::RowCount], "3");
+    EXPECT_EQ(opened.edits[SettingsEdit::LabelHeight], "50,5");
+    EXPECT_EQ(opened.geometry[SettingsGeometry::LabelHeight], "505");
+    EXPECT_EQ(opened.texts, host.texts);
+    EXPECT_EQ(openedSession.projectFileName, "lay2.bar");
+    // The next Save writes the layout it found, not a default one.
+    messages.clear();
+    openCommands.RibbonSaveProject();
+    EXPECT_EQ(messages.texts(), QStringList{"The data was saved correctly"});
+    ProjectContent resaved;
+    ProjectFileError error;
+    ASSERT_TRUE(ProjectFileSet::inProjectFolder(defaultBaseFolder(), "lay2.bar").read(resaved, &error));
+    ASSERT_EQ(resaved.settings.size(), 1u);
+    EXPECT_EQ(resaved.settings[0].filas, "3");
+    EXPECT_EQ(resaved.settings[0].alto, "50,5");
+    EXPECT_EQ(resaved.settings[0].rowCount, "3");
+    EXPECT_EQ(resaved.settings[0].labelHeight, "505");
+
+    // No layout under that name anywhere: the layout on show stays, and the user is told.
+    writeFile(project("lay2.bar"), "");
+    for (const QString &chosen : {stub, project("lay2.bar")}) {
+        SCOPED_TRACE(chosen.toStdString());
+        FakeProjectHost plain;
+        ProjectSession plainSession;
+        ProjectCommands plainCommands(plain, plainSession);
+        const auto edits = plain.edits;
+        dialogs.answers << chosen;
+        messages.clear();
+        plainCommands.RibbonOpenProject();
+        EXPECT_EQ(messages.texts(),
+                  QStringList{"The file \"" + QDir::toNativeSeparators(chosen) + "\" holds no label layout, so the label "
+                              "keeps the layout it had: check the sheet and the label size before you print or save."});
+        EXPECT_EQ(plain.edits, edits);
+        EXPECT_EQ(plain.texts, host.texts);
+    }
+
+    // A damaged project folder file is said as such, not passed over.
+    writeFile(project("lay2.bar"), "\"1\",\"broken\r\n");
+    const FakeProjectHost before = host;
+    dialogs.answers << stub;
+    messages.clear();
+    commands.RibbonOpenProject();
+    ASSERT_EQ(messages.entries.size(), 2); // the close notice, then the refusal
+    EXPECT_TRUE(messages.entries[1].text.startsWith("The project could not be opened: the file \""
+                                                     + QDir::toNativeSeparators(project("lay2.bar"))))
+        << messages.entries[1].text.toStdString();
+    EXPECT_EQ(host.texts, before.texts);
+    EXPECT_EQ(host.edits, before.edits);
 }
 
 TEST_F(ProjectCommandsTest, MissingFoldersAreCreatedWholeWithTheirMessages)
@@ -684,18 +924,41 @@ TEST_F(ProjectCommandsTest, NewWithoutTextObjectsShowsNoNoticeAndStillEmptiesThe
 {
     fillDesign(host);
     host.texts.clear();
-    commands.paneNewProject(); // dialog cancelled
+    dialogs.answers << project("plain.bar");
+    commands.paneNewProject();
     EXPECT_TRUE(messages.entries.isEmpty());
     EXPECT_TRUE(host.barcodes.empty());
     EXPECT_TRUE(host.markerShown);
     EXPECT_TRUE(host.surfaceEnabled);
-    EXPECT_EQ(host.tabCaption, "Lintavo Open");
+    EXPECT_EQ(host.tabCaption, "plain");
     EXPECT_EQ(host.paneButtonPattern(), "100001");
     EXPECT_FALSE(host.log.contains("applyStatesAfterNew"));
-    EXPECT_TRUE(snapshot(documentsRoot()).isEmpty());
 
-    commands.RibbonNewProject(); // cancelled too: applyStatesAfterNew still runs
+    fillDesign(host);
+    host.texts.clear();
+    dialogs.answers << project("other.bar");
+    commands.RibbonNewProject();
+    EXPECT_TRUE(messages.entries.isEmpty());
+    EXPECT_TRUE(host.barcodes.empty());
     EXPECT_EQ(host.log.last(), "applyStatesAfterNew");
+}
+
+TEST_F(ProjectCommandsTest, NewOutsideTheProjectFolderCreatesTheProjectThereAndWritesNothingElsewhere)
+{
+    const QString elsewhere = homePath() + "/Desktop";
+    QDir().mkpath(elsewhere);
+    dialogs.answers << elsewhere + "/shelf.bar";
+    commands.RibbonNewProject();
+    EXPECT_TRUE(QDir(elsewhere).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    EXPECT_EQ(messages.texts(),
+              QStringList{"The new project \"shelf\" was created in the project folder \""
+                          + QDir::toNativeSeparators(projectFolder()) + "\", where projects are kept; nothing was "
+                          "written in \"" + QDir::toNativeSeparators(elsewhere) + "\"."});
+    EXPECT_EQ(readAll(project("shelf.bar")), QByteArray());
+    for (const auto &folder : ProjectFileSet::objectFolders())
+        EXPECT_EQ(readAll(objectFile(folder, "shelf.bar")), QByteArray());
+    EXPECT_EQ(session.projectFileName, "shelf.bar");
+    EXPECT_EQ(host.tabCaption, "shelf");
 }
 
 TEST_F(ProjectCommandsTest, NewAsksBeforeReplacingAnExistingProject)
@@ -716,45 +979,88 @@ TEST_F(ProjectCommandsTest, NewAsksBeforeReplacingAnExistingProject)
     EXPECT_EQ(session.projectName, "shelf");
 }
 
-// New empties the design before its dialog; when it then gets no new name, a Save must
-// not write that empty design over the project that was closed.
-TEST_F(ProjectCommandsTest, SaveAfterANewWithoutANameLeavesTheClosedProjectAlone)
+// A New or a Save As that gets no name (the dialog cancelled, replacing a project of that
+// name declined, a name that is no project file's) changes nothing of the project that is
+// open: its design, field list, grid with the records loaded, tab, session, buttons and
+// files; a Save afterwards writes the same files again.
+TEST_F(ProjectCommandsTest, ACancelledOrDeclinedNewOrSaveAsLeavesTheProjectAsItWas)
 {
     fillDesign(host);
     dialogs.answers << project("shelf.bar");
     commands.RibbonSaveProjectAs();
-    const QMap<QString, QByteArray> saved = snapshot(projectFolder());
+    FakeProjectHost other;
+    ProjectSession otherSession;
+    ProjectCommands otherCommands(other, otherSession);
+    otherSession.projectFileName = "taken.bar";
+    otherCommands.paneSaveProject();
+    const QMap<QString, QByteArray> saved = snapshot(documentsRoot());
     ASSERT_EQ(saved.value(objectFile("005", "shelf.bar")).count("\r\n"), 2);
 
     struct Case {
         const char *what;
+        bool saveAs;
+        bool ribbon;
         QStringList dialogAnswers;
         QList<MsgAnswer> messageAnswers;
+        QStringList shown; // after the close notice of New
     };
+    const QString notBar = "\"" + QDir::toNativeSeparators(project("notes.txt")) + "\" is not a project file name "
+                           "(*.bar), so it would not open again. Nothing was changed.";
+    const QString replace = "A project named \"taken\" already exists. Do you want to replace it?";
     const Case cases[] = {
-        {"dialog cancelled", {}, {MsgAnswer::Ok}},
-        {"replacing declined", {project("shelf.bar")}, {MsgAnswer::Ok, MsgAnswer::No}},
+        {"New, dialog cancelled", false, true, {}, {}, {}},
+        {"New, dialog cancelled (pane)", false, false, {}, {}, {}},
+        {"New, replacing declined", false, true, {project("taken.bar")}, {MsgAnswer::Ok, MsgAnswer::No}, {replace}},
+        {"New, no project file name", false, false, {project("notes.txt")}, {}, {"The new project could not be created: " + notBar}},
+        {"Save As, dialog cancelled", true, true, {}, {}, {}},
+        {"Save As, dialog cancelled (pane)", true, false, {}, {}, {}},
+        {"Save As, replacing declined", true, true, {project("taken.bar")}, {MsgAnswer::No}, {replace}},
+        {"Save As, replacing declined (pane)", true, false, {project("taken.bar")}, {MsgAnswer::No}, {replace}},
+        {"Save As, no project file name", true, true, {project("notes.txt")}, {}, {"The project could not be saved: " + notBar}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        // The project as a user has it after Open and Load Sheet: records in the grid.
         fillDesign(host);
-        session.projectFileName = "shelf.bar";
-        session.projectName = "shelf";
+        host.fieldList = {"EAN", "Price", "Text(5)"};
+        host.gridHeader = host.fieldList;
+        host.gridColumns = 4;
+        host.gridRows = 10001;
         host.tabCaption = "shelf";
+        host.surfaceEnabled = true;
+        host.paneButtons[PaneButton::Save] = true;
+        host.current = std::make_pair(ProjectObjectKind::Text, 5);
+        host.log.clear();
+        const FakeProjectHost before = host;
+        const ProjectSession sessionBefore = session;
         dialogs.answers = c.dialogAnswers;
         messages.answers = c.messageAnswers;
-        commands.RibbonNewProject();
-        EXPECT_TRUE(host.texts.empty());
-        EXPECT_TRUE(session.projectFileName.isEmpty());
-        EXPECT_EQ(host.tabCaption, "shelf");
+        messages.clear();
+        if (c.saveAs)
+            c.ribbon ? commands.RibbonSaveProjectAs() : commands.paneSaveProjectAs();
+        else
+            c.ribbon ? commands.RibbonNewProject() : commands.paneNewProject();
 
-        // Save now asks for a name; cancelling it leaves the closed project's files as they were.
+        QStringList shown = messages.texts();
+        if (!c.saveAs) {
+            ASSERT_FALSE(shown.isEmpty());
+            EXPECT_EQ(shown.takeFirst(), "You are about to close the project, do you agree?shelf");
+        }
+        EXPECT_EQ(shown, c.shown);
+        expectSameProject(before, host);
+        EXPECT_EQ(session.projectFileName, sessionBefore.projectFileName);
+        EXPECT_EQ(session.projectName, sessionBefore.projectName);
+        EXPECT_EQ(session.baseFolder, sessionBefore.baseFolder);
+        EXPECT_EQ(session.settingsFolder, sessionBefore.settingsFolder);
+        EXPECT_EQ(snapshot(documentsRoot()), saved);
+
+        // The project is still the open one: a Save writes it as it was.
         dialogs.requests.clear();
         messages.clear();
         commands.RibbonSaveProject();
-        ASSERT_EQ(dialogs.requests.size(), 1);
-        EXPECT_EQ(dialogs.requests[0].title, "Create project");
-        EXPECT_EQ(snapshot(projectFolder()), saved);
+        EXPECT_TRUE(dialogs.requests.isEmpty());
+        EXPECT_EQ(messages.texts(), QStringList{"The data was saved correctly"});
+        EXPECT_EQ(snapshot(documentsRoot()), saved);
     }
 }
 

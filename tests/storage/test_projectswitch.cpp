@@ -13,8 +13,14 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -66,6 +72,7 @@ protected:
     {
         stopFileSwitchesForTesting({});
         stopFailingFileCallsForTesting();
+        setSwitchLockWaitForTesting(-1);
         TempHomeTest::TearDown();
     }
 
@@ -108,8 +115,10 @@ protected:
         }
         return files;
     }
-    // The marker an earlier version wrote: the targets by absolute path (as they lay
-    // under `base`), closed by "end" when `complete`.
+    // What the earliest versions left where this one stopped: each temporary file named
+    // after its target (".<name>.lintavo-new"), and a marker named after the project
+    // that names the targets by absolute path (as they lay under `base`), closed by "end"
+    // when `complete`.
     void writeAbsoluteMarker(const QString &base, bool complete) const
     {
         QByteArray content = "LintavoOpen file switch\n";
@@ -117,9 +126,20 @@ protected:
             content += QUrl::toPercentEncoding(target, "/") + '\n';
         if (complete)
             content += "end\n";
-        QFile marker(set.switchMarkerPath());
+        leaveAsAnEarlierVersion(content);
+    }
+    void leaveAsAnEarlierVersion(const QByteArray &markerContent) const
+    {
+        for (const QString &target : set.allPaths()) {
+            const QFileInfo info(target);
+            for (const QString &name : QDir(info.absolutePath()).entryList(QDir::Files | QDir::Hidden))
+                if (isShortTemporaryNameOf(name, info.fileName(), ".new"))
+                    ASSERT_TRUE(QFile::rename(info.absolutePath() + "/" + name, legacySwitchTemporaryPath(target)));
+        }
+        QFile::remove(set.switchMarkerPath());
+        QFile marker(set.legacySwitchMarkerPath());
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(marker.write(content), content.size());
+        ASSERT_EQ(marker.write(markerContent), markerContent.size());
     }
 
     const ProjectFileSet set = ProjectFileSet::inProjectFolder(homePath(), "shop.bar");
@@ -323,6 +343,43 @@ TEST_F(ProjectSwitch, AnEarlierMarkerWhosePathsLeadElsewhereIsLeftAloneWithAMess
     EXPECT_EQ(filesOnDisk(), projectFiles());
 }
 
+// The same with the marker this version writes, which names each target with its
+// temporary file: neither may lead out of the target's folder.
+TEST_F(ProjectSwitch, AMarkerNamingTemporaryFilesOutsideTheirFolderMovesNothing)
+{
+    const QString victim = homePath() + "/victim";
+    const QString temporary = ".lintavo-0123abcd-0123456789abcdef.new";
+    const QString besideVictim = homePath() + "/" + temporary;
+    const QStringList hostile = {"../victim " + temporary, "shop.bar ../victim", "shop.bar ..%2Fvictim",
+                                 "000/shop.bar " + temporary + "%2F..%2F..%2F..%2Fvictim", "shop.bar", "shop.bar  " + temporary,
+                                 QUrl::toPercentEncoding(victim, "/") + " " + temporary};
+    for (const QString &line : hostile) {
+        for (const bool complete : {true, false}) {
+            SCOPED_TRACE(testing::Message() << line.toStdString() << (complete ? " complete" : " cut short"));
+            for (const QString &path : {victim, besideVictim}) {
+                QFile f(path);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+                f.write(path == victim ? "keep me" : "new");
+            }
+            QFile marker(set.switchMarkerPath());
+            ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            marker.write("LintavoOpen file switch, names relative to this folder, each with its temporary file\n"
+                         + line.toUtf8() + "\n" + (complete ? "end\n" : ""));
+            marker.close();
+
+            ProjectContent content;
+            ProjectFileError error;
+            EXPECT_EQ(set.read(content, &error), !complete) << error.openMessage().toStdString();
+            QFile f(victim);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), QByteArray("keep me"));
+            EXPECT_TRUE(QFile::exists(besideVictim));
+            QFile::remove(set.switchMarkerPath());
+            EXPECT_EQ(opened(), ProjectFileSet::bytesOf(oldSet));
+        }
+    }
+}
+
 namespace {
 
 const char *callName(FileCall call)
@@ -385,6 +442,9 @@ TEST_F(ProjectSwitch, EveryFailingFileCallOfASaveIsReportedAsWhatItLeft)
             const bool failed = fileCallFailedForTesting();
             stopFailingFileCallsForTesting();
             if (!failed) {
+                // Every kind of call is made by a save: one that stopped flushing files,
+                // say, would not pass unseen.
+                EXPECT_GT(occurrence, 0) << "a save made no call of this kind";
                 EXPECT_TRUE(saved) << error.saveMessage().toStdString();
                 break; // the save makes no more calls of this kind
             }
@@ -491,7 +551,7 @@ TEST_F(ProjectSwitch, AMarkerNamingFilesOutsideItsFolderMovesNothing)
     for (const QString &name : hostile) {
         for (const bool complete : {true, false}) {
             SCOPED_TRACE(testing::Message() << name.toStdString() << (complete ? " complete" : " cut short"));
-            for (const QString &path : {victim, switchTemporaryPath(victim)}) {
+            for (const QString &path : {victim, legacySwitchTemporaryPath(victim)}) {
                 QFile f(path);
                 ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
                 f.write(path == victim ? victimBytes : QByteArray("new"));
@@ -514,8 +574,229 @@ TEST_F(ProjectSwitch, AMarkerNamingFilesOutsideItsFolderMovesNothing)
             QFile f(victim);
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), victimBytes);
-            EXPECT_TRUE(QFile::exists(switchTemporaryPath(victim)));
+            EXPECT_TRUE(QFile::exists(legacySwitchTemporaryPath(victim)));
             QFile::remove(set.switchMarkerPath());
         }
     }
+}
+
+// Two copies of the program on one project: threads here, each with its own lock (its
+// own open file, as two processes have). Saves of two designs and opens run at once, each
+// switch held for a millisecond before each rename so that they meet half done. Every
+// open gives one whole set, every save succeeds, and the last set stands whole.
+TEST_F(ProjectSwitch, TwoCopiesSavingAndOpeningAtOnceNeverMixASet)
+{
+    stopFileSwitchesForTesting({-1, -1, 1});
+    const ProjectContent first = project("first", 2);
+    const ProjectContent second = project("second", 3);
+    const ProjectFileBytes firstBytes = ProjectFileSet::bytesOf(first);
+    const ProjectFileBytes secondBytes = ProjectFileSet::bytesOf(second);
+    const ProjectFileBytes oldBytes = ProjectFileSet::bytesOf(oldSet);
+    std::atomic<int> mixed{0}, failedSaves{0}, failedOpens{0}, opens{0};
+    auto saver = [&](const ProjectContent &content) {
+        for (int i = 0; i < 15; ++i) {
+            ProjectFileError error;
+            if (!set.write(content, &error))
+                ++failedSaves;
+        }
+    };
+    auto opener = [&] {
+        for (int i = 0; i < 30; ++i) {
+            ProjectContent content;
+            ProjectFileError error;
+            if (!set.read(content, &error)) {
+                ++failedOpens;
+                continue;
+            }
+            ++opens;
+            const ProjectFileBytes got = ProjectFileSet::bytesOf(content);
+            if (got != firstBytes && got != secondBytes && got != oldBytes)
+                ++mixed;
+        }
+    };
+    std::thread a(saver, std::cref(first)), b(saver, std::cref(second)), c(opener);
+    a.join();
+    b.join();
+    c.join();
+    EXPECT_EQ(mixed, 0);
+    EXPECT_EQ(failedSaves, 0);
+    EXPECT_EQ(failedOpens, 0);
+    EXPECT_EQ(opens, 30);
+    const ProjectFileBytes last = opened();
+    EXPECT_TRUE(last == firstBytes || last == secondBytes);
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+}
+
+// A copy that holds the project folder longer than the wait (stopped, hanging): an open or
+// a save says the project is busy and changes nothing; once it lets go, both run.
+TEST_F(ProjectSwitch, AProjectFolderHeldByAnotherCopyIsBusy)
+{
+    SwitchLock other;
+    FileSwitchError why;
+    ASSERT_TRUE(other.acquire(set.projectFolder(), &why)) << why.reason.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(set.projectFolder() + "/.lintavo-lock"));
+    setSwitchLockWaitForTesting(50);
+    const auto before = snapshot();
+    const QString busy = "another copy of the program is saving or opening a project in the folder \""
+                         + QDir::toNativeSeparators(set.projectFolder()) + "\"";
+
+    ProjectFileError error;
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::Busy);
+    EXPECT_EQ(error.saveMessage(), "The project could not be saved: " + busy
+                                       + ". The files of the project were not changed; try again in a moment.");
+    ProjectContent content;
+    EXPECT_FALSE(set.read(content, &error));
+    EXPECT_EQ(error.openMessage(),
+              "The project could not be opened: " + busy + ". Nothing was changed; try again in a moment.");
+    EXPECT_FALSE(set.createEmpty(&error));
+    EXPECT_EQ(error.createMessage(),
+              "The new project could not be created: " + busy + ". Nothing was changed; try again in a moment.");
+    EXPECT_EQ(snapshot(), before);
+
+    other.release();
+    ASSERT_TRUE(set.write(newSet, &error)) << error.saveMessage().toStdString();
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
+    EXPECT_EQ(filesOnDisk(), projectFiles()); // the lock's file goes with the lock
+}
+
+// A save stopped before its marker, by this version or an earlier one: the temporary
+// files it left are found by their names and go at the next open, whoever's they were.
+TEST_F(ProjectSwitch, TemporaryFilesOfEverySwitchThatStoppedGo)
+{
+    // One save stopped before its marker, and the temporary files of two more copies
+    // that stopped so: each switch named its own.
+    ProjectFileError error;
+    stopFileSwitchesForTesting({7, -1});
+    EXPECT_FALSE(set.write(newSet, &error));
+    stopFileSwitchesForTesting({});
+    EXPECT_EQ(filesOnDisk().size(), 7u + 7);
+    for (const QString &tag : {"0123abcd", "ffff0000"})
+        for (const QString &target : set.allPaths()) {
+            QFile f(QFileInfo(target).absolutePath() + "/" + shortTemporaryName("shop.bar", tag, ".new"));
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+    // An earlier version's temporary file of the settings file, and names alike that are
+    // no temporary file of this project's.
+    const QStringList others = {homePath() + "/project/.lintavo-0123abcd-0123456789abcdef.new",
+                                homePath() + "/project/" + shortTemporaryName("other.bar", "0123abcd", ".new"),
+                                homePath() + "/project/" + shortTemporaryName("shop.bar", "0123abcd", ".tmp"),
+                                homePath() + "/project/" + shortTemporaryName("shop.bar", "0123abcdef", ".new")};
+    const QStringList left = QStringList(others) << legacySwitchTemporaryPath(set.allPaths()[0]);
+    for (const QString &path : left) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(oldSet));
+    QStringList expected = projectFiles() + others;
+    expected.sort();
+    EXPECT_EQ(filesOnDisk(), expected);
+}
+
+namespace {
+
+// Runs `call` with a watchdog: what blocks on a pipe is freed by opening the pipe for
+// writing, and the test fails instead of hanging.
+template<typename Call>
+bool runGuarded(const QString &pipe, Call call, bool *hung)
+{
+    auto done = std::async(std::launch::async, call);
+    *hung = done.wait_for(std::chrono::seconds(10)) != std::future_status::ready;
+    while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready) {
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return done.get();
+}
+
+QString entryType(const QString &path)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return "none";
+    if (S_ISFIFO(st.st_mode))
+        return "pipe";
+    if (S_ISLNK(st.st_mode))
+        return "link";
+    if (S_ISDIR(st.st_mode))
+        return "folder";
+    return S_ISREG(st.st_mode) ? "file" : "other";
+}
+
+} // namespace
+
+// What a save or an open reads by a fixed name (the marker of a stopped save, old or new,
+// the lock, the project's files) may be something other than a file: a pipe would hold
+// an open for ever, a link would lead elsewhere. Each is damage, said with the file's
+// name, and stays where it is.
+TEST_F(ProjectSwitch, AnythingButAFileAtAFixedNameIsDamageAndStays)
+{
+    const QString decoy = homePath() + "/decoy";
+    {
+        QFile f(decoy);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("LintavoOpen file switch, names relative to this folder\nend\n");
+    }
+    struct Case {
+        QString path;
+        QString kind; // pipe, link, folder
+        bool project; // a project file: "damaged (it is not a regular file)"
+    };
+    const Case cases[] = {
+        {set.switchMarkerPath(), "pipe", false},   {set.legacySwitchMarkerPath(), "pipe", false},
+        {set.switchMarkerPath(), "link", false},   {set.legacySwitchMarkerPath(), "link", false},
+        {set.switchMarkerPath(), "folder", false}, {set.projectFolder() + "/.lintavo-lock", "pipe", false},
+        {set.projectFolder() + "/.lintavo-lock", "link", false}, {set.allPaths()[3], "pipe", true},
+    };
+    const QString pipe = homePath() + "/pipe";
+    for (const Case &c : cases) {
+        SCOPED_TRACE((c.kind + " at " + c.path).toStdString());
+        QFile::remove(c.path);
+        if (c.kind == "pipe")
+            ASSERT_EQ(::mkfifo(QFile::encodeName(c.path).constData(), 0644), 0);
+        else if (c.kind == "link")
+            ASSERT_TRUE(QFile::link(decoy, c.path));
+        else
+            ASSERT_TRUE(QDir().mkdir(c.path));
+        // The watchdog frees whatever waits on the pipe.
+        QFile::remove(pipe);
+        if (c.kind == "pipe")
+            ASSERT_TRUE(QFile::link(c.path, pipe));
+        const QString file = QDir::toNativeSeparators(c.path);
+        const QString reason =
+            c.project ? "it is not a regular file" : "it is not a regular file, so the files were left as they are";
+
+        bool hung = false;
+        ProjectFileError error;
+        ProjectContent content;
+        EXPECT_FALSE(runGuarded(pipe, [&] { return set.read(content, &error); }, &hung));
+        EXPECT_FALSE(hung) << "the open waited on the pipe";
+        EXPECT_EQ(error.openMessage(), "The project could not be opened: the file \"" + file + "\" is damaged ("
+                                           + reason + "). Nothing was changed.");
+        EXPECT_EQ(entryType(c.path), c.kind);
+
+        if (!c.project) {
+            EXPECT_FALSE(runGuarded(pipe, [&] { return set.write(newSet, &error); }, &hung));
+            EXPECT_FALSE(hung) << "the save waited on the pipe";
+            EXPECT_EQ(error.saveMessage(), "The project could not be saved: the file \"" + file
+                                               + "\" could not be written (" + reason
+                                               + "). The files of the project were not changed.");
+            EXPECT_EQ(entryType(c.path), c.kind);
+        }
+        EXPECT_EQ(entryType(decoy), "file");
+        if (c.kind == "folder")
+            ASSERT_TRUE(QDir().rmdir(c.path));
+        else
+            ASSERT_TRUE(QFile::remove(c.path));
+        if (c.project) {
+            ProjectFileError rewrite;
+            ASSERT_TRUE(set.write(oldSet, &rewrite)) << rewrite.saveMessage().toStdString();
+        }
+    }
+    ProjectFileError error;
+    ASSERT_TRUE(set.write(newSet, &error)) << error.saveMessage().toStdString();
+    QFile::remove(pipe);
+    QFile::remove(decoy);
+    EXPECT_EQ(filesOnDisk(), projectFiles());
 }

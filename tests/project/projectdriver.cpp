@@ -1,0 +1,180 @@
+#include "projectdriver.h"
+
+#include "fakeprojecthost.h"
+#include "platform/documentsfolders.h"
+#include "platform/filedialog.h"
+#include "platform/messageservice.h"
+#include "project/projectcommands.h"
+#include "storage/datadocument.h"
+#include "storage/fileswitch.h"
+#include "storage/projectsession.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QThread>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// A host whose data document is the real one, as the program makes it.
+class DriverHost : public FakeProjectHost
+{
+public:
+    bool createDataDocument(const QString &, const QString &projectName, const QStringList &names,
+                            QString *error) override
+    {
+        FieldList fields;
+        fields.names = names;
+        return CreateDataDocument(projectName, fields, false, error) != CreateDataDocumentResult::Failed;
+    }
+};
+
+// Each file of the design carries the word: the texts' captions, the barcodes' messages,
+// the pictures' paths, the shapes' border widths, the lines' ends, the field names and
+// the settings' row count.
+int codeOf(QChar word) { return word.unicode() - 'A' + 11; }
+
+void fillDesign(FakeProjectHost &host, QChar word)
+{
+    const QString w(word);
+    const int code = codeOf(word);
+    for (int i = 1; i <= 3; ++i) {
+        LabelRecord t;
+        t.index = std::int16_t(i);
+        t.caption = w;
+        t.calcSheetField = w + QString::number(i);
+        host.texts.push_back(t);
+    }
+    for (int i = 1; i <= 2; ++i) {
+        BarcodeRecord b;
+        b.index = std::int16_t(i);
+        b.barMessage = w;
+        b.calcSheetField = w + QStringLiteral("code") + QString::number(i);
+        host.barcodes.push_back(b);
+        ImageRecord p;
+        p.index = std::int16_t(i);
+        p.picturePath = w;
+        host.images.push_back(p);
+        ShapeRecord s;
+        s.index = std::int16_t(i);
+        s.borderWidth = std::int16_t(code);
+        host.shapes.push_back(s);
+        LineRecord l;
+        l.index = std::int16_t(i);
+        l.x2 = float(code * 10);
+        host.lines.push_back(l);
+    }
+    host.edits[SettingsEdit::RowCount] = QString::number(code);
+    host.geometry[SettingsGeometry::RowCount] = QString::number(code);
+}
+
+// The word all entries agree on, '?' when they do not, '-' when there are none.
+template<typename List, typename Word>
+QChar agreed(const List &list, Word wordOf)
+{
+    if (list.empty())
+        return QLatin1Char('-');
+    const QChar first = wordOf(*list.begin());
+    for (const auto &entry : list)
+        if (wordOf(entry) != first)
+            return QLatin1Char('?');
+    return first;
+}
+
+QChar wordOfCode(int code)
+{
+    return code >= 11 && code < 37 ? QChar(char16_t('A' + code - 11)) : QLatin1Char('?');
+}
+
+QString designWords(const FakeProjectHost &host)
+{
+    QString out;
+    out += agreed(host.texts, [](const LabelRecord &r) { return r.caption.size() == 1 ? r.caption[0] : QChar('?'); });
+    out += agreed(host.barcodes,
+                  [](const BarcodeRecord &r) { return r.barMessage.size() == 1 ? r.barMessage[0] : QChar('?'); });
+    out += agreed(host.images,
+                  [](const ImageRecord &r) { return r.picturePath.size() == 1 ? r.picturePath[0] : QChar('?'); });
+    out += agreed(host.shapes, [](const ShapeRecord &r) { return wordOfCode(r.borderWidth); });
+    out += agreed(host.lines, [](const LineRecord &r) { return wordOfCode(int(r.x2) / 10); });
+    out += agreed(host.fieldList, [](const QString &name) { return name.isEmpty() ? QChar('?') : name[0]; });
+    out += wordOfCode(host.edits.value(SettingsEdit::RowCount).toInt());
+    return out;
+}
+
+QString openedWords(const FakeProjectHost &host)
+{
+    // Nothing was applied: the open stopped before the objects.
+    if (!host.log.contains(QStringLiteral("projectLoadedFlag 1")))
+        return QStringLiteral("-------");
+    return designWords(host);
+}
+
+void say(const QString &line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+bool isProjectDriverCall(int argc, char **argv)
+{
+    return argc > 1 && std::strcmp(argv[1], "--project-driver") == 0;
+}
+
+QString openedWordsOf(QChar word)
+{
+    FakeProjectHost host;
+    fillDesign(host, word);
+    host.fieldList.clear();
+    for (const auto &b : host.barcodes)
+        host.fieldList << b.calcSheetField;
+    for (const auto &t : host.texts)
+        host.fieldList << t.calcSheetField;
+    return designWords(host);
+}
+
+int runProjectDriver(int argc, char **argv)
+{
+    if (argc < 5) {
+        std::fputs("usage: --project-driver save|open <word> <start ms since epoch> [pause ms]\n", stderr);
+        return 2;
+    }
+    QCoreApplication app(argc, argv);
+    const QString command = QString::fromLocal8Bit(argv[2]);
+    const QString wordText = QString::fromLocal8Bit(argv[3]);
+    const QChar word = wordText.isEmpty() ? QLatin1Char('A') : wordText[0];
+    const qint64 start = QByteArray(argv[4]).toLongLong();
+    const int pause = argc > 5 ? QByteArray(argv[5]).toInt() : 0;
+    stopFileSwitchesForTesting({-1, -1, pause});
+
+    ScopedRecordingMessages messages;
+    ScopedScriptedFileDialogs dialogs;
+    DriverHost host;
+    ProjectSession session;
+    ProjectCommands commands(host, session);
+    RecordingMessageService quiet;
+    ensureDocumentsFolders(quiet);
+    if (command == QLatin1String("save")) {
+        fillDesign(host, word);
+        session.projectFileName = QStringLiteral("two.bar");
+    } else {
+        dialogs.answers << projectFolder() + QStringLiteral("/two.bar");
+    }
+
+    while (QDateTime::currentMSecsSinceEpoch() < start)
+        QThread::usleep(200);
+
+    if (command == QLatin1String("save"))
+        commands.paneSaveProject();
+    else
+        commands.paneOpenProject();
+    for (const QString &text : messages.texts())
+        say(QStringLiteral("message: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
+    if (command != QLatin1String("save"))
+        say(QStringLiteral("opened ") + openedWords(host));
+    return 0;
+}
