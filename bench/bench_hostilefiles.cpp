@@ -157,6 +157,39 @@ void BM_OpenProjectWithAMegabyteFontSize(benchmark::State &state)
 }
 BENCHMARK(BM_OpenProjectWithAMegabyteFontSize)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A project whose one text object has a position of 15 million characters: nines
+// (range(0) 0), or the valid value 5 padded with zeros (range(0) 1). Open refuses both.
+void BM_OpenProjectWithA15MillionCharacterNumber(benchmark::State &state)
+{
+    BenchWindow w;
+    ProjectContent content = projectOfTexts(1);
+    ProjectFileBytes bytes = ProjectFileSet::bytesOf(content);
+    QStringList fields = content.texts[0].toFields();
+    constexpr int length = 15'000'000;
+    fields[2] = state.range(0) == 0 ? QString(length, u'9') : QString(length - 1, u'0') + u'5';
+    bytes[6] = recordcodec::encodeRecordFile({fields});
+    const ProjectFileSet set = ProjectFileSet::inProjectFolder(documentsRoot(), QStringLiteral("digits.bar"));
+    const QStringList paths = set.allPaths();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        writeFile(paths[qsizetype(i)], bytes[i]);
+    bytes = {};
+    fields.clear();
+    ShownMessages shown;
+    setMessageService(&shown);
+    double peak = 0;
+    for (auto _ : state) {
+        shown.texts.clear();
+        const PeakRise rise;
+        openProject(w, QStringLiteral("digits.bar"));
+        peak += rise.megabytes();
+        if (shown.texts.size() != 1 || !shown.texts.first().contains(QStringLiteral("is not a number")))
+            state.SkipWithError("no refusal");
+    }
+    report(state, shown, peak);
+    setMessageService(&w.messages);
+}
+BENCHMARK(BM_OpenProjectWithA15MillionCharacterNumber)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Load Sheet in the window of the project `project` on a data document of `content`.
 void loadSheetOn(benchmark::State &state, BenchWindow &w, const QString &project, const QByteArray &content,
                  const char *expected)

@@ -5,6 +5,7 @@
 #include "fuzzsupport.h"
 #include "projectset.h"
 
+#include "platform/numberformat.h"
 #include "storage/datadocumentods.h"
 
 #include <QDirIterator>
@@ -120,6 +121,17 @@ int main(int argc, char **argv)
     ProjectFileBytes older;
     for (int i = 0; i < 7; ++i)
         older[std::size_t(i)] = fileBytes(windows.allPaths()[i]);
+    // A position padded with zeros to the longest number read, and one character longer.
+    for (const qsizetype length : {numfmt::maxNumberCharacters, numfmt::maxNumberCharacters + 1}) {
+        const ProjectContent sample = sampleProject(1);
+        ProjectFileBytes bytes = ProjectFileSet::bytesOf(sample);
+        QStringList fields = sample.texts[0].toFields();
+        fields[2] = QString(length - 1, u'0') + u'5';
+        bytes[6] = recordcodec::encodeRecordFile({fields});
+        const QString name = QStringLiteral("padded-number-%1.txt").arg(length);
+        put("fuzz_project_read", name, projectset::join(bytes));
+        put("fuzz_project_open", name, projectset::join(bytes));
+    }
     put("fuzz_project_read", "windows.txt", projectset::join(older));
     put("fuzz_project_open", "windows.txt", projectset::join(older));
     for (const char *target : {"fuzz_project_read", "fuzz_project_open"}) {
@@ -176,6 +188,9 @@ int main(int argc, char **argv)
     // Numbers the program writes, as texts and as doubles.
     for (const char *text : {"21,2", "-0,4", "1201,88977050781", "0,00000015", "57", "2970"})
         put("fuzz_numbers", QString::fromLatin1(text), QByteArray(text));
+    // At the readers' bound: a padded number of the longest length read, and one longer.
+    put("fuzz_numbers", "bound-padded", QByteArray(numfmt::maxNumberCharacters - 1, '0') + '5');
+    put("fuzz_numbers", "beyond-bound-padded", QByteArray(numfmt::maxNumberCharacters, '0') + '5');
     for (const double v : {56.6929133858158, 1e20, -3231.496}) {
         QByteArray b(sizeof v, '\0');
         std::memcpy(b.data(), &v, sizeof v);
