@@ -158,7 +158,8 @@ int main(int argc, char **argv)
     put("fuzz_ods", "written.xml", odsContentXml(sheets));
     // Contents at the reader's bounds: a row repeated down and across thousands of columns
     // (the cell budget), spans nested to the deepest level read, a sheet name of the
-    // longest length kept.
+    // longest length kept, a cell of the most attributes and namespace declarations taken,
+    // and a start tag of the longest markup taken.
     const QByteArray head = "<?xml version=\"1.0\"?><office:document-content "
                             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
                             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
@@ -180,6 +181,30 @@ int main(int argc, char **argv)
              + "\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell></table:table-row>"
                "</table:table>"},
     };
+    const OdsReadLimits limits;
+    QByteArray attributes, declarations, longTag = "<table:table-cell";
+    for (int i = 0; i < limits.maxAttributes; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    for (int i = 0; i < limits.maxNamespaceDeclarations - 3; ++i) // the document element declares 3
+        declarations += " xmlns:p" + QByteArray::number(i) + "=\"u\"";
+    for (int i = 0; longTag.size() + 1 < limits.maxTagMarkupBytes; ++i) {
+        const QByteArray name = " t" + QByteArray::number(i) + "_";
+        const qsizetype room = limits.maxTagMarkupBytes - 1 - longTag.size() - name.size() - 3;
+        longTag += name + QByteArray(room > 200 ? 80 : room, 'z') + "=\"\"";
+    }
+    const QByteArray headerRow = "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p>"
+                                 "</table:table-cell></table:table-row><table:table-row>";
+    const std::pair<const char *, QByteArray> markupBounds[] = {
+        {"bound-attributes.xml",
+         headerRow + "<table:table-cell" + attributes + "><text:p>r</text:p></table:table-cell></table:table-row></table:table>"},
+        {"bound-declarations.xml",
+         headerRow + "<table:table-cell" + declarations + "><text:p>r</text:p></table:table-cell></table:table-row></table:table>"},
+        {"bound-tag.xml", headerRow + longTag + "><text:p>r</text:p></table:table-cell></table:table-row></table:table>"},
+    };
+    for (const auto &[name, tables] : markupBounds) {
+        put("fuzz_ods_content", QLatin1String(name), head + tables + tail);
+        put("fuzz_ods", QLatin1String(name), head + tables + tail);
+    }
     for (const auto &[name, tables] : bounds) {
         put("fuzz_ods_content", QLatin1String(name), head + tables + tail);
         put("fuzz_ods", QLatin1String(name), head + tables + tail);
