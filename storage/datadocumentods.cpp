@@ -552,8 +552,8 @@ private:
                || fail(QStringLiteral("a tag of more than %1 bytes").arg(m_limits.maxTagMarkupBytes));
     }
 
-    // The first bytes say the encoding: none of UTF-16 and UTF-32 (with or without a byte
-    // order mark) begins with a byte that UTF-8 text can begin with.
+    // UTF-16 and UTF-32 content shows in its first four bytes, by a byte order mark or by
+    // a zero byte, which UTF-8 text never has there.
     bool firstBytes(unsigned char c)
     {
         if (c == 0 || (m_offset == 1 && (c == 0xFE || c == 0xFF)))
@@ -561,14 +561,19 @@ private:
         return true;
     }
 
+    // Whether the instruction that opens the document is the XML declaration.
+    bool isXmlDeclaration() const
+    {
+        return m_declaration.size() >= 4 && m_declaration.startsWith("xml") && std::isspace(m_declaration.at(3));
+    }
+
     // The encoding that the XML declaration names, when it has one.
     bool declaredEncodingScannable()
     {
-        const QByteArray declaration = m_declaration;
-        if (!declaration.startsWith("xml") || declaration.size() < 4 || !std::isspace(declaration.at(3)))
+        if (!isXmlDeclaration())
             return true; // another processing instruction
         static const QRegularExpression encoding(QStringLiteral("\\sencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
-        const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(declaration));
+        const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(m_declaration));
         if (!match.hasMatch())
             return true; // UTF-8
         const QString name = match.captured(1).toLower();
@@ -708,8 +713,11 @@ private:
                 }
                 m_question = c == '?';
                 if (m_readingDeclaration) {
-                    if (m_declaration.size() >= 256)
-                        return fail(QStringLiteral("an XML declaration of more than 256 bytes"));
+                    if (m_declaration.size() >= 256) {
+                        if (isXmlDeclaration())
+                            return fail(QStringLiteral("an XML declaration of more than 256 bytes"));
+                        m_readingDeclaration = false; // another instruction
+                    }
                     m_declaration += char(c);
                 }
                 if (!tokenByte())

@@ -817,6 +817,8 @@ TEST_F(LoadDataSheetTest, MarkupThatCostsTheReaderFarMoreThanItsSizeIsDamage)
         {"a sheet past the bound", contentAround(manySheets + "<table:table table:name=\"Last\"/>"), nullptr},
         {"a million sheets", contentAround(QByteArray("<table:table table:name=\"S\"/>").repeated(1'000'000)), nullptr},
         {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + sheetWithRow(plainCell), "r"},
+        {"a long instruction opening the document", withProlog("<?other " + QByteArray(1000, 'c') + "?>", sheetWithRow(plainCell)), "r"},
+        {"a long XML declaration", withProlog("<?xml version=\"1.0\"" + QByteArray(300, ' ') + "?>", sheetWithRow(plainCell)), nullptr},
         {"a one-byte encoding", withProlog("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", sheetWithRow(cellWith({}, "caf\xE9"))), "caf\xC3\xA9"},
         {"UTF-16", [&] {
              const QString text = QString::fromUtf8(sheetWithRow(plainCell).replace("UTF-8", "UTF-16"));
