@@ -18,6 +18,7 @@
 #include "tests/storage/datadocument_support.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QPushButton>
 #include <QTimer>
@@ -157,6 +158,39 @@ void BM_OpenProjectWithAMegabyteFontSize(benchmark::State &state)
 }
 BENCHMARK(BM_OpenProjectWithAMegabyteFontSize)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A project whose one text object has a position of 15 million characters: nines
+// (range(0) 0), or the valid value 5 padded with zeros (range(0) 1). Open refuses both.
+void BM_OpenProjectWithA15MillionCharacterNumber(benchmark::State &state)
+{
+    BenchWindow w;
+    ProjectContent content = projectOfTexts(1);
+    ProjectFileBytes bytes = ProjectFileSet::bytesOf(content);
+    QStringList fields = content.texts[0].toFields();
+    constexpr int length = 15'000'000;
+    fields[2] = state.range(0) == 0 ? QString(length, u'9') : QString(length - 1, u'0') + u'5';
+    bytes[6] = recordcodec::encodeRecordFile({fields});
+    const ProjectFileSet set = ProjectFileSet::inProjectFolder(documentsRoot(), QStringLiteral("digits.bar"));
+    const QStringList paths = set.allPaths();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        writeFile(paths[qsizetype(i)], bytes[i]);
+    bytes = {};
+    fields.clear();
+    ShownMessages shown;
+    setMessageService(&shown);
+    double peak = 0;
+    for (auto _ : state) {
+        shown.texts.clear();
+        const PeakRise rise;
+        openProject(w, QStringLiteral("digits.bar"));
+        peak += rise.megabytes();
+        if (shown.texts.size() != 1 || !shown.texts.first().contains(QStringLiteral("is not a number")))
+            state.SkipWithError("no refusal");
+    }
+    report(state, shown, peak);
+    setMessageService(&w.messages);
+}
+BENCHMARK(BM_OpenProjectWithA15MillionCharacterNumber)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // Load Sheet in the window of the project `project` on a data document of `content`.
 void loadSheetOn(benchmark::State &state, BenchWindow &w, const QString &project, const QByteArray &content,
                  const char *expected)
@@ -203,6 +237,129 @@ void BM_LoadSheetNested9MillionDeep(benchmark::State &state)
     loadSheetOn(state, w, QStringLiteral("bench"), content, "is damaged");
 }
 BENCHMARK(BM_LoadSheetNested9MillionDeep)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The baseline of the loads below: a sheet of a header and three records.
+void BM_LoadSheetOfThreeRecords(benchmark::State &state)
+{
+    BenchWindow w;
+    const QByteArray content = contentAround(
+        "<table:table table:name=\"Sheet1\">"
+        + QByteArray("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>v</text:p>"
+                     "</table:table-cell></table:table-row>")
+              .repeated(4)
+        + "</table:table>");
+    if (!writeDataDocument(QStringLiteral("bench"), content)) {
+        state.SkipWithError("document not written");
+        return;
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        const PeakRise rise;
+        w.ws().projectPane->loadSheetButton->click();
+        QApplication::processEvents();
+        peak += rise.megabytes();
+        if (w.ws().projectPane->dataGrid().rowCount() != 4)
+            state.SkipWithError("not loaded");
+    }
+    state.counters["peak_MB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadSheetOfThreeRecords)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Markup of a few kilobytes compressed that cost the XML reader seconds or hundreds of
+// megabytes; each is refused as damage. range(0) picks the input:
+//   0, 1, 2  one row element of 20000, 50000, 100000 distinct attributes
+//   3, 4     5000 namespace declarations over a million prefixed elements; 50000 over 200000
+//   5, 6, 7  one attribute value, a text, a comment of 60 million characters
+//   8        a million empty sheets
+//   9        60000 sheets named with 1024 characters
+//   10       a document type whose 4000-character entity a text names 200000 times
+void BM_LoadSheetOfHostileMarkup(benchmark::State &state)
+{
+    BenchWindow w;
+    auto declarations = [](int count) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += " xmlns:p" + QByteArray::number(i) + "=\"u\"";
+        return out;
+    };
+    auto attributes = [](int count) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += " a" + QByteArray::number(i) + "=\"\"";
+        return out;
+    };
+    const QByteArray header = "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p>"
+                              "</table:table-cell></table:table-row>";
+    const QByteArray sixty(60'000'000, 'x');
+    QByteArray content;
+    switch (state.range(0)) {
+    case 0:
+    case 1:
+    case 2: {
+        const int counts[] = {20000, 50000, 100000};
+        content = contentAround(header + "<table:table-row" + attributes(counts[state.range(0)]) + "/></table:table>");
+        break;
+    }
+    case 3:
+    case 4: {
+        const bool larger = state.range(0) == 4;
+        content = contentAround(header + "<table:table-row" + declarations(larger ? 50000 : 5000) + ">"
+                                + QByteArray("<p1:x/>").repeated(larger ? 200000 : 1'000'000) + "</table:table-row></table:table>");
+        break;
+    }
+    case 5:
+        content = contentAround(header + "<table:table-row x=\"" + sixty + "\"/></table:table>");
+        break;
+    case 6:
+        content = contentAround(header + "<table:table-row><table:table-cell><text:p>" + sixty
+                                + "</text:p></table:table-cell></table:table-row></table:table>");
+        break;
+    case 7:
+        content = contentAround(header + "<!--" + sixty + "--></table:table>");
+        break;
+    case 8:
+        content = contentAround(QByteArray("<table:table table:name=\"S\"/>").repeated(1'000'000));
+        break;
+    case 9:
+        content = contentAround(("<table:table table:name=\"" + QByteArray(1024, 'n') + "\"/>").repeated(60000));
+        break;
+    case 10:
+        content = contentAround(header + "<table:table-row><table:table-cell><text:p>" + QByteArray("&a;").repeated(200000)
+                                + "</text:p></table:table-cell></table:table-row></table:table>");
+        content.insert(content.indexOf("<office:document-content"),
+                       "<!DOCTYPE office:document-content [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]>");
+        break;
+    }
+    loadSheetOn(state, w, QStringLiteral("bench"), content, "is damaged");
+    state.counters["content_MB"] = double(content.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_LoadSheetOfHostileMarkup)->DenseRange(0, 10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The most sheets a document may have, each named with 1024 characters: it loads, and the
+// selector lists them all.
+void BM_LoadSheetOf10000LongSheetNames(benchmark::State &state)
+{
+    BenchWindow w;
+    const QByteArray content = contentAround(
+        "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell>"
+        "</table:table-row></table:table>"
+        + ("<table:table table:name=\"" + QByteArray(1024, 'n') + "\"/>").repeated(9999));
+    if (!writeDataDocument(QStringLiteral("bench"), content)) {
+        state.SkipWithError("document not written");
+        return;
+    }
+    double peak = 0;
+    for (auto _ : state) {
+        const PeakRise rise;
+        w.ws().projectPane->loadSheetButton->click();
+        QApplication::processEvents();
+        peak += rise.megabytes();
+        if (w.ws().projectPane->sheetSelector->count() != 10000)
+            state.SkipWithError("not loaded");
+    }
+    state.counters["peak_MB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LoadSheetOf10000LongSheetNames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Item 3: a project of 10000 text objects, each bound to its own field, and a sheet whose
 // one row is repeated 10000 times, its one cell repeated across 10000 columns (range(0) 0);

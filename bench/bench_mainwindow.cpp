@@ -12,6 +12,7 @@
 #include "storage/datadocument.h"
 #include "storage/datadocumentods.h"
 #include "storage/datagrid.h"
+#include "storage/projectfileset.h"
 #include "project/datapane.h"
 
 #include <QApplication>
@@ -60,6 +61,104 @@ void BM_SaveAndOpenTextObjects(benchmark::State &state)
     state.SetComplexityN(count);
 }
 BENCHMARK(BM_SaveAndOpenTextObjects)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond)->Complexity();
+
+// Opens a label of range(0) objects, a fifth of each kind, written straight into a project's
+// files: the time runs until the window has shown them all. range(1) 0 spreads them over the
+// label; 1 stacks them in one place, as the tool pane makes them; 2 stacks them and opens
+// with the design surface off, as it is right after start-up. 10000 is the most a label holds.
+void BM_OpenLabelOfObjects(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    const bool spread = state.range(1) == 0;
+    BenchWindow w;
+    if (state.range(1) == 2)
+        w.window->setDesignSurfaceEnabled(false);
+    ProjectContent content;
+    content.settings = {SheetSettingsRecord{}};
+    for (int i = 0; i < count; ++i) {
+        const auto index = std::int16_t(i / 5 + 1);
+        const float left = spread ? float((i * 97) % 5400) : 600, top = spread ? float((i * 61) % 2900) : 600;
+        switch (i % 5) {
+        case 0: {
+            LabelRecord t;
+            t.index = index;
+            t.left = left;
+            t.top = top;
+            t.width = 1200;
+            t.height = 300;
+            t.fontName = QStringLiteral("Arial");
+            t.caption = QStringLiteral("Text %1").arg(index);
+            t.calcSheetField = QStringLiteral("Text(%1)").arg(index);
+            content.texts.push_back(t);
+            break;
+        }
+        case 1: {
+            BarcodeRecord b;
+            b.index = index;
+            b.left = left;
+            b.top = top;
+            b.width = 1500;
+            b.height = 600;
+            b.barMessage = QStringLiteral("%1").arg(100000 + i);
+            b.calcSheetField = QStringLiteral("Barcode(%1)").arg(index);
+            content.barcodes.push_back(b);
+            break;
+        }
+        case 2: {
+            ImageRecord p;
+            p.index = index;
+            p.left = left;
+            p.top = top;
+            p.width = 600;
+            p.height = 600;
+            p.calcSheetField = QStringLiteral("Image(%1)").arg(index);
+            content.images.push_back(p);
+            break;
+        }
+        case 3: {
+            ShapeRecord s;
+            s.index = index;
+            s.left = left;
+            s.top = top;
+            s.width = 800;
+            s.height = 500;
+            content.shapes.push_back(s);
+            break;
+        }
+        default: {
+            LineRecord l;
+            l.index = index;
+            l.x1 = left;
+            l.y1 = top;
+            l.x2 = left + 700;
+            l.y2 = top + 200;
+            content.lines.push_back(l);
+            break;
+        }
+        }
+    }
+    for (const BarcodeRecord &b : content.barcodes)
+        content.fieldList << b.calcSheetField;
+    for (const LabelRecord &t : content.texts)
+        content.fieldList << t.calcSheetField;
+    ProjectFileError error;
+    if (!ProjectFileSet::inProjectFolder(documentsRoot(), QStringLiteral("many.bar")).write(content, &error)) {
+        state.SkipWithError("project not written");
+        return;
+    }
+    for (auto _ : state) {
+        w.dialogs.answers << documentsRoot() + QStringLiteral("/project/many.bar");
+        w.window->dispatch(1002);
+        QApplication::processEvents();
+        int opened = 0;
+        for (ObjectKind kind : allObjectKinds)
+            opened += w.ws().mainLabel->objectCount(kind);
+        if (opened != count)
+            state.SkipWithError("the label did not open");
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_OpenLabelOfObjects)->ArgsProduct({{1000, 3000, 10000}, {0, 1, 2}})->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Records printed on sheet "01283" (65 labels a sheet) with a barcode and two texts, and
 // with a picture of side range(1) pixels when that is not 0.

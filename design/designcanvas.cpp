@@ -378,8 +378,25 @@ void DesignCanvas::Radio1(int cornerSize)
 
 void DesignCanvas::paintEvent(QPaintEvent *)
 {
+    m_shownObjectsBox = QRect();
     QPainter painter(this);
     paintSurface(painter);
+}
+
+bool DesignCanvas::eventFilter(QObject *watched, QEvent *event)
+{
+    // A widget that is shown asks, a moment later, to have its box painted as a widget of
+    // its own; Qt then weighs each such widget against every sibling stacked above it, so
+    // the first paint of a label of thousands of objects would take time in the square of
+    // their number. The canvas paints the box of the objects shown instead, objects
+    // included, in one pass. Kept as one rectangle, the area stays cheap to extend.
+    if (event->type() == QEvent::UpdateLater && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->parentWidget() == this) {
+        m_shownObjectsBox |= static_cast<QWidget *>(watched)->geometry();
+        update(m_shownObjectsBox);
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // --- mouse ---
@@ -582,8 +599,12 @@ void DesignCanvas::objectAdded(ObjectKind kind, int index)
         break;
     }
     widgets(kind)[index] = widget;
+    widget->installEventFilter(this);
     objectChanged(kind, index);
-    widget->raise();
+    // A new widget is the last child, already on top; raising it would only look for it
+    // among all the others.
+    if (children().constLast() != widget)
+        widget->raise();
 }
 
 void DesignCanvas::objectChanged(ObjectKind kind, int index)

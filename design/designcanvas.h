@@ -138,6 +138,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    // Takes over the repaint that an object widget asks for when it is shown.
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -179,6 +181,8 @@ private:
     QImage m_picture;
     QList<QPoint> m_points;
     bool m_pressedOnSurface = false;
+    // The box of the objects shown since the canvas was last painted, in canvas pixels.
+    QRect m_shownObjectsBox;
 
     std::map<int, QWidget *> m_textWidgets, m_barcodeWidgets, m_imageWidgets, m_shapeWidgets, m_lineWidgets;
 };

@@ -14,6 +14,8 @@ namespace {
 
 void readBack(const QString &text, double value, int digits)
 {
+    if (text.size() > numfmt::maxNumberCharacters)
+        fuzzsupport::broken("a number text longer than the readers take");
     const auto back = numfmt::parseUserNumber(text);
     if (!back)
         fuzzsupport::broken("a number text does not read back");
@@ -28,9 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzzsupport::environment();
     const QString text = QString::fromUtf8(fuzzsupport::bytes(data, size));
 
-    // Readers.
-    (void)numfmt::parseUserNumber(text);
-    (void)numfmt::parseFileNumber(text);
+    // Readers. A text longer than any number written is none, however it is padded.
+    const bool number = numfmt::parseUserNumber(text).has_value() | numfmt::parseFileNumber(text).has_value();
+    if (number && text.size() > numfmt::maxNumberCharacters)
+        fuzzsupport::broken("a text longer than any number written reads as a number");
     (void)numfmt::leadingNumber(text);
     (void)numfmt::toInt32(text);
     (void)numfmt::parseFlag(text);

@@ -40,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 fuzzsupport::broken("the grid does not hold the records loaded");
             if (std::int64_t(load.records) * fieldList->count() > limits.maxRecordCells)
                 fuzzsupport::broken("the grid holds more cells than its budget");
+            if (load.sheetNames.size() > limits.maxSheets)
+                fuzzsupport::broken("more sheets than the limit");
             for (const QString &name : load.sheetNames)
                 if (name.size() > limits.maxSheetNameCharacters)
                     fuzzsupport::broken("a sheet name longer than the limit");

@@ -13,6 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             continue;
         if (std::int64_t(read.records.size()) * columns > limits.maxRecordCells)
             fuzzsupport::broken("records beyond the cell budget");
+        if (read.sheetNames.size() > limits.maxSheets)
+            fuzzsupport::broken("more sheets than the limit");
         for (const QString &name : read.sheetNames)
             if (name.size() > limits.maxSheetNameCharacters)
                 fuzzsupport::broken("a sheet name longer than the limit");

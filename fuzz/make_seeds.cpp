@@ -5,6 +5,7 @@
 #include "fuzzsupport.h"
 #include "projectset.h"
 
+#include "platform/numberformat.h"
 #include "storage/datadocumentods.h"
 
 #include <QDirIterator>
@@ -120,6 +121,17 @@ int main(int argc, char **argv)
     ProjectFileBytes older;
     for (int i = 0; i < 7; ++i)
         older[std::size_t(i)] = fileBytes(windows.allPaths()[i]);
+    // A position padded with zeros to the longest number read, and one character longer.
+    for (const qsizetype length : {numfmt::maxNumberCharacters, numfmt::maxNumberCharacters + 1}) {
+        const ProjectContent sample = sampleProject(1);
+        ProjectFileBytes bytes = ProjectFileSet::bytesOf(sample);
+        QStringList fields = sample.texts[0].toFields();
+        fields[2] = QString(length - 1, u'0') + u'5';
+        bytes[6] = recordcodec::encodeRecordFile({fields});
+        const QString name = QStringLiteral("padded-number-%1.txt").arg(length);
+        put("fuzz_project_read", name, projectset::join(bytes));
+        put("fuzz_project_open", name, projectset::join(bytes));
+    }
     put("fuzz_project_read", "windows.txt", projectset::join(older));
     put("fuzz_project_open", "windows.txt", projectset::join(older));
     for (const char *target : {"fuzz_project_read", "fuzz_project_open"}) {
@@ -146,7 +158,8 @@ int main(int argc, char **argv)
     put("fuzz_ods", "written.xml", odsContentXml(sheets));
     // Contents at the reader's bounds: a row repeated down and across thousands of columns
     // (the cell budget), spans nested to the deepest level read, a sheet name of the
-    // longest length kept.
+    // longest length kept, a cell of the most attributes and namespace declarations taken,
+    // and a start tag of the longest markup taken.
     const QByteArray head = "<?xml version=\"1.0\"?><office:document-content "
                             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
                             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
@@ -168,6 +181,30 @@ int main(int argc, char **argv)
              + "\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell></table:table-row>"
                "</table:table>"},
     };
+    const OdsReadLimits limits;
+    QByteArray attributes, declarations, longTag = "<table:table-cell";
+    for (int i = 0; i < limits.maxAttributes; ++i)
+        attributes += " a" + QByteArray::number(i) + "=\"\"";
+    for (int i = 0; i < limits.maxNamespaceDeclarations - 3; ++i) // the document element declares 3
+        declarations += " xmlns:p" + QByteArray::number(i) + "=\"u\"";
+    for (int i = 0; longTag.size() + 1 < limits.maxTagMarkupBytes; ++i) {
+        const QByteArray name = " t" + QByteArray::number(i) + "_";
+        const qsizetype room = limits.maxTagMarkupBytes - 1 - longTag.size() - name.size() - 3;
+        longTag += name + QByteArray(room > 200 ? 80 : room, 'z') + "=\"\"";
+    }
+    const QByteArray headerRow = "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p>"
+                                 "</table:table-cell></table:table-row><table:table-row>";
+    const std::pair<const char *, QByteArray> markupBounds[] = {
+        {"bound-attributes.xml",
+         headerRow + "<table:table-cell" + attributes + "><text:p>r</text:p></table:table-cell></table:table-row></table:table>"},
+        {"bound-declarations.xml",
+         headerRow + "<table:table-cell" + declarations + "><text:p>r</text:p></table:table-cell></table:table-row></table:table>"},
+        {"bound-tag.xml", headerRow + longTag + "><text:p>r</text:p></table:table-cell></table:table-row></table:table>"},
+    };
+    for (const auto &[name, tables] : markupBounds) {
+        put("fuzz_ods_content", QLatin1String(name), head + tables + tail);
+        put("fuzz_ods", QLatin1String(name), head + tables + tail);
+    }
     for (const auto &[name, tables] : bounds) {
         put("fuzz_ods_content", QLatin1String(name), head + tables + tail);
         put("fuzz_ods", QLatin1String(name), head + tables + tail);
@@ -176,6 +213,9 @@ int main(int argc, char **argv)
     // Numbers the program writes, as texts and as doubles.
     for (const char *text : {"21,2", "-0,4", "1201,88977050781", "0,00000015", "57", "2970"})
         put("fuzz_numbers", QString::fromLatin1(text), QByteArray(text));
+    // At the readers' bound: a padded number of the longest length read, and one longer.
+    put("fuzz_numbers", "bound-padded", QByteArray(numfmt::maxNumberCharacters - 1, '0') + '5');
+    put("fuzz_numbers", "beyond-bound-padded", QByteArray(numfmt::maxNumberCharacters, '0') + '5');
     for (const double v : {56.6929133858158, 1e20, -3231.496}) {
         QByteArray b(sizeof v, '\0');
         std::memcpy(b.data(), &v, sizeof v);

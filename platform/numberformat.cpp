@@ -75,6 +75,8 @@ QString formatSingle(float value)
 
 static std::optional<double> parseNumber(QStringView text, bool allowPoint)
 {
+    if (text.size() > maxNumberCharacters)
+        return std::nullopt;
     text = text.trimmed();
     if (text.isEmpty())
         return std::nullopt;

@@ -9,14 +9,21 @@
 
 namespace numfmt {
 
+// The longest text that the readers below take for a number. No number this program
+// writes is longer: formatNumber of the smallest double is a sign, "0,", 323 zeros and up
+// to 17 digits (343 characters), of the largest a sign and 309 digits. A longer text (a
+// field of a damaged file padded with millions of digits) is no number, refused before
+// any of it is converted.
+inline constexpr qsizetype maxNumberCharacters = 400;
+
 // Text of a double: shortest form with at most `significantDigits` digits, decimal comma.
 QString formatNumber(double value, int significantDigits = 15);
 // Text of a single-precision value (7 significant digits).
 QString formatSingle(float value);
 
 // Reads a number typed by the user: optional sign, digits, at most one decimal comma.
-// Surrounding blanks are allowed. A period, letters, an empty text, a lone "-" or ","
-// give no value.
+// Surrounding blanks are allowed. A period, letters, an empty text, a lone "-" or ",",
+// or a text longer than maxNumberCharacters give no value.
 std::optional<double> parseUserNumber(QStringView text);
 
 // Reads a number from a file: like parseUserNumber but a decimal point is accepted too,

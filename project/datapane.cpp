@@ -19,6 +19,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTableView>
@@ -275,9 +276,21 @@ bool DataPane::loadSheet(int sheetIndex, bool numberRecords)
         // The selector's own refill starts no further load.
         const QSignalBlocker block(sheetSelector);
         sheetSelector->clear();
-        // A long name shows by its start; the item keeps the whole name.
-        for (const QString &name : load.sheetNames)
-            sheetSelector->addItem(quotedExcerpt(name), name);
+        // A long name shows by its start; the item keeps the whole name. The names go in
+        // together, so that the selector's list takes them in one step, not one by one.
+        if (auto *list = qobject_cast<QStandardItemModel *>(sheetSelector->model())) {
+            QList<QStandardItem *> items;
+            items.reserve(load.sheetNames.size());
+            for (const QString &name : load.sheetNames) {
+                auto *item = new QStandardItem(quotedExcerpt(name));
+                item->setData(name, Qt::UserRole);
+                items.append(item);
+            }
+            list->invisibleRootItem()->appendRows(items);
+        } else {
+            for (const QString &name : load.sheetNames)
+                sheetSelector->addItem(quotedExcerpt(name), name);
+        }
         sheetSelector->setCurrentIndex(sheetIndex);
     }
     emit sheetLoaded(sheetIndex);

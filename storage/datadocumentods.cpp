@@ -15,8 +15,12 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <limits>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -486,6 +490,318 @@ Status openZipEntry(const QString &path, const char *name, std::int64_t maxBytes
     return Status::Ok;
 }
 
+// The content on its way from its source to the XML reader. Every byte is looked at once,
+// and the bytes stop, the content counting as damaged, at the first markup that no
+// spreadsheet program writes and that would cost the reader far more than its size (see
+// OdsReadLimits): a long start or end tag, too many attributes on one element, too many
+// namespace declarations in force, a token longer than any cell kept, a document type
+// declaration (its entities expand a few bytes into megabytes of text) and an encoding
+// in which markup could pass unseen here (anything but UTF-8 and the one-byte encodings
+// that keep ASCII where it is). The XML reader gets no byte past the point of refusal.
+class MarkupGuard : public QIODevice
+{
+public:
+    MarkupGuard(QIODevice *source, const OdsReadLimits &limits) : m_source(source), m_limits(limits)
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return true; }
+    bool atEnd() const override { return m_failed || m_source->atEnd(); }
+
+    bool failed() const { return m_failed; }
+    QString detail() const { return m_detail; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_failed)
+            return -1;
+        const qint64 n = m_source->read(data, maxSize);
+        if (n > 0 && !scan(reinterpret_cast<const unsigned char *>(data), n))
+            return -1;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    enum class State : std::uint8_t {
+        Text,           // between tags
+        Open,           // after '<'
+        Bang,           // after "<!"
+        BangDash,       // after "<!-"
+        Comment,        // up to "-->"
+        Cdata,          // up to "]]>"
+        Instruction,    // up to "?>"
+        StartTag,       // up to '>', outside quotes
+        AttributeValue, // inside quotes
+        EndTag,         // up to '>'
+    };
+
+    bool fail(const QString &detail)
+    {
+        m_failed = true;
+        m_detail = detail;
+        return false;
+    }
+
+    bool tokenByte()
+    {
+        return ++m_tokenBytes <= m_limits.maxTokenBytes
+               || fail(QStringLiteral("an XML token of more than %1 bytes").arg(m_limits.maxTokenBytes));
+    }
+    bool markupByte()
+    {
+        return ++m_markupBytes <= m_limits.maxTagMarkupBytes
+               || fail(QStringLiteral("a tag of more than %1 bytes").arg(m_limits.maxTagMarkupBytes));
+    }
+
+    // UTF-16 and UTF-32 content shows in its first four bytes, by a byte order mark or by
+    // a zero byte, which UTF-8 text never has there.
+    bool firstBytes(unsigned char c)
+    {
+        if (c == 0 || (m_offset == 1 && (c == 0xFE || c == 0xFF)))
+            return fail(QStringLiteral("content not in UTF-8"));
+        return true;
+    }
+
+    // Whether the instruction that opens the document is the XML declaration.
+    bool isXmlDeclaration() const
+    {
+        return m_declaration.size() >= 4 && m_declaration.startsWith("xml") && std::isspace(m_declaration.at(3));
+    }
+
+    // The encoding that the XML declaration names, when it has one.
+    bool declaredEncodingScannable()
+    {
+        if (!isXmlDeclaration())
+            return true; // another processing instruction
+        static const QRegularExpression encoding(QStringLiteral("\\sencoding\\s*=\\s*[\"']([^\"']*)[\"']"));
+        const QRegularExpressionMatch match = encoding.match(QString::fromLatin1(m_declaration));
+        if (!match.hasMatch())
+            return true; // UTF-8
+        const QString name = match.captured(1).toLower();
+        const bool scannable = name == u"utf-8" || name == u"utf8" || name == u"us-ascii" || name == u"ascii"
+                               || name.startsWith(u"iso-8859-") || name.startsWith(u"iso8859-")
+                               || name == u"latin1" || name.startsWith(u"windows-125");
+        return scannable || fail(QStringLiteral("content in the encoding %1").arg(match.captured(1).left(40)));
+    }
+
+    void startTagBegins()
+    {
+        m_state = State::StartTag;
+        m_markupBytes = 1; // '<'
+        m_tokenBytes = 0;  // the attribute values
+        m_attributes = 0;
+        m_declarations = 0;
+        m_wordLength = 0;
+        m_inWord = false;
+        m_slash = false;
+    }
+
+    bool startTagEnds()
+    {
+        // A declaration is in force inside its element: until its end tag, or at once
+        // out of force again on an empty element.
+        if (m_declarations > 0) {
+            if (m_inForce + m_declarations > m_limits.maxNamespaceDeclarations)
+                return fail(QStringLiteral("more than %1 namespace declarations in force")
+                                .arg(m_limits.maxNamespaceDeclarations));
+            if (!m_slash) {
+                m_declarationsByDepth.push_back({m_depth, m_declarations});
+                m_inForce += m_declarations;
+            }
+        }
+        if (!m_slash)
+            ++m_depth;
+        m_state = State::Text;
+        m_tokenBytes = 0;
+        return true;
+    }
+
+    void endTagEnds()
+    {
+        if (m_depth > 0)
+            --m_depth;
+        if (!m_declarationsByDepth.empty() && m_declarationsByDepth.back().first == m_depth) {
+            m_inForce -= m_declarationsByDepth.back().second;
+            m_declarationsByDepth.pop_back();
+        }
+        m_state = State::Text;
+        m_tokenBytes = 0;
+    }
+
+    // The name just read, when an '=' follows it: an attribute, or a namespace declaration.
+    bool attributeNamed()
+    {
+        m_inWord = false;
+        const bool declaration = (m_wordLength == 5 && std::memcmp(m_word, "xmlns", 5) == 0)
+                                 || (m_wordLength > 6 && std::memcmp(m_word, "xmlns:", 6) == 0);
+        if (declaration) {
+            ++m_declarations;
+            return m_declarations <= m_limits.maxNamespaceDeclarations
+                   || fail(QStringLiteral("more than %1 namespace declarations in force")
+                               .arg(m_limits.maxNamespaceDeclarations));
+        }
+        return ++m_attributes <= m_limits.maxAttributes
+               || fail(QStringLiteral("an element with more than %1 attributes").arg(m_limits.maxAttributes));
+    }
+
+    bool scan(const unsigned char *data, qint64 n)
+    {
+        for (qint64 i = 0; i < n; ++i) {
+            const unsigned char c = data[i];
+            if (++m_offset <= 4 && !firstBytes(c))
+                return false;
+            switch (m_state) {
+            case State::Text:
+                if (c == '<')
+                    m_state = State::Open;
+                else if (!tokenByte())
+                    return false;
+                break;
+            case State::Open:
+                m_tokenBytes = 0;
+                if (c == '/') {
+                    m_state = State::EndTag;
+                    m_markupBytes = 2;
+                } else if (c == '?') {
+                    m_state = State::Instruction;
+                    // The XML declaration opens the document (after a byte order mark).
+                    m_readingDeclaration = m_offset <= 5;
+                    m_declaration.clear();
+                    m_question = false;
+                } else if (c == '!') {
+                    m_state = State::Bang;
+                } else {
+                    startTagBegins();
+                    --i; // the byte begins the element's name
+                    --m_offset;
+                }
+                break;
+            case State::Bang:
+                if (c == '-') {
+                    m_state = State::BangDash;
+                } else if (c == '[') {
+                    m_state = State::Cdata;
+                    m_closers = 0;
+                } else {
+                    return fail(QStringLiteral("a document type declaration"));
+                }
+                break;
+            case State::BangDash:
+                m_state = State::Comment;
+                m_closers = 0;
+                break;
+            case State::Comment:
+            case State::Cdata: {
+                const unsigned char closer = m_state == State::Comment ? '-' : ']';
+                if (c == '>' && m_closers >= 2) {
+                    m_state = State::Text;
+                    m_tokenBytes = 0;
+                    break;
+                }
+                m_closers = c == closer ? m_closers + 1 : 0;
+                if (!tokenByte())
+                    return false;
+                break;
+            }
+            case State::Instruction:
+                if (c == '>' && m_question) {
+                    if (m_readingDeclaration && !declaredEncodingScannable())
+                        return false;
+                    m_readingDeclaration = false;
+                    m_state = State::Text;
+                    m_tokenBytes = 0;
+                    break;
+                }
+                m_question = c == '?';
+                if (m_readingDeclaration) {
+                    if (m_declaration.size() >= 256) {
+                        if (isXmlDeclaration())
+                            return fail(QStringLiteral("an XML declaration of more than 256 bytes"));
+                        m_readingDeclaration = false; // another instruction
+                    }
+                    m_declaration += char(c);
+                }
+                if (!tokenByte())
+                    return false;
+                break;
+            case State::StartTag:
+                if (!markupByte())
+                    return false;
+                if (c == '>') {
+                    if (!startTagEnds())
+                        return false;
+                } else if (c == '"' || c == '\'') {
+                    m_quote = c;
+                    m_inWord = false;
+                    m_state = State::AttributeValue;
+                } else if (c == '=') {
+                    if (!attributeNamed())
+                        return false;
+                    m_slash = false;
+                } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                    m_inWord = false;
+                } else if (c == '/') {
+                    m_inWord = false;
+                    m_slash = true;
+                } else {
+                    if (!m_inWord) {
+                        m_inWord = true;
+                        m_wordLength = 0;
+                    }
+                    if (m_wordLength < int(sizeof m_word))
+                        m_word[m_wordLength] = char(c);
+                    m_wordLength = std::min(m_wordLength + 1, int(sizeof m_word) + 1);
+                    m_slash = false;
+                }
+                break;
+            case State::AttributeValue:
+                if (c == m_quote) {
+                    m_state = State::StartTag;
+                    m_slash = false;
+                    if (!markupByte())
+                        return false;
+                } else if (!tokenByte()) {
+                    return false;
+                }
+                break;
+            case State::EndTag:
+                if (c == '>')
+                    endTagEnds();
+                else if (!markupByte())
+                    return false;
+                break;
+            }
+        }
+        return true;
+    }
+
+    QIODevice *m_source;
+    const OdsReadLimits &m_limits;
+    bool m_failed = false;
+    QString m_detail;
+
+    State m_state = State::Text;
+    std::int64_t m_offset = 0;      // bytes looked at
+    std::int64_t m_tokenBytes = 0;  // of the token being read
+    int m_markupBytes = 0;          // of the tag being read
+    int m_attributes = 0;           // of the start tag being read
+    int m_declarations = 0;         // of the start tag being read
+    char m_word[6] = {};            // the start of the name being read in a start tag
+    int m_wordLength = 0;
+    bool m_inWord = false;
+    bool m_slash = false;           // the last byte of markup was '/': an empty element
+    unsigned char m_quote = 0;
+    int m_closers = 0;              // '-' or ']' just before, towards "-->" or "]]>"
+    bool m_question = false;        // '?' just before, towards "?>"
+    bool m_readingDeclaration = false;
+    QByteArray m_declaration;       // the XML declaration's text so far
+    int m_depth = 0;                // elements open
+    int m_inForce = 0;              // namespace declarations in force
+    std::vector<std::pair<int, int>> m_declarationsByDepth; // (depth, declarations) of open elements
+};
+
 // Repeat counts come from the file and may be anything up to 2^63 - 1: every sum of them
 // saturates instead of wrapping round to a negative column or record count.
 std::int64_t saturatingAdd(std::int64_t a, std::int64_t b)
@@ -527,6 +843,10 @@ public:
                     inSpreadsheet = sawSpreadsheet = true;
                 } else if (inSpreadsheet && m_xml.namespaceUri() == nsTable && m_xml.name() == u"table") {
                     const int index = int(m_result.sheetNames.size());
+                    if (index >= m_limits.maxSheets) {
+                        fail(Status::Damaged, QStringLiteral("more than %1 sheets").arg(m_limits.maxSheets));
+                        break;
+                    }
                     // The name is measured before it is copied anywhere.
                     const QStringView name = m_xml.attributes().value(nsTable, QStringLiteral("name"));
                     if (name.size() > m_limits.maxSheetNameCharacters) {
@@ -821,8 +1141,14 @@ namespace {
 OdsSheetRead parseContent(QIODevice *content, ZipEntryDevice *entry, int sheetIndex, int columns,
                           const OdsReadLimits &limits, OdsSheetRead result)
 {
-    SheetParser parser(content, sheetIndex, columns, limits, result);
+    MarkupGuard guard(content, limits);
+    SheetParser parser(&guard, sheetIndex, columns, limits, result);
     result.status = parser.run();
+    // The XML reader saw the content end where the guard stopped it.
+    if (guard.failed()) {
+        result.status = Status::Damaged;
+        result.detail = guard.detail();
+    }
     // A document read whole has been read to its end (the XML reader looks past the last
     // element): a wrong checksum, found only there, or a content beyond the limit counts.
     if (entry && entry->status() != Status::Ok) {

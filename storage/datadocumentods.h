@@ -3,8 +3,9 @@
 // our own code (a zip container through libzip, XML through Qt's stream classes).
 // Reading is bounded: the content is read as it inflates (never whole in memory) and is
 // capped in size, in cells, in the depth of its elements, in the length of a sheet's
-// name and in the cells the records keep, so a damaged or hostile file costs a message,
-// never unbounded memory or time.
+// name, in sheets and in the cells the records keep, and its markup is looked at before
+// the XML reader gets it, so a damaged or hostile file costs a message, never unbounded
+// memory or time.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -36,6 +37,26 @@ struct OdsReadLimits {
     // (document, body, spreadsheet, table, row groups, row, cell, paragraph, spans);
     // deeper nesting is damage, refused before it costs memory at every level.
     int maxElementDepth = 64;
+    // Sheets of one document: as many as the common spreadsheet programs allow.
+    int maxSheets = 10000;
+
+    // Markup that no spreadsheet program writes, refused as damage as the content inflates,
+    // before the XML reader pays for it: the reader's work on one element grows with the
+    // square of its attributes, and with the namespace declarations in force for every
+    // prefixed name, and it holds each token whole, however little of it is kept.
+    // Bytes of one start tag besides its attribute values (its name, its attributes' names,
+    // blanks, quotes and equals signs); those of one end tag. The document element of a
+    // document that LibreOffice Calc writes has under 800.
+    int maxTagMarkupBytes = 8192;
+    // Attributes of one element, namespace declarations aside.
+    int maxAttributes = 128;
+    // Namespace declarations in force at once. LibreOffice Calc declares 35.
+    int maxNamespaceDeclarations = 128;
+    // Bytes of one token: a run of text, a comment, a CDATA section, a processing
+    // instruction, or the attribute values of one element together: four times what the
+    // longest cell kept (maxCellCharacters) takes written as character references of
+    // eight bytes each. A cell longer than that limit and shorter than this is cut as before.
+    std::int64_t maxTokenBytes = 1024 * 1024;
 };
 
 struct OdsSheetRead {

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -255,6 +256,58 @@ TEST(DesignCanvas, FollowsTheLabel)
     EXPECT_EQ(s.canvas->objectWidget(ObjectKind::Text, 1), nullptr);
     label.clearDesign();
     EXPECT_EQ(s.canvas->objectWidget(ObjectKind::Line, 1), nullptr);
+}
+
+namespace {
+// What the window itself shows: its backing store after Qt's own repaint, read back. Each
+// round delivers what the round before posted (show, update, then paint requests).
+QImage shownOnScreen(QWidget &window)
+{
+    for (int round = 0; round < 4; ++round)
+        QCoreApplication::processEvents();
+    return window.screen()->grabWindow(window.winId()).toImage();
+}
+} // namespace
+
+TEST(DesignCanvas, ObjectsShownOnAShownCanvasReachTheScreen)
+{
+    // The canvas paints the box of the objects shown on it, in place of the repaint each
+    // object would ask for by itself: an object created on a shown canvas, many created
+    // together as an open makes them, and an object made visible again must all show.
+    struct Case {
+        const char *what;
+        int objects;
+        bool hiddenFirst;
+    };
+    for (const Case &c : {Case{"one object", 1, false}, Case{"objects created together", 300, false},
+                          Case{"an object shown again", 1, true}}) {
+        ShownCanvas s;
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.window));
+        shownOnScreen(s.window);
+        ShapeObject red;
+        red.Visible = true;
+        red.Top = 600;
+        red.Width = 900;
+        red.Height = 600;
+        red.BackStyle = 1;
+        red.BackColor = OleColour(0x0000FF);
+        red.BorderStyle = 0;
+        for (int i = 1; i <= c.objects; ++i) {
+            red.Left = 600 + 15 * (i - 1); // the last one ends 15 pixels further right
+            ASSERT_TRUE(s.label.addShape(i, red));
+        }
+        const int last = c.objects;
+        const QPoint centre = s.canvas->mapTo(&s.window, s.canvas->objectWidget(ObjectKind::Shape, last)->geometry().center());
+        if (c.hiddenFirst) {
+            s.label.updateShape(last, [](ShapeObject &o) { o.Visible = false; });
+            ASSERT_NE(shownOnScreen(s.window).pixelColor(centre), QColor(Qt::red)) << c.what;
+            s.label.updateShape(last, [](ShapeObject &o) { o.Visible = true; });
+        }
+        EXPECT_EQ(shownOnScreen(s.window).pixelColor(centre), QColor(Qt::red)) << c.what;
+        // The right edge of the last object, beyond all the others.
+        const QPoint edge = centre + QPoint(28, 0);
+        EXPECT_EQ(shownOnScreen(s.window).pixelColor(edge), QColor(Qt::red)) << c.what;
+    }
 }
 
 TEST(DesignCanvas, EventsOfTheSurfaceAndTheObjects)

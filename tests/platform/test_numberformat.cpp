@@ -84,3 +84,31 @@ TEST(NumberFormat, TheLargestNumbersReadBack)
     EXPECT_TRUE(numfmt::parseUserNumber(numfmt::formatSingle(fmax)));
     EXPECT_TRUE(numfmt::parseUserNumber(numfmt::formatSingle(-fmax)));
 }
+
+TEST(NumberFormat, EveryNumberWrittenReadsBackAndLongerTextsAreNoNumbers)
+{
+    // The readers refuse a text longer than any number the program writes, before they
+    // convert any of it: a field of millions of digits held an open for seconds. The
+    // longest texts written are those of the extreme doubles and floats, at most digits.
+    const double dmax = std::numeric_limits<double>::max(), dmin = std::numeric_limits<double>::denorm_min();
+    const float fmax = std::numeric_limits<float>::max(), fmin = std::numeric_limits<float>::denorm_min();
+    for (const QString &text : {numfmt::formatNumber(-dmax, 17), numfmt::formatNumber(-dmin, 17),
+                                numfmt::formatNumber(-dmin), numfmt::formatSingle(-fmax), numfmt::formatSingle(-fmin)}) {
+        ASSERT_LE(text.size(), numfmt::maxNumberCharacters) << text.toStdString();
+        EXPECT_TRUE(numfmt::parseUserNumber(text)) << text.toStdString();
+        EXPECT_TRUE(numfmt::parseFileNumber(text)) << text.toStdString();
+    }
+    // Zero-padded, 5 is a number up to the bound and none beyond it, blanks included.
+    struct Case {
+        QString text;
+        bool number;
+    };
+    const qsizetype bound = numfmt::maxNumberCharacters;
+    for (const Case &c : {Case{QString(bound - 1, u'0') + u'5', true}, Case{QString(bound, u'0') + u'5', false},
+                          Case{QString(bound - 3, u'0') + QStringLiteral(",5"), true}, Case{QString(15'000'000, u'9'), false},
+                          Case{QStringLiteral(" ") + QString(bound - 1, u'0') + u'5', false}}) {
+        EXPECT_EQ(numfmt::parseUserNumber(c.text).has_value(), c.number) << c.text.size();
+        EXPECT_EQ(numfmt::parseFileNumber(c.text).has_value(), c.number) << c.text.size();
+        EXPECT_EQ(numfmt::toInt32(c.text).has_value(), c.number) << c.text.size();
+    }
+}

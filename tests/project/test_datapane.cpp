@@ -296,4 +296,33 @@ TEST_F(DataPaneTest, TheSelectorShowsALongSheetNameByItsStartAndStillLoadsIt)
     EXPECT_EQ(pane.sheetSelector->currentData().toString(), longName);
 }
 
+TEST_F(DataPaneTest, TheSelectorTakesEverySheetNameInOneStep)
+{
+    // A million empty sheets took seconds, half of them spent adding names to the selector
+    // one at a time; the reader now stops at its sheet limit, and the names that load go
+    // into the selector's list together.
+    QDir().mkpath(calcFolder());
+    QByteArray sheets = "<table:table table:name=\"S1\"><table:table-row><table:table-cell><text:p>Code</text:p>"
+                        "</table:table-cell></table:table-row></table:table>";
+    const int count = OdsReadLimits{}.maxSheets;
+    for (int i = 2; i <= count; ++i)
+        sheets += "<table:table table:name=\"S" + QByteArray::number(i) + "\"/>";
+    ASSERT_TRUE(writeOdsContent(dataDocumentPath("Sheets"), contentAround(sheets)));
+    DataPane pane;
+    pane.setProjectNameSource([] { return QStringLiteral("Sheets"); });
+    pane.fieldList().names = {"Code"};
+    QSignalSpy inserted(pane.sheetSelector->model(), &QAbstractItemModel::rowsInserted);
+    ASSERT_TRUE(pane.loadSheet(0));
+    EXPECT_EQ(inserted.count(), 1);
+    ASSERT_EQ(pane.sheetSelector->count(), count);
+    EXPECT_EQ(pane.sheetSelector->itemText(count - 1), QStringLiteral("S%1").arg(count));
+    EXPECT_EQ(pane.sheetSelector->itemData(count - 1).toString(), QStringLiteral("S%1").arg(count));
+    EXPECT_EQ(pane.sheetSelector->currentText(), "S1");
+    // A second load fills it again, in one step again.
+    inserted.clear();
+    ASSERT_TRUE(pane.loadSheet(0));
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(pane.sheetSelector->count(), count);
+}
+
 } // namespace

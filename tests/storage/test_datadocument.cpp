@@ -737,6 +737,119 @@ TEST_F(LoadDataSheetTest, TheRecordsKeepWithinTheCellBudget)
     }
 }
 
+TEST_F(LoadDataSheetTest, MarkupThatCostsTheReaderFarMoreThanItsSizeIsDamage)
+{
+    // Each input of a few kilobytes on disk held the window for seconds to a minute, or
+    // took hundreds of megabytes, in the XML reader: one element of 20000 attributes, 5000
+    // namespace declarations over a million prefixed elements, one token of megabytes, a
+    // document type whose entity a text repeats, a million sheets. The content is now
+    // refused as damaged as it inflates; up to each bound a document still loads.
+    const OdsReadLimits limits;
+    // A sheet "S" of a header "H" and one record, whose row holds `row` (its first cell
+    // gives the record's field).
+    auto sheetWithRow = [](const QByteArray &row) {
+        return contentAround("<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p>"
+                             "</table:table-cell></table:table-row><table:table-row>"
+                             + row + "</table:table-row></table:table>");
+    };
+    const QByteArray plainCell = "<table:table-cell><text:p>r</text:p></table:table-cell>";
+    auto cellWith = [](const QByteArray &attributes, const QByteArray &text = "r") {
+        return "<table:table-cell" + attributes + "><text:p>" + text + "</text:p></table:table-cell>";
+    };
+    auto attributes = [](int count, const char *name = " a%1=\"\"") {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += QString::fromLatin1(name).arg(i).toLatin1();
+        return out;
+    };
+    // A cell whose start tag has exactly `bytes` bytes, filled with attributes of long names.
+    auto startTagOf = [](int bytes) {
+        QByteArray tag = "<table:table-cell";
+        for (int i = 0; tag.size() + 1 < bytes; ++i) {
+            const QByteArray name = " a" + QByteArray::number(i) + "_";
+            const qsizetype room = bytes - 1 - tag.size() - name.size() - 3; // for the last name's filler
+            tag += name + QByteArray(room > 200 ? 80 : room, 'z') + "=\"\"";
+        }
+        return tag + "><text:p>r</text:p></table:table-cell>";
+    };
+    // The document element declares 3 namespaces.
+    const int moreDeclarations = limits.maxNamespaceDeclarations - 3;
+    const int token = int(limits.maxTokenBytes);
+    QByteArray siblingDeclarations;
+    for (int i = 0; i < 300; ++i) // each in force only inside its own element
+        siblingDeclarations += cellWith(attributes(moreDeclarations, " xmlns:p%1=\"u\""), "")
+                               + "<table:table-cell" + attributes(moreDeclarations, " xmlns:q%1=\"u\"") + "/>";
+    QByteArray manySheets;
+    for (int i = 1; i <= limits.maxSheets; ++i)
+        manySheets += "<table:table table:name=\"S" + QByteArray::number(i) + "\"/>";
+    const QByteArray entities = "<!DOCTYPE office:document-content [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]>";
+    auto withProlog = [](const QByteArray &prolog, const QByteArray &content) {
+        const qsizetype at = content.indexOf("<office:document-content");
+        return prolog + content.mid(at);
+    };
+
+    struct Case {
+        const char *name;
+        QByteArray content;
+        const char *field; // the record's field when the document loads, nullptr when refused
+    };
+    const Case cases[] = {
+        {"a start tag at the bound", sheetWithRow(startTagOf(limits.maxTagMarkupBytes)), "r"},
+        {"a start tag past the bound", sheetWithRow(startTagOf(limits.maxTagMarkupBytes + 1)), nullptr},
+        {"an end tag of 20 KB", sheetWithRow("<table:table-cell><text:p>r</text:p></table:table-cell" + QByteArray(20000, ' ') + ">"), nullptr},
+        {"attributes at the bound", sheetWithRow(cellWith(attributes(limits.maxAttributes))), "r"},
+        {"attributes past the bound", sheetWithRow(cellWith(attributes(limits.maxAttributes + 1))), nullptr},
+        {"20000 attributes", sheetWithRow(cellWith(attributes(20000))), nullptr},
+        {"declarations in force at the bound", sheetWithRow(cellWith(attributes(moreDeclarations, " xmlns:p%1=\"u\""))), "r"},
+        {"declarations in force past the bound", sheetWithRow(cellWith(attributes(moreDeclarations + 1, " xmlns:p%1=\"u\""))), nullptr},
+        {"declarations in force in turn", sheetWithRow(plainCell + siblingDeclarations), "r"},
+        {"5000 declarations over a million prefixed elements",
+         sheetWithRow(cellWith(attributes(5000, " xmlns:p%1=\"u\""), QByteArray("<p1:x/>").repeated(1'000'000))), nullptr},
+        {"a text at the bound", sheetWithRow(cellWith({}, QByteArray(token, 'z'))), "zzz"},
+        {"a text past the bound", sheetWithRow(cellWith({}, QByteArray(token + 1, 'z'))), nullptr},
+        {"attribute values at the bound", sheetWithRow(cellWith(" a=\"" + QByteArray(token / 2, 'v') + "\" b=\"" + QByteArray(token / 2, 'v') + "\"")), "r"},
+        {"attribute values past the bound", sheetWithRow(cellWith(" a=\"" + QByteArray(token / 2, 'v') + "\" b=\"" + QByteArray(token / 2 + 1, 'v') + "\"")), nullptr},
+        {"a comment past the bound", sheetWithRow("<!--" + QByteArray(token + 1, 'c') + "-->" + plainCell), nullptr},
+        {"a CDATA section past the bound", sheetWithRow(cellWith({}, "<![CDATA[" + QByteArray(token + 1, 'c') + "]]>")), nullptr},
+        {"an instruction past the bound", sheetWithRow("<?x " + QByteArray(token, 'c') + "?>" + plainCell), nullptr},
+        {"a document type", withProlog("<?xml version=\"1.0\"?>" + entities, sheetWithRow(cellWith({}, QByteArray("&a;").repeated(20000)))), nullptr},
+        {"the sheets at the bound", contentAround(manySheets), ""},
+        {"a sheet past the bound", contentAround(manySheets + "<table:table table:name=\"Last\"/>"), nullptr},
+        {"a million sheets", contentAround(QByteArray("<table:table table:name=\"S\"/>").repeated(1'000'000)), nullptr},
+        {"UTF-8 with a byte order mark", "\xEF\xBB\xBF" + sheetWithRow(plainCell), "r"},
+        {"a long instruction opening the document", withProlog("<?other " + QByteArray(1000, 'c') + "?>", sheetWithRow(plainCell)), "r"},
+        {"a long XML declaration", withProlog("<?xml version=\"1.0\"" + QByteArray(300, ' ') + "?>", sheetWithRow(plainCell)), nullptr},
+        {"a one-byte encoding", withProlog("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", sheetWithRow(cellWith({}, "caf\xE9"))), "caf\xC3\xA9"},
+        {"UTF-16", [&] {
+             const QString text = QString::fromUtf8(sheetWithRow(plainCell).replace("UTF-8", "UTF-16"));
+             return QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+         }(), nullptr},
+        {"UTF-7", withProlog("<?xml version=\"1.0\" encoding=\"UTF-7\"?>", sheetWithRow(plainCell)), nullptr},
+        {"Shift_JIS", withProlog("<?xml version=\"1.0\" encoding=\"Shift_JIS\"?>", sheetWithRow(plainCell)), nullptr},
+    };
+    const QString damaged = QStringLiteral("The data document is damaged and cannot be read:\n%1\nNothing was loaded.")
+                                .arg(QDir::toNativeSeparators(dataDocumentPath("Markup")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        QFile::remove(dataDocumentPath("Markup"));
+        ASSERT_TRUE(writeOdsContent(dataDocumentPath("Markup"), c.content));
+        DataGrid grid = previousGrid();
+        const DataSheetLoad load = LoadDataSheet("Markup", 0, fieldsOf({"A"}), grid);
+        if (!c.field) {
+            EXPECT_FALSE(load.loaded);
+            EXPECT_TRUE(sameCells(grid, previousGrid()));
+            EXPECT_EQ(messages.texts(), QStringList{damaged});
+            continue;
+        }
+        ASSERT_TRUE(load.loaded);
+        if (*c.field)
+            EXPECT_TRUE(grid.cell(1, 1).startsWith(QString::fromUtf8(c.field))) << grid.cell(1, 1).left(20).toStdString();
+        else
+            EXPECT_EQ(load.sheetNames.size(), limits.maxSheets);
+    }
+}
+
 // ------------------------------------------------------------------ the office suite reads ours
 
 // Splits CSV text as the office suite writes it (quotes doubled, line breaks inside quotes).

@@ -2,6 +2,7 @@
 // read and before a save, and the parts that cost memory or time per entry are bounded.
 #include "design/labelobjects.h"
 #include "fuzz/projectset.h"
+#include "platform/numberformat.h"
 #include "storage/projectfileset.h"
 #include "support/temphome.h"
 
@@ -204,5 +205,43 @@ TEST(ProjectLimits, ARefusalQuotesADamagedFieldByItsStart)
         EXPECT_TRUE(message.contains(quoted.arg(QString(40, QLatin1Char(c.fill))))) << message.left(300).toStdString();
         EXPECT_TRUE(message.contains(QLatin1String(c.what))) << message.left(300).toStdString();
         EXPECT_LT(message.size(), 300);
+    }
+}
+
+TEST(ProjectLimits, ANumericFieldLongerThanAnyNumberWrittenIsRefused)
+{
+    // A field of 15 million digits was converted whole before it was refused, and a valid
+    // value padded with zeros to 15 MB opened after seconds. Up to the longest number the
+    // program writes a padded value still reads; one character more is damage.
+    struct Case {
+        int file; // 0 settings, 6 texts
+        int field;
+        const char *what;
+    };
+    const Case cases[] = {
+        {6, 1, "is not an object index"},   // the index
+        {6, 2, "is not a number"},          // a position in twips
+        {6, 9, "is not a whole number"},    // the colour
+        {6, 10, "is not a font size"},      // the font size
+        {0, 6, "is not a whole number"},    // the corner size
+        {0, 15, "is not a number"},         // a stored geometry value
+    };
+    for (const Case &c : cases) {
+        for (const qsizetype length : {numfmt::maxNumberCharacters, numfmt::maxNumberCharacters + 1}) {
+            SCOPED_TRACE(std::string(c.what) + " " + std::to_string(length));
+            const ProjectContent content = smallProject();
+            ProjectFileBytes bytes = ProjectFileSet::bytesOf(content);
+            QStringList fields = c.file == 0 ? content.settings[0].toFields() : content.texts[0].toFields();
+            fields[c.field] = QString(length - 1, u'0') + u'5';
+            bytes[c.file] = recordcodec::encodeRecordFile({fields});
+            ProjectFileError error;
+            const bool opens = length <= numfmt::maxNumberCharacters;
+            EXPECT_EQ(parses(bytes, &error), opens);
+            if (!opens) {
+                EXPECT_EQ(error.kind, ProjectFileError::Kind::Damaged);
+                EXPECT_EQ(error.path, paths[c.file]);
+                EXPECT_TRUE(error.openMessage().contains(QLatin1String(c.what))) << error.openMessage().left(300).toStdString();
+            }
+        }
     }
 }
