@@ -363,6 +363,8 @@ void GripControl::beginDrag(Mode mode, int grip, const QPoint &globalPress)
     m_dragOrigin = globalPress;
     m_startRect = m_control->geometry();
     m_lastRect = m_startRect;
+    m_lastOffset = QPoint();
+    m_written = false;
 }
 
 QRect GripControl::limitedRect(QRect r) const
@@ -407,6 +409,23 @@ void GripControl::dragTo(const QPoint &global)
     if (!m_control)
         return;
     const QPoint d = global - m_dragOrigin;
+    if (m_writer) {
+        // The writer works from where the control was when the drag began: each step hands it
+        // the whole offset, and a step that brings nothing new is not handed on.
+        if (d == m_lastOffset)
+            return;
+        GripDragStep step;
+        step.control = m_control.data();
+        step.grip = m_mode == Mode::Resize ? m_grip : -1;
+        step.offset = d;
+        step.keepInside = m_attachedBoolOption;
+        step.first = !m_written;
+        m_lastOffset = d;
+        m_written = true;
+        m_writer(step);
+        syncOverlay();
+        return;
+    }
     QRect r = m_startRect;
     if (m_mode == Mode::Move) {
         r.translate(d);
@@ -425,19 +444,11 @@ void GripControl::dragTo(const QPoint &global)
         r = QRect(l, t, rr - l, b - t);
     }
     r = limitedRect(r);
-    if (r != m_lastRect)
-        writeGeometry(r);
-}
-
-void GripControl::writeGeometry(const QRect &r)
-{
-    const QRect from = m_lastRect;
-    m_lastRect = r;
-    if (m_writer)
-        m_writer(m_control.data(), from, r);
-    else
+    if (r != m_lastRect) {
+        m_lastRect = r;
         m_control->setGeometry(r);
-    syncOverlay();
+        syncOverlay();
+    }
 }
 
 void GripControl::finishDrag()
