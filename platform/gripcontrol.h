@@ -9,6 +9,10 @@
 //
 // Positions are widget pixels of the parent; hit tests take twips of the canvas
 // (15 twips per pixel). Colours are 0x00BBGGRR.
+//
+// A grip stays where the user can see and press it: one that would fall outside the parent
+// (or outside its rounded corners) is drawn and taken just inside, so an object that touches
+// the parent's edge keeps every grip.
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -130,6 +134,8 @@ private:
     void dragTo(const QPoint &global);
     void finishDrag();
     QRect limitedRect(QRect r) const;
+    // A grip's rectangle moved, where needed, to lie whole on what the parent shows.
+    QRect keptInView(QRect r) const;
     void syncOverlay();
     int gripAt(const QPoint &parentPos) const;
 

@@ -395,6 +395,66 @@ TEST_F(CanvasPickingTest, BarcodesShapesAndLinesStopAtTheLabelsEdgesFromTheFirst
     }
 }
 
+TEST_F(CanvasPickingTest, EveryGripOfAnObjectOnTheLabelsEdgeIsDrawnAndTakenOnTheCanvas)
+{
+    // The main window's canvas, with its rounded corners: 5953 x 3231 twips on 397 x 215 pixels.
+    canvas->setRadio(20);
+    const float w = canvas->Width(), h = canvas->Height();
+    const float lastX = canvas->ScaleWidth() - 15, lastY = canvas->ScaleHeight() - 15;
+    const ObjectPlace places[] = {
+        line(0, 1500, 1500, 1500),             // a level line dragged to the left edge
+        line(lastX - 1500, 1500, lastX, 1500), // and to the right one
+        line(0, 0, lastX, lastY),              // from corner to corner
+        line(lastX, 0, 0, lastY),              // the other diagonal
+        line(0, 0, 360, 200),                  // a new line from the tool
+        line(600, 0, 600, lastY),              // upright, from the top edge to the bottom one
+        box(ObjectKind::Shape, 0, 0, 855, 615),
+        box(ObjectKind::Shape, w - 855, h - 615, 855, 615),
+        box(ObjectKind::Text, w - 495, 0, 495, 255),
+        box(ObjectKind::Barcode, 0, h - 1560, 1875, 1560),
+        box(ObjectKind::Picture, w - 735, h - 495, 735, 495),
+        box(ObjectKind::Shape, 0, 0, w, h),    // the whole label
+    };
+    const QRegion shownArea = canvas->mask().intersected(canvas->rect());
+    for (const ObjectPlace &place : places) {
+        placeOnly(place);
+        pick(place.kind, 1);
+        ASSERT_EQ(grips.attachedControl(), canvas->objectWidget(place.kind, 1)) << describe(place);
+        for (int g = 0; g < GripControl::GripCount; ++g) {
+            const QRect r = grips.gripRect(GripControl::Grip(g));
+            EXPECT_TRUE(QRegion(r).subtracted(shownArea).isEmpty()) << describe(place) << ": " << gripName(g);
+            EXPECT_EQ(canvas->childAt(r.center()), grips.overlay()) << describe(place) << ": " << gripName(g);
+            EXPECT_FALSE(grips.deleteMarkRect().intersects(r)) << describe(place) << ": " << gripName(g);
+        }
+    }
+
+    // A press on an end's grip takes that end alone, wherever the end lies on the label.
+    struct Case {
+        ObjectPlace start;
+        GripControl::Grip grip;
+        QPoint by;
+        ObjectPlace expected;
+    };
+    const Case cases[] = {
+        {line(0, 1500, 1500, 1500), GripControl::Left, {10, 0}, line(150, 1500, 1500, 1500)},
+        {line(0, 1500, 1500, 1500), GripControl::TopLeft, {10, -4}, line(150, 1440, 1500, 1500)},
+        {line(lastX - 1500, 1500, lastX, 1500), GripControl::Right, {-10, 0}, line(lastX - 1500, 1500, lastX - 150, 1500)},
+        {line(0, 0, lastX, lastY), GripControl::TopLeft, {10, 10}, line(150, 150, lastX, lastY)},
+        {line(0, 0, lastX, lastY), GripControl::BottomRight, {-10, -10}, line(0, 0, lastX - 150, lastY - 150)},
+        {line(lastX, 0, 0, lastY), GripControl::TopRight, {-10, 10}, line(lastX - 150, 150, 0, lastY)},
+        {line(0, 0, 360, 200), GripControl::TopLeft, {10, 10}, line(150, 150, 360, 200)},
+        {line(600, 0, 600, lastY), GripControl::Bottom, {0, -10}, line(600, 0, 600, lastY - 150)},
+        {box(ObjectKind::Shape, 0, 0, w, h), GripControl::BottomRight, {-10, -10}, box(ObjectKind::Shape, 0, 0, w - 150, h - 150)},
+    };
+    for (const Case &c : cases) {
+        placeOnly(c.start);
+        pick(c.start.kind, 1);
+        gesture(c.start.kind, 1, c.grip, {c.by});
+        EXPECT_EQ(placeNow(c.start.kind), c.expected) << describe(c.start) << ": " << gripName(c.grip) << " gave "
+                                                      << describe(placeNow(c.start.kind));
+    }
+}
+
 TEST_F(CanvasPickingTest, ADragThatEndsWhereItBeganLeavesTheObjectExactlyAsItWas)
 {
     // Sizes of no whole number of pixels; lines level, drawn from their far end, upright.
