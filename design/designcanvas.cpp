@@ -465,21 +465,25 @@ void DesignCanvas::attachGripControl(GripControl *grips)
 {
     if (!grips)
         return;
-    grips->setGeometryWriter(
-        [this](QWidget *control, const QRect &from, const QRect &to) { writeObjectGeometry(control, from, to); });
+    grips->setDragWriter([this](const GripDragStep &step) { dragObject(step); });
 }
 
-void DesignCanvas::writeObjectGeometry(QWidget *control, const QRect &from, const QRect &to)
+DragLimits DesignCanvas::dragLimits() const
 {
-    const auto ref = objectOf(control);
-    if (!ref || !m_label) {
-        if (control)
-            control->setGeometry(to);
+    DragLimits limits;
+    limits.labelWidth = m_width;
+    limits.labelHeight = m_height;
+    limits.lineRight = std::max(0.0, double(ScaleWidth()) - twipsPerPixel);
+    limits.lineBottom = std::max(0.0, double(ScaleHeight()) - twipsPerPixel);
+    return limits;
+}
+
+void DesignCanvas::dragObject(const GripDragStep &step)
+{
+    const auto ref = objectOf(step.control);
+    if (!ref || !m_label)
         return;
-    }
-    m_label->moveObjectEdgesTwips(ref->kind, ref->index, (to.left() - from.left()) * twipsPerPixel,
-                                  (to.top() - from.top()) * twipsPerPixel, (to.right() - from.right()) * twipsPerPixel,
-                                  (to.bottom() - from.bottom()) * twipsPerPixel);
+    m_drag.step(*m_label, *ref, step, step.keepInside ? std::optional<DragLimits>(dragLimits()) : std::nullopt);
 }
 
 std::map<int, QWidget *> &DesignCanvas::widgets(ObjectKind kind)

@@ -8,6 +8,7 @@
 // Nothing of the canvas reaches paper: printing draws the design model itself (see
 // design/labelrenderer.h), through the same paint function per object kind.
 #include "design/labelobjects.h"
+#include "design/objectdrag.h"
 
 #include <QImage>
 #include <QVariantMap>
@@ -17,8 +18,7 @@
 
 class GripControl;
 class TextObjectWidget;
-class MainLabel;
-struct ObjectRef;
+struct GripDragStep;
 
 class DesignCanvas : public QWidget
 {
@@ -105,14 +105,17 @@ public:
     int barcodeAt(const QPointF &twips) const;
     // Which object a widget of the canvas shows (none for other widgets).
     std::optional<ObjectRef> objectOf(const QWidget *widget) const;
-    // Lets the grips move and resize objects through the label: the new rectangle is
-    // written into the object's twips and the canvas then places the widget.
+    // Lets the grips move and resize objects through the label: each step of a drag is put
+    // into the object's twips and the canvas then places the widget.
     void attachGripControl(GripControl *grips);
-    // What the grips call as they drag a widget from one rectangle to another (canvas
-    // pixels): each edge of the object moves by what its edge of the widget moved, 15 twips
-    // a pixel, and the canvas then places the widget. What the widget's box adds around the
-    // object (a line's margin, the pixel that holds a line's far end) never reaches the twips.
-    void writeObjectGeometry(QWidget *control, const QRect &from, const QRect &to);
+    // One step of a drag through the grips on an object's widget: the object goes where the
+    // step's whole offset takes it from where it was when the drag began (15 twips a pixel),
+    // kept on the label when the step says so. What the widget's box adds around the object
+    // (a line's margin, the pixel that holds a line's far end) never reaches the twips.
+    void dragObject(const GripDragStep &step);
+    // Where the grips may take objects: a box up to the label's own size, a line's ends up to
+    // the last pixel inside the canvas, where they are still drawn.
+    DragLimits dragLimits() const;
 
 signals:
     void Click();
@@ -183,6 +186,8 @@ private:
     bool m_pressedOnSurface = false;
     // The box of the objects shown since the canvas was last painted, in canvas pixels.
     QRect m_shownObjectsBox;
+
+    ObjectDrag m_drag;
 
     std::map<int, QWidget *> m_textWidgets, m_barcodeWidgets, m_imageWidgets, m_shapeWidgets, m_lineWidgets;
 };

@@ -87,7 +87,7 @@ PropertyPanel::PropertyPanel(MainLabel &label, PropertyGrid *grid, GripControl *
         connect(m_grips, &GripControl::controlMoved, this, [this](QWidget *w) { refreshObjectPanel(w); });
         connect(m_grips, &GripControl::controlResized, this, [this](QWidget *w) { refreshObjectPanel(w); });
         connect(m_grips, &GripControl::deleteRequested, this, &PropertyPanel::gripDeleteRequested);
-        m_grips->setGeometryWriter([this](QWidget *w, const QRect &from, const QRect &to) { writeGeometry(w, from, to); });
+        m_grips->setDragWriter([this](const GripDragStep &step) { dragObject(step); });
     }
     connect(&m_label, &MainLabel::objectChanged, this, &PropertyPanel::objectChangedElsewhere);
     connect(&m_label, &MainLabel::objectRemoved, this, &PropertyPanel::objectRemoved);
@@ -159,18 +159,24 @@ void PropertyPanel::attachGrips(QWidget *control)
     attachWithOptions(control);
 }
 
-void PropertyPanel::writeGeometry(QWidget *control, const QRect &from, const QRect &to)
+void PropertyPanel::dragObject(const GripDragStep &step)
 {
     guarded([&] {
-        if (!control)
+        // Without the design canvas (which takes the drags over once connected), objects stay
+        // within the widget that holds their widgets.
+        const auto ref = objectOfWidget(step.control);
+        QWidget *parent = step.control ? step.control->parentWidget() : nullptr;
+        if (!ref || !parent)
             return;
-        // Each edge of the object moves by what the grips moved its edge of the widget.
-        if (const auto ref = objectOfWidget(control))
-            m_label.moveObjectEdgesTwips(ref->kind, ref->index, (to.left() - from.left()) * twipsPerPixel,
-                                         (to.top() - from.top()) * twipsPerPixel, (to.right() - from.right()) * twipsPerPixel,
-                                         (to.bottom() - from.bottom()) * twipsPerPixel);
-        else
-            control->setGeometry(to);
+        std::optional<DragLimits> limits;
+        if (step.keepInside) {
+            limits = DragLimits{};
+            limits->labelWidth = parent->width() * twipsPerPixel;
+            limits->labelHeight = parent->height() * twipsPerPixel;
+            limits->lineRight = (parent->width() - 1) * twipsPerPixel;
+            limits->lineBottom = (parent->height() - 1) * twipsPerPixel;
+        }
+        m_drag.step(m_label, *ref, step, limits);
     });
 }
 

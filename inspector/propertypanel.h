@@ -16,6 +16,7 @@
 // the grip control and the grid are given at construction.
 #include "design/labelobjects.h"
 #include "design/mainlabel.h"
+#include "design/objectdrag.h"
 #include "inspector/panelrows.h"
 #include "inspector/rowwriteback.h"
 
@@ -25,6 +26,7 @@
 #include <optional>
 
 class GripControl;
+struct GripDragStep;
 class PropertyGrid;
 class PropertyGridRow;
 class QWidget;
@@ -96,7 +98,7 @@ private:
     void applyGripOptions();
     QWidget *widgetFor(ObjectKind kind, int index) const;
     bool hits(ObjectKind kind, int index, float x, float y) const;
-    void writeGeometry(QWidget *control, const QRect &from, const QRect &to);
+    void dragObject(const GripDragStep &step);
     // Puts the shown object's present values into `only`, or into every row on show, where a
     // row shows something else. A choice row keeps a choice text that stands for what the
     // object has (picking "3-Circle" keeps showing "3-Circle").
@@ -111,4 +113,5 @@ private:
     std::optional<ObjectRef> m_shown;
     PanelRoad m_shownRoad = PanelRoad::Press; // which road built the rows on show
     bool m_writingBack = false;               // an edited row is being written into the object
+    ObjectDrag m_drag;
 };

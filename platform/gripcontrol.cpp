@@ -279,7 +279,35 @@ QRect GripControl::gripRect(Grip grip) const
     default: return {};
     }
     const int h = gripSizePx / 2;
-    return QRect(c.x() - h, c.y() - h, gripSizePx, gripSizePx);
+    return keptInView(QRect(c.x() - h, c.y() - h, gripSizePx, gripSizePx));
+}
+
+QRect GripControl::keptInView(QRect r) const
+{
+    QWidget *parent = m_control ? m_control->parentWidget() : nullptr;
+    if (!parent)
+        return r;
+    const QRect area = parent->rect();
+    if (area.width() < r.width() || area.height() < r.height())
+        return r;
+    r.moveLeft(std::clamp(r.left(), area.left(), area.right() - r.width() + 1));
+    r.moveTop(std::clamp(r.top(), area.top(), area.bottom() - r.height() + 1));
+    // Rounded corners cut the parent's shown area: a grip in a corner steps towards the
+    // middle until all of it shows.
+    const QRegion mask = parent->mask();
+    if (mask.isEmpty())
+        return r;
+    const QRegion shown = mask.intersected(area);
+    const QPoint middle = area.center();
+    QRect tried = r;
+    for (int step = 0; step < 4 * gripSizePx; ++step) {
+        if (QRegion(tried).subtracted(shown).isEmpty())
+            return tried;
+        const QPoint c = tried.center();
+        tried.translate(c.x() < middle.x() ? 1 : c.x() > middle.x() ? -1 : 0,
+                        c.y() < middle.y() ? 1 : c.y() > middle.y() ? -1 : 0);
+    }
+    return r;
 }
 
 QRect GripControl::deleteMarkRect() const
@@ -288,12 +316,31 @@ QRect GripControl::deleteMarkRect() const
         return {};
     const QRect f = frameRect();
     QRect r(f.right() + gripSizePx, f.top() - kMarkHeight / 2, kMarkWidth, kMarkHeight);
-    if (QWidget *parent = m_control->parentWidget()) {
-        if (r.right() >= parent->width())
-            r.moveRight(f.right() - gripSizePx);
-        if (r.top() < 0)
-            r.moveTop(f.top() + gripSizePx);
-    }
+    QWidget *parent = m_control->parentWidget();
+    if (!parent)
+        return r;
+    if (r.right() >= parent->width())
+        r.moveRight(f.right() - gripSizePx);
+    if (r.top() < 0)
+        r.moveTop(f.top() + gripSizePx);
+    // Grips kept inside the parent may stand where the mark would: a press meant for a grip
+    // must never delete the object, so the mark steps down, then left, until it is clear.
+    QList<QRect> grips;
+    for (int g = 0; g < GripCount; ++g)
+        if (isGripShown(Grip(g)))
+            grips.append(gripRect(Grip(g)).adjusted(-1, -1, 1, 1));
+    auto clear = [&](const QRect &m) {
+        return std::none_of(grips.cbegin(), grips.cend(), [&](const QRect &g) { return g.intersects(m); });
+    };
+    if (clear(r))
+        return r;
+    const QRect area = parent->rect();
+    for (int across = 0; across <= 4 * kMarkWidth; across += 2)
+        for (int down = 0; down <= 4 * kMarkHeight; ++down) {
+            const QRect m = r.translated(-across, down);
+            if (area.contains(m) && clear(m))
+                return m;
+        }
     return r;
 }
 
@@ -363,6 +410,8 @@ void GripControl::beginDrag(Mode mode, int grip, const QPoint &globalPress)
     m_dragOrigin = globalPress;
     m_startRect = m_control->geometry();
     m_lastRect = m_startRect;
+    m_lastOffset = QPoint();
+    m_written = false;
 }
 
 QRect GripControl::limitedRect(QRect r) const
@@ -407,6 +456,23 @@ void GripControl::dragTo(const QPoint &global)
     if (!m_control)
         return;
     const QPoint d = global - m_dragOrigin;
+    if (m_writer) {
+        // The writer works from where the control was when the drag began: each step hands it
+        // the whole offset, and a step that brings nothing new is not handed on.
+        if (d == m_lastOffset)
+            return;
+        GripDragStep step;
+        step.control = m_control.data();
+        step.grip = m_mode == Mode::Resize ? m_grip : -1;
+        step.offset = d;
+        step.keepInside = m_attachedBoolOption;
+        step.first = !m_written;
+        m_lastOffset = d;
+        m_written = true;
+        m_writer(step);
+        syncOverlay();
+        return;
+    }
     QRect r = m_startRect;
     if (m_mode == Mode::Move) {
         r.translate(d);
@@ -425,19 +491,11 @@ void GripControl::dragTo(const QPoint &global)
         r = QRect(l, t, rr - l, b - t);
     }
     r = limitedRect(r);
-    if (r != m_lastRect)
-        writeGeometry(r);
-}
-
-void GripControl::writeGeometry(const QRect &r)
-{
-    const QRect from = m_lastRect;
-    m_lastRect = r;
-    if (m_writer)
-        m_writer(m_control.data(), from, r);
-    else
+    if (r != m_lastRect) {
+        m_lastRect = r;
         m_control->setGeometry(r);
-    syncOverlay();
+        syncOverlay();
+    }
 }
 
 void GripControl::finishDrag()

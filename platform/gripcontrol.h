@@ -9,6 +9,10 @@
 //
 // Positions are widget pixels of the parent; hit tests take twips of the canvas
 // (15 twips per pixel). Colours are 0x00BBGGRR.
+//
+// A grip stays where the user can see and press it: one that would fall outside the parent
+// (or outside its rounded corners) is drawn and taken just inside, so an object that touches
+// the parent's edge keeps every grip.
 #include <QObject>
 #include <QPixmap>
 #include <QPointer>
@@ -31,6 +35,17 @@ public:
     // box holds a margin around its ends); keeping it inside its parent lets that margin
     // stick out, so the line's ends can reach the parent's edges.
     virtual int gripBoxMarginPixels() const { return 0; }
+};
+
+// One step of a drag, for a writer that places the control itself: the whole offset since the
+// press, never the difference from the step before, so a drag that comes back to where it began
+// can leave the control as it was.
+struct GripDragStep {
+    QWidget *control = nullptr;
+    int grip = -1;           // the GripControl::Grip held, or -1 when the control itself is dragged
+    QPoint offset;           // the pointer's offset since the press, pixels
+    bool keepInside = false; // the option the grips were attached with
+    bool first = false;      // the drag's first step: the control is still where the drag began
 };
 
 class GripControl : public QObject
@@ -85,13 +100,11 @@ public:
     void setGripPictures(const QPixmap &grip, const QPixmap &deleteMark, const QPixmap &moveHandle);
     const QPixmap &gripPicture(int which) const { return m_pictures.at(static_cast<size_t>(which)); }
 
-    // Who moves the widget: by default its own setGeometry; the canvas may route the change
-    // through its model instead (which then moves the widget). `from` is the rectangle the
-    // grips last asked for in this drag (the widget's rectangle when the drag began), `to` the
-    // one they ask for now: what moved is each edge's difference between the two, whatever
-    // the widget's rounding to whole pixels made of the earlier request.
-    using GeometryWriter = std::function<void(QWidget *control, const QRect &from, const QRect &to)>;
-    void setGeometryWriter(GeometryWriter writer) { m_writer = std::move(writer); }
+    // Who moves the widget: by default its own setGeometry, from the rectangle it had when the
+    // drag began and the pointer's whole offset; the canvas may place it through its model
+    // instead (which then moves the widget), from the steps of the drag.
+    using DragWriter = std::function<void(const GripDragStep &step)>;
+    void setDragWriter(DragWriter writer) { m_writer = std::move(writer); }
 
     // Where things are, in parent pixels (for painting and tests); empty when not shown.
     QRect gripRect(Grip grip) const;
@@ -121,7 +134,8 @@ private:
     void dragTo(const QPoint &global);
     void finishDrag();
     QRect limitedRect(QRect r) const;
-    void writeGeometry(const QRect &r);
+    // A grip's rectangle moved, where needed, to lie whole on what the parent shows.
+    QRect keptInView(QRect r) const;
     void syncOverlay();
     int gripAt(const QPoint &parentPos) const;
 
@@ -136,7 +150,7 @@ private:
     bool m_showToolbox = true;
     quint32 m_gripColour = 65280;
     std::array<QPixmap, 3> m_pictures;
-    GeometryWriter m_writer;
+    DragWriter m_writer;
 
     // The left press in progress, seen by the application filter before any widget.
     bool m_leftDown = false;
@@ -147,5 +161,7 @@ private:
     int m_grip = -1;
     QPoint m_dragOrigin;
     QRect m_startRect;
-    QRect m_lastRect; // what the drag last asked the writer for
+    QRect m_lastRect;   // where the drag last put the control (no writer)
+    QPoint m_lastOffset; // the offset the writer was last given in this drag
+    bool m_written = false;
 };

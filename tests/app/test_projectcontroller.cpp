@@ -352,3 +352,38 @@ TEST_F(WorkspaceProjectHostTest, AnObjectSavedOffTheLabelOpensAtItsNearestEdge)
     EXPECT_EQ(above->Top, 0);
     EXPECT_EQ(*b.label.lineObject(1), *a.label.lineObject(1));
 }
+
+TEST_F(WorkspaceProjectHostTest, TextsBarcodesAndPicturesSavedOffTheLabelOpenAtTheirNearestEdge)
+{
+    // A text beyond the right edge of the 5953 x 3231-twip label, a barcode below it, a picture
+    // above and left of it: each comes back at the nearest place on the label, its size kept.
+    Parts a;
+    MainLabel &l = a.label;
+    ASSERT_TRUE(l.createText(1));
+    l.updateText(1, [](TextObject &o) { o.Left = 7000; o.Top = 900; o.Width = 495; o.Height = 255; });
+    ASSERT_TRUE(l.createBarcode(1));
+    l.updateBarcode(1, [](BarcodeObject &o) { o.Left = 300; o.Top = 5000; o.Width = 1875; o.Height = 1560; });
+    ASSERT_TRUE(l.createImage(1));
+    l.updateImage(1, [](ImageObject &o) { o.Left = -2000; o.Top = -900; o.Width = 735; o.Height = 495; });
+    dialogs.answers << projectFolder() + "/offkinds.bar";
+    a.controller.commands().paneSaveProjectAs();
+
+    Parts b;
+    dialogs.answers << projectFolder() + "/offkinds.bar";
+    b.controller.commands().paneOpenProject();
+    const float w = b.canvas.width, h = b.canvas.height;
+    struct Case {
+        ObjectKind kind;
+        QRectF expected;
+    };
+    const Case cases[] = {
+        {ObjectKind::Text, QRectF(w - 495, 900, 495, 255)},
+        {ObjectKind::Barcode, QRectF(300, h - 1560, 1875, 1560)},
+        {ObjectKind::Picture, QRectF(0, 0, 735, 495)},
+    };
+    for (const Case &c : cases) {
+        const auto rect = b.label.objectRectTwips(c.kind, 1);
+        ASSERT_TRUE(rect) << objectName(c.kind, 1).toStdString();
+        EXPECT_EQ(*rect, c.expected) << objectName(c.kind, 1).toStdString();
+    }
+}

@@ -357,19 +357,30 @@ TEST(DesignCanvas, GripsMoveObjectsThroughTheLabel)
 
     QWidget *shape = s.canvas->objectWidget(ObjectKind::Shape, 1);
     ASSERT_EQ(grips.attachControl(shape), 0);
-    // What the grips do as they drag: each edge's move goes into the label's twips.
-    s.canvas->writeObjectGeometry(shape, shape->geometry(), QRect(10, 20, 40, 30));
+    // What the grips do as they drag: the whole offset goes into the label's twips, from
+    // where the object was at the drag's first step.
+    const auto step = [](QWidget *control, int grip, QPoint offset, bool first) {
+        GripDragStep st;
+        st.control = control;
+        st.grip = grip;
+        st.offset = offset;
+        st.first = first;
+        st.keepInside = true;
+        return st;
+    };
+    s.canvas->dragObject(step(shape, -1, {20, 40}, true));
+    s.canvas->dragObject(step(shape, -1, {10, 20}, false));
     EXPECT_EQ(s.label.shapeObject(1)->Left, 150);
     EXPECT_EQ(s.label.shapeObject(1)->Top, 300);
+    s.canvas->dragObject(step(shape, GripControl::Right, {-17, 0}, true));
     EXPECT_EQ(s.label.shapeObject(1)->Width, 600);
-    EXPECT_EQ(shape->geometry(), QRect(10, 20, 40, 30));
+    EXPECT_EQ(shape->geometry(), QRect(10, 20, 40, 41));
 
-    // A line: its ends follow the edges of the box they lie on (the widget's margin stays
-    // out of the twips).
+    // A line: its ends move in twips (the widget's margin stays out of them).
     s.label.updateLine(1, [](LineObject &o) { o.Y2 = 195; }); // ends on whole pixels: (0, 0) and (24, 13)
     auto *line = static_cast<LineObjectWidget *>(s.canvas->objectWidget(ObjectKind::Line, 1));
-    const int m = line->marginPixels();
-    s.canvas->writeObjectGeometry(line, line->geometry(), QRect(QPoint(100 - m, 50 - m), QPoint(160 + m, 80 + m)));
+    s.canvas->dragObject(step(line, -1, {100, 50}, true));
+    s.canvas->dragObject(step(line, GripControl::BottomRight, {36, 17}, true));
     const LineObject *l = s.label.lineObject(1);
     EXPECT_EQ(l->X1, 1500);
     EXPECT_EQ(l->Y1, 750);

@@ -10,8 +10,13 @@
 #include "platform/propertygrid.h"
 #include "support/temphome.h"
 
+#include "design/objectdrag.h"
+#include "layout/sheetgeometry.h"
+#include "platform/numberformat.h"
+
 #include <QTest>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -76,7 +81,90 @@ protected:
         QTest::mouseRelease(grips.overlay(), Qt::LeftButton, {}, at + by);
     }
     QRectF rectOf(ObjectKind kind, int index) const { return *label.objectRectTwips(kind, index); }
+
+    // Where a user presses to pick an object: the middle of a text's or a picture's own widget,
+    // of a line, or of any other object's box (in pixels of the widget that takes the press).
+    std::pair<QWidget *, QPoint> bodyOf(ObjectKind kind, int index) const
+    {
+        if (kind == ObjectKind::Text || kind == ObjectKind::Picture) {
+            QWidget *w = canvas->objectWidget(kind, index);
+            return {w, QPoint(w->width() / 2, w->height() / 2)};
+        }
+        const QPointF c = rectOf(kind, index).center();
+        return {canvas, pixelOf(float(c.x()), float(c.y()))};
+    }
+    // A click on the object's body: it is picked and carries the grips.
+    void pick(ObjectKind kind, int index)
+    {
+        const auto [w, at] = bodyOf(kind, index);
+        QTest::mousePress(w, Qt::LeftButton, {}, at);
+        QTest::mouseRelease(w, Qt::LeftButton, {}, at);
+    }
+    // One gesture: a press on a grip (or, with -1, on the object's body), the pointer through
+    // `path` (offsets from the press, pixels) and the release at its last point.
+    void gesture(ObjectKind kind, int index, int grip, const QList<QPoint> &path)
+    {
+        QWidget *target = grips.overlay();
+        QPoint at;
+        if (grip < 0) {
+            std::tie(target, at) = bodyOf(kind, index);
+        } else {
+            ASSERT_TRUE(grips.isGripShown(GripControl::Grip(grip))) << grip;
+            at = grips.gripRect(GripControl::Grip(grip)).center();
+        }
+        const QPoint start = target->mapTo(canvas, at);
+        QTest::mousePress(target, Qt::LeftButton, {}, at);
+        ASSERT_EQ(grips.attachedControl(), canvas->objectWidget(kind, index));
+        for (const QPoint &p : path)
+            QTest::mouseMove(canvas, start + p);
+        QTest::mouseRelease(canvas, Qt::LeftButton, {}, start + path.last());
+    }
+    // A fresh label with one object of a kind at a place.
+    void placeOnly(const ObjectPlace &place, qint16 lineWidth = 3)
+    {
+        label.clearDesign();
+        grips.releaseControls();
+        switch (place.kind) {
+        case ObjectKind::Text: createTextObject(label, &grips); break;
+        case ObjectKind::Barcode: createBarcodeObject(label, &grips); break;
+        case ObjectKind::Picture: createPictureObject(label, &grips); break;
+        case ObjectKind::Shape: createShapeObject(label, &grips); break;
+        case ObjectKind::Line: createLineObject(label, &grips); break;
+        }
+        label.updateLine(1, [&](LineObject &o) { o.BorderWidth = lineWidth; });
+        setPlace(label, 1, place);
+    }
+    ObjectPlace placeNow(ObjectKind kind) const { return *placeOf(label, kind, 1); }
 };
+
+ObjectPlace box(ObjectKind kind, float left, float top, float width, float height)
+{
+    ObjectPlace p;
+    p.kind = kind;
+    p.left = left, p.top = top, p.width = width, p.height = height;
+    return p;
+}
+ObjectPlace line(float x1, float y1, float x2, float y2)
+{
+    ObjectPlace p;
+    p.kind = ObjectKind::Line;
+    p.x1 = x1, p.y1 = y1, p.x2 = x2, p.y2 = y2;
+    return p;
+}
+std::string describe(const ObjectPlace &p)
+{
+    std::ostringstream os;
+    if (p.kind == ObjectKind::Line)
+        os << "line (" << p.x1 << ", " << p.y1 << ") - (" << p.x2 << ", " << p.y2 << ")";
+    else
+        os << objectName(p.kind, 1).toStdString() << " " << p.left << ", " << p.top << " " << p.width << " x " << p.height;
+    return os.str();
+}
+const char *gripName(int grip)
+{
+    static const char *names[] = {"TopLeft", "Top", "TopRight", "Right", "BottomRight", "Bottom", "BottomLeft", "Left"};
+    return grip >= 0 && grip < 8 ? names[grip] : "body";
+}
 
 struct LineEnds {
     float x1, y1, x2, y2;
@@ -256,24 +344,25 @@ TEST_F(CanvasPickingTest, AMoveKeepsTheSizeOfEveryKindInTwips)
 
 TEST_F(CanvasPickingTest, BarcodesShapesAndLinesStopAtTheLabelsEdgesFromTheFirstDrag)
 {
-    // The canvas is 397 x 215 pixels: the label's edges lie at 5955 and 3225 twips.
-    const double right = canvas->ScaleWidth(), bottom = canvas->ScaleHeight();
-    ASSERT_EQ(right, 5955);
-    ASSERT_EQ(bottom, 3225);
+    // A label of 5953 x 3231 twips, on a canvas of 397 x 215 pixels (5955 x 3225 twips): a box
+    // stops at the label's own edges, a line's end on the last pixel the canvas draws.
+    const double right = canvas->Width(), bottom = canvas->Height();
+    ASSERT_EQ(right, 5953);
+    ASSERT_EQ(bottom, 3231);
+    const double lastPixelRight = canvas->ScaleWidth() - 15, lastPixelBottom = canvas->ScaleHeight() - 15;
     struct Case {
         ObjectKind kind;
         QPoint by;
         double left, top; // where the object ends
     };
-    // A barcode of 1875 x 1560, a shape of 855 x 615, a line from (2700, 900) to (3300, 1500);
-    // a line's far end stops on the last pixel inside, 15 twips before the edge.
+    // A barcode of 1875 x 1560, a shape of 855 x 615, a line from (2700, 900) to (3300, 1500).
     const Case cases[] = {
         {ObjectKind::Barcode, {-600, 0}, 0, 900},   {ObjectKind::Barcode, {600, 0}, right - 1875, 900},
         {ObjectKind::Barcode, {0, -400}, 2700, 0},  {ObjectKind::Barcode, {0, 400}, 2700, bottom - 1560},
         {ObjectKind::Shape, {-600, 0}, 0, 900},     {ObjectKind::Shape, {600, 0}, right - 855, 900},
         {ObjectKind::Shape, {0, -400}, 2700, 0},    {ObjectKind::Shape, {0, 400}, 2700, bottom - 615},
-        {ObjectKind::Line, {-600, 0}, 0, 900},      {ObjectKind::Line, {600, 0}, right - 15 - 600, 900},
-        {ObjectKind::Line, {0, -400}, 2700, 0},     {ObjectKind::Line, {0, 400}, 2700, bottom - 15 - 600},
+        {ObjectKind::Line, {-600, 0}, 0, 900},      {ObjectKind::Line, {600, 0}, lastPixelRight - 600, 900},
+        {ObjectKind::Line, {0, -400}, 2700, 0},     {ObjectKind::Line, {0, 400}, 2700, lastPixelBottom - 600},
     };
     for (const Case &c : cases) {
         // A fresh session: nothing pressed before, no option left on by an earlier attach.
@@ -304,4 +393,203 @@ TEST_F(CanvasPickingTest, BarcodesShapesAndLinesStopAtTheLabelsEdgesFromTheFirst
         EXPECT_EQ(rectOf(c.kind, 1), QRectF(QPointF(c.left, c.top), size))
             << objectName(c.kind, 1).toStdString() << " dragged by " << c.by.x() << ", " << c.by.y();
     }
+}
+
+TEST_F(CanvasPickingTest, EveryGripOfAnObjectOnTheLabelsEdgeIsDrawnAndTakenOnTheCanvas)
+{
+    // The main window's canvas, with its rounded corners: 5953 x 3231 twips on 397 x 215 pixels.
+    canvas->setRadio(20);
+    const float w = canvas->Width(), h = canvas->Height();
+    const float lastX = canvas->ScaleWidth() - 15, lastY = canvas->ScaleHeight() - 15;
+    const ObjectPlace places[] = {
+        line(0, 1500, 1500, 1500),             // a level line dragged to the left edge
+        line(lastX - 1500, 1500, lastX, 1500), // and to the right one
+        line(0, 0, lastX, lastY),              // from corner to corner
+        line(lastX, 0, 0, lastY),              // the other diagonal
+        line(0, 0, 360, 200),                  // a new line from the tool
+        line(600, 0, 600, lastY),              // upright, from the top edge to the bottom one
+        box(ObjectKind::Shape, 0, 0, 855, 615),
+        box(ObjectKind::Shape, w - 855, h - 615, 855, 615),
+        box(ObjectKind::Text, w - 495, 0, 495, 255),
+        box(ObjectKind::Barcode, 0, h - 1560, 1875, 1560),
+        box(ObjectKind::Picture, w - 735, h - 495, 735, 495),
+        box(ObjectKind::Shape, 0, 0, w, h),    // the whole label
+    };
+    const QRegion shownArea = canvas->mask().intersected(canvas->rect());
+    for (const ObjectPlace &place : places) {
+        placeOnly(place);
+        pick(place.kind, 1);
+        ASSERT_EQ(grips.attachedControl(), canvas->objectWidget(place.kind, 1)) << describe(place);
+        for (int g = 0; g < GripControl::GripCount; ++g) {
+            const QRect r = grips.gripRect(GripControl::Grip(g));
+            EXPECT_TRUE(QRegion(r).subtracted(shownArea).isEmpty()) << describe(place) << ": " << gripName(g);
+            EXPECT_EQ(canvas->childAt(r.center()), grips.overlay()) << describe(place) << ": " << gripName(g);
+            EXPECT_FALSE(grips.deleteMarkRect().intersects(r)) << describe(place) << ": " << gripName(g);
+        }
+    }
+
+    // A press on an end's grip takes that end alone, wherever the end lies on the label.
+    struct Case {
+        ObjectPlace start;
+        GripControl::Grip grip;
+        QPoint by;
+        ObjectPlace expected;
+    };
+    const Case cases[] = {
+        {line(0, 1500, 1500, 1500), GripControl::Left, {10, 0}, line(150, 1500, 1500, 1500)},
+        {line(0, 1500, 1500, 1500), GripControl::TopLeft, {10, -4}, line(150, 1440, 1500, 1500)},
+        {line(lastX - 1500, 1500, lastX, 1500), GripControl::Right, {-10, 0}, line(lastX - 1500, 1500, lastX - 150, 1500)},
+        {line(0, 0, lastX, lastY), GripControl::TopLeft, {10, 10}, line(150, 150, lastX, lastY)},
+        {line(0, 0, lastX, lastY), GripControl::BottomRight, {-10, -10}, line(0, 0, lastX - 150, lastY - 150)},
+        {line(lastX, 0, 0, lastY), GripControl::TopRight, {-10, 10}, line(lastX - 150, 150, 0, lastY)},
+        {line(0, 0, 360, 200), GripControl::TopLeft, {10, 10}, line(150, 150, 360, 200)},
+        {line(600, 0, 600, lastY), GripControl::Bottom, {0, -10}, line(600, 0, 600, lastY - 150)},
+        {box(ObjectKind::Shape, 0, 0, w, h), GripControl::BottomRight, {-10, -10}, box(ObjectKind::Shape, 0, 0, w - 150, h - 150)},
+    };
+    for (const Case &c : cases) {
+        placeOnly(c.start);
+        pick(c.start.kind, 1);
+        gesture(c.start.kind, 1, c.grip, {c.by});
+        EXPECT_EQ(placeNow(c.start.kind), c.expected) << describe(c.start) << ": " << gripName(c.grip) << " gave "
+                                                      << describe(placeNow(c.start.kind));
+    }
+}
+
+TEST_F(CanvasPickingTest, ADragThatEndsWhereItBeganLeavesTheObjectExactlyAsItWas)
+{
+    // Sizes of no whole number of pixels; lines level, drawn from their far end, upright.
+    const ObjectPlace places[] = {
+        box(ObjectKind::Text, 1000, 700, 1000, 700),    box(ObjectKind::Barcode, 1000, 700, 1000, 700),
+        box(ObjectKind::Picture, 1000, 700, 1000, 700), box(ObjectKind::Shape, 1000, 700, 1000, 700),
+        line(1500, 1500, 4500, 1500),                   line(3000, 1500, 1500, 750),
+        line(2000, 600, 2000, 2400),
+    };
+    // Down and back; past the opposite side and back; out past every edge of the label and back.
+    const QList<QList<QPoint>> paths = {
+        {{0, 12}, {0, 0}},
+        {{150, 0}, {0, 0}},
+        {{12, 8}, {-400, -300}, {400, 300}, {-150, 0}, {0, 0}},
+    };
+    for (const ObjectPlace &place : places)
+        for (int handle = -1; handle < GripControl::GripCount; ++handle)
+            for (const QList<QPoint> &path : paths) {
+                placeOnly(place, 5);
+                pick(place.kind, 1);
+                gesture(place.kind, 1, handle, path);
+                EXPECT_EQ(placeNow(place.kind), place) << describe(place) << ", " << gripName(handle) << " through "
+                                                       << path.size() << " points, gave " << describe(placeNow(place.kind));
+            }
+}
+
+TEST_F(CanvasPickingTest, AGripOfOneEndMovesThatEndAloneWhateverTheOrderOfTheEnds)
+{
+    struct Case {
+        ObjectPlace start;
+        GripControl::Grip grip;
+        QPoint by;
+        ObjectPlace expected;
+    };
+    const Case cases[] = {
+        // Upright: each grip of the bottom row stands for the bottom end, of the top row for the top one.
+        {line(2000, 600, 2000, 2400), GripControl::BottomLeft, {-12, 8}, line(2000, 600, 1820, 2520)},
+        {line(2000, 600, 2000, 2400), GripControl::Bottom, {-12, 8}, line(2000, 600, 2000, 2520)},
+        {line(2000, 600, 2000, 2400), GripControl::BottomRight, {12, 8}, line(2000, 600, 2180, 2520)},
+        {line(2000, 600, 2000, 2400), GripControl::TopRight, {5, -4}, line(2075, 540, 2000, 2400)},
+        {line(2000, 2400, 2000, 600), GripControl::BottomLeft, {-12, 8}, line(1820, 2520, 2000, 600)},
+        {line(2000, 2400, 2000, 600), GripControl::TopLeft, {-12, -8}, line(2000, 2400, 1820, 480)},
+        // A side's middle grip on an upright line holds both ends: the line moves across.
+        {line(2000, 600, 2000, 2400), GripControl::Left, {-6, 2}, line(1910, 600, 1910, 2400)},
+        // Level: the left column stands for the left end, the right column for the right one.
+        {line(1500, 1500, 3000, 1500), GripControl::TopLeft, {-4, -6}, line(1440, 1410, 3000, 1500)},
+        {line(1500, 1500, 3000, 1500), GripControl::BottomLeft, {-4, 6}, line(1440, 1590, 3000, 1500)},
+        {line(1500, 1500, 3000, 1500), GripControl::BottomRight, {4, 6}, line(1500, 1500, 3060, 1590)},
+        {line(1500, 1500, 3000, 1500), GripControl::Left, {-4, -6}, line(1440, 1500, 3000, 1500)},
+        {line(1500, 1500, 3000, 1500), GripControl::Top, {2, -6}, line(1500, 1410, 3000, 1410)},
+        {line(3000, 1500, 1500, 1500), GripControl::TopLeft, {-4, -6}, line(3000, 1500, 1440, 1410)},
+        {line(3000, 1500, 1500, 1500), GripControl::Right, {4, 3}, line(3060, 1500, 1500, 1500)},
+        // An end pulled past the other keeps following the pointer.
+        {line(1500, 1500, 3000, 1500), GripControl::Left, {150, 0}, line(3750, 1500, 3000, 1500)},
+    };
+    for (const Case &c : cases) {
+        placeOnly(c.start);
+        pick(ObjectKind::Line, 1);
+        gesture(ObjectKind::Line, 1, c.grip, {c.by});
+        EXPECT_EQ(placeNow(ObjectKind::Line), c.expected) << describe(c.start) << ": " << gripName(c.grip) << " gave "
+                                                          << describe(placeNow(ObjectKind::Line));
+    }
+}
+
+TEST_F(CanvasPickingTest, NoDragEndsPastTheLabelsEdgeAtAnyZoomAndThePanelShowsWhatIsStored)
+{
+    window.resize(1800, 1000);
+    const auto shownAsStored = [](float v) {
+        const auto back = numfmt::parseUserNumber(numfmt::formatSingle(v));
+        return back && float(*back) == v;
+    };
+    for (double zoom : {1.0, 0.75, 1.5, 2.0}) {
+        // 105 x 57 mm: 5952,76 x 3231,50 twips at zoom 1, no whole number of pixels.
+        const float w = float(SheetGeometry::canvasSideTwips(105) * zoom);
+        const float h = float(SheetGeometry::canvasSideTwips(57) * zoom);
+        canvas->setSize(w, h);
+        ASSERT_EQ(canvas->Width(), w);
+        const double lastX = canvas->ScaleWidth() - 15, lastY = canvas->ScaleHeight() - 15;
+        const float z = float(zoom);
+        const ObjectPlace places[] = {
+            box(ObjectKind::Text, 1000 * z, 700 * z, 1000 * z, 700 * z),
+            box(ObjectKind::Barcode, 1000 * z, 700 * z, 1000.5f * z, 700.25f * z),
+            box(ObjectKind::Picture, 1000 * z, 700 * z, 1000 * z, 700 * z),
+            box(ObjectKind::Shape, 1000.3f * z, 700 * z, 1000.7f * z, 700 * z),
+            line(1500 * z, 750 * z, 3000 * z, 1500 * z),
+            line(3000 * z, 1500 * z, 1500 * z, 1500 * z),
+        };
+        const QPoint out[] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
+        for (const ObjectPlace &place : places)
+            for (int handle = -1; handle < GripControl::GripCount; ++handle)
+                for (int direction = 0; direction < 8; ++direction) {
+                    if (handle >= 0 && direction != handle)
+                        continue; // a grip is pulled out past its own sides
+                    placeOnly(place);
+                    pick(place.kind, 1);
+                    gesture(place.kind, 1, handle, {out[direction] * 1000});
+                    const ObjectPlace p = placeNow(place.kind);
+                    const std::string what = "zoom " + std::to_string(zoom) + ", " + describe(place) + ", "
+                        + gripName(handle) + " to " + std::to_string(direction) + ": " + describe(p);
+                    if (p.kind == ObjectKind::Line) {
+                        for (float x : {p.x1, p.x2})
+                            EXPECT_TRUE(x >= 0 && x <= lastX) << what;
+                        for (float y : {p.y1, p.y2})
+                            EXPECT_TRUE(y >= 0 && y <= lastY) << what;
+                        EXPECT_TRUE(std::min(p.x1, p.x2) == 0 || std::max(p.x1, p.x2) == lastX || out[direction].x() == 0
+                                    || (handle >= 0 && !DragSides::ofGrip(handle).left && !DragSides::ofGrip(handle).right))
+                            << what << ": stops on the edge";
+                    } else {
+                        EXPECT_GE(p.left, 0) << what;
+                        EXPECT_GE(p.top, 0) << what;
+                        EXPECT_LE(double(p.left) + p.width, w) << what;
+                        EXPECT_LE(double(p.top) + p.height, h) << what;
+                        if (out[direction].x() > 0)
+                            EXPECT_GT(double(p.left) + p.width, w - 0.002) << what << ": stops on the edge";
+                        if (out[direction].y() > 0)
+                            EXPECT_GT(double(p.top) + p.height, h - 0.002) << what << ": stops on the edge";
+                    }
+                    for (float v : {p.left, p.top, p.width, p.height, p.x1, p.y1, p.x2, p.y2})
+                        EXPECT_TRUE(shownAsStored(v)) << what << ": " << v;
+                    const QList<std::pair<const char *, float>> rows = p.kind == ObjectKind::Line
+                        ? QList<std::pair<const char *, float>>{{"X1", p.x1}, {"Y1", p.y1}, {"X2", p.x2}, {"Y2", p.y2}}
+                        : QList<std::pair<const char *, float>>{{"Left", p.left}, {"Top", p.top}, {"Width", p.width}, {"Height", p.height}};
+                    for (const auto &[title, value] : rows)
+                        EXPECT_EQ(shown(QString::fromLatin1(title)), numfmt::formatSingle(value)) << what << ": " << title;
+                }
+    }
+}
+
+TEST_F(CanvasPickingTest, TheLeftHandGripsStopAtTheLabelsLeftEdge)
+{
+    for (ObjectKind kind : {ObjectKind::Text, ObjectKind::Barcode, ObjectKind::Picture, ObjectKind::Shape})
+        for (GripControl::Grip grip : {GripControl::Left, GripControl::TopLeft, GripControl::BottomLeft}) {
+            placeOnly(box(kind, 1500, 900, 855, 615));
+            pick(kind, 1);
+            gesture(kind, 1, grip, {{-420, 0}});
+            EXPECT_EQ(placeNow(kind), box(kind, 0, 900, 2355, 615)) << gripName(grip) << " gave " << describe(placeNow(kind));
+        }
 }

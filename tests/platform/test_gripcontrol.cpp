@@ -294,20 +294,35 @@ TEST_F(GripFixture, HitTestTakesTwipsOfTheCanvas)
     EXPECT_EQ(grips.hitTestControl(nullptr, 0, 0), 0);
 }
 
-TEST_F(GripFixture, GeometryWriterRoutesTheMoveAndGripsFollowOutsideChanges)
+TEST_F(GripFixture, DragWriterTakesTheWholeOffsetOfEachStepAndGripsFollowOutsideChanges)
 {
-    QList<std::pair<QRect, QRect>> written;
-    grips.setGeometryWriter([&](QWidget *w, const QRect &from, const QRect &to) {
-        written.append({from, to});
-        w->setGeometry(to);
+    QList<GripDragStep> steps;
+    grips.setDragWriter([&](const GripDragStep &step) {
+        steps.append(step);
+        step.control->move(QPoint(100, 80) + step.offset);
     });
+    grips.setGripBoolOption(true);
     grips.attachControl(object);
     QTest::mousePress(object, Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseMove(object, QPoint(15, 5));
-    QTest::mouseRelease(object, Qt::LeftButton, {}, QPoint(15, 5));
-    ASSERT_FALSE(written.isEmpty());
-    EXPECT_EQ(written.first().first, QRect(100, 80, 60, 40)) << "the first step starts from the widget";
-    EXPECT_EQ(written.last().second, QRect(110, 80, 60, 40));
+    QTest::mouseMove(&canvas, QPoint(115, 85));
+    QTest::mouseMove(&canvas, QPoint(105, 85)); // back to the press point
+    QTest::mouseRelease(&canvas, Qt::LeftButton, {}, QPoint(105, 85));
+    ASSERT_EQ(steps.size(), 2);
+    EXPECT_TRUE(steps.at(0).first);
+    EXPECT_FALSE(steps.at(1).first);
+    EXPECT_EQ(steps.at(0).offset, QPoint(10, 0));
+    EXPECT_EQ(steps.at(1).offset, QPoint(0, 0)) << "the offset is since the press, not since the step before";
+    EXPECT_EQ(steps.at(0).grip, -1);
+    EXPECT_TRUE(steps.at(0).keepInside);
+    EXPECT_EQ(object->geometry(), QRect(100, 80, 60, 40));
+
+    steps.clear();
+    const QPoint right = grips.gripRect(GripControl::Right).center();
+    dragOverlay(right, right + QPoint(7, 3));
+    ASSERT_EQ(steps.size(), 1);
+    EXPECT_EQ(steps.at(0).grip, GripControl::Right);
+    EXPECT_TRUE(steps.at(0).first) << "every drag begins afresh";
+    EXPECT_EQ(steps.at(0).offset, QPoint(7, 3));
 
     object->move(10, 10); // moved by someone else (a property edit)
     EXPECT_TRUE(grips.gripRect(GripControl::TopLeft).contains(QPoint(7, 7)));
