@@ -157,7 +157,7 @@ void PrintWindow::printWithDialog()
         return;
     if (printer.outputFormat() == QPrinter::NativeFormat)
         m_printerName = printer.printerName();
-    const QList<int> pages = pagesToSend(pageChoiceOf(printer), m_document.pageCount(), m_view->currentPage());
+    const QList<int> pages = pagesToPrint(printer, m_document.pageCount(), m_view->currentPage());
     if (pages.isEmpty()) { // odd or even pages of a range that holds none
         messageService().info(QStringLiteral("None of the pages chosen is in the print."));
         return;

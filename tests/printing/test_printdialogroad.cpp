@@ -114,11 +114,14 @@ TEST(PageSelection, ThePrinterAsTheDialogLeavesItGivesThePagesToSendAndTheServer
     auto lastFirst = [](DialogChoices &c) { c.lastPageFirst = true; };
     auto twoUncollated = [](DialogChoices &c) { c.copies = 2; c.collate = false; };
     auto twoPerSheet = [](DialogChoices &c) { c.pagesPerSheet = 2; };
+    auto twoCollated = [](DialogChoices &c) { c.copies = 2; };
     const Case cases[] = {
+        {"every page", Device::Server, dialog(P::All), {0, 1, 2, 3, 4}},
         {"the page on show", Device::Server, dialog(P::Current), {2}},
         {"the page on show on the PDF printer", Device::Pdf, dialog(P::Current), {2}},
         {"2 copies not collated, made here", Device::Pdf, dialog(P::All, twoUncollated), {0, 0, 1, 1, 2, 2, 3, 3, 4, 4}},
         {"2 copies not collated, made by the server", Device::Server, dialog(P::All, twoUncollated), {0, 1, 2, 3, 4}},
+        {"2 copies collated, made by the server", Device::Server, dialog(P::FromTo, fromTo(2, 3), twoCollated), {1, 2}},
         {"last page first", Device::Server, dialog(P::All, lastFirst), {4, 3, 2, 1, 0}},
         {"last page first of a range on the PDF printer", Device::Pdf, dialog(P::FromTo, fromTo(2, 4), lastFirst), {3, 2, 1}},
         {"odd pages of a typed 2-3", Device::Server, dialog(P::Typed, typed("2-3"), odd), {2}},
@@ -130,6 +133,8 @@ TEST(PageSelection, ThePrinterAsTheDialogLeavesItGivesThePagesToSendAndTheServer
         {"2 pages per sheet", Device::Server, dialog(P::All, twoPerSheet), {0, 1, 2, 3, 4}},
         {"fit to page among the printer's options", Device::Server, dialog(P::All), {0, 1, 2, 3, 4},
          {"fit-to-page", "true", "fitplot", "true", "Resolution", "600dpi"}},
+        {"order, turn, mirror and scaling among the printer's options", Device::Server, dialog(P::All), {0, 1, 2, 3, 4},
+         {"outputorder", "reverse", "orientation-requested", "4", "mirror", "true", "print-scaling", "fit", "copies", "2"}},
         {"a list kept for the server alone", Device::Server, dialog(P::All), {1, 2}, {"page-ranges", "2-3"}},
     };
     for (const Case &c : cases) {
@@ -141,16 +146,44 @@ TEST(PageSelection, ThePrinterAsTheDialogLeavesItGivesThePagesToSendAndTheServer
             setServerOption(printer, c.extraOptions.at(i), c.extraOptions.at(i + 1));
         leaveAsTheDialogDoes(printer, c.choices);
 
-        EXPECT_EQ(pagesToSend(pageChoiceOf(printer), 5, 2), c.pages) << c.what;
-        if (c.device == Device::Pdf)
+        const QList<int> pages = pagesToPrint(printer, 5, 2);
+        EXPECT_EQ(pages, c.pages) << c.what;
+        if (c.device == Device::Pdf) {
+            EXPECT_TRUE(serverOptions(printer).isEmpty()) << c.what;
             continue;
-        // The server makes the copies it is asked for, and picks no pages of its own out of the
-        // ones it gets; it puts one on each sheet, at full size. Other options stay.
+        }
+        // The server makes the copies it is asked for. It prints every page it gets, as it
+        // comes, one to a sheet, upright and at full size, whatever its queue's defaults: each
+        // of these is stated once. Other options stay.
         EXPECT_EQ(printer.copyCount(), c.choices.copies) << c.what;
         EXPECT_EQ(printer.collateCopies(), c.choices.collate) << c.what;
-        EXPECT_EQ(serverOption(printer, "number-up"), "1") << c.what;
-        for (const char *gone : {"page-ranges", "page-set", "number-up-layout", "fit-to-page", "fitplot"})
-            EXPECT_TRUE(serverOption(printer, gone).isNull()) << c.what << ": " << gone;
+        QMap<QString, QString> stated = {
+            {"page-ranges", QStringLiteral("1-%1").arg(pages.size())},
+            {"page-set", "all"},
+            {"number-up", "1"},
+            {"print-scaling", "none"},
+            {"fit-to-page", "false"},
+            {"fitplot", "false"},
+            {"orientation-requested", "3"},
+            {"mirror", "false"},
+            {"outputorder", "normal"},
+        };
+        // One copy is stated as one; the number of copies above one and their collation are
+        // stated by Qt's print engine, uncollated copies here as well.
+        const QString collatedOrNot = c.choices.collate ? "separate-documents-collated-copies"
+                                                        : "separate-documents-uncollated-copies";
+        stated["copies"] = c.choices.copies == 1 ? "1" : QString();
+        stated["multiple-document-handling"] = c.choices.copies == 1 ? QString() : collatedOrNot;
+        stated["Collate"] = c.choices.copies > 1 && !c.choices.collate ? "False" : QString();
+        stated["number-up-layout"] = QString();
+        const QStringList options = serverOptions(printer);
+        for (auto it = stated.cbegin(); it != stated.cend(); ++it) {
+            EXPECT_EQ(serverOption(printer, it.key()), it.value()) << c.what << ": " << it.key().toStdString();
+            qsizetype times = 0;
+            for (qsizetype i = 0; i < options.size(); i += 2)
+                times += options.at(i).compare(it.key(), Qt::CaseInsensitive) == 0;
+            EXPECT_EQ(times, it.value().isNull() ? 0 : 1) << c.what << ": " << it.key().toStdString();
+        }
         if (c.extraOptions.contains("Resolution"))
             EXPECT_EQ(serverOption(printer, "Resolution"), "600dpi") << c.what;
     }
