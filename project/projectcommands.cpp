@@ -243,15 +243,19 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName,
 
     // Under the project folder's lock: the leftovers of a stopped creation are then no
     // file that another copy of the program is writing now. Without the lock (another
-    // copy keeps it) they wait for a later save.
+    // copy keeps it) they wait for a later save. The lock covers the file work only:
+    // whatever the user is shown comes after it, so that no other copy waits on a message.
     QString why;
     bool created = false;
+    bool createdNew = false;
     {
         SwitchLock lock;
         if (lock.acquire(set.projectFolder(), nullptr))
             removeDataDocumentLeftovers(m_session.projectName);
-        created = m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why);
+        created = m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why, &createdNew);
     }
+    if (created && createdNew)
+        m_host.showNewDataDocument(base, m_session.projectName);
     if (!created) {
         // An empty reason: the data document has shown its own message.
         if (!why.isEmpty())
