@@ -46,6 +46,9 @@ struct FileSwitchError {
                         // they were in): nothing was touched
         Busy,           // another copy of the program held the folder's lock for longer than the
                         // wait (`path`, the folder): nothing was touched
+        LockRefused,    // the folder's lock file (`path`) exists but this user may not open it
+                        // (`reason`), so a copy that holds it cannot be waited for: nothing was
+                        // touched
     };
     Stage stage = Stage::NothingChanged;
     QString path;   // the file concerned
@@ -65,10 +68,12 @@ public:
     SwitchLock &operator=(const SwitchLock &) = delete;
 
     // Takes the lock of `folder`, waiting while another holder has it (at most
-    // switchLockWait()); Busy after that. In a folder where this user can create no file
-    // (missing, read-only) no copy of the program can switch files either: the lock is
-    // then held without a lock file. Something other than a file at the lock's name is
-    // damage (nothing is removed).
+    // switchLockWait()); Busy after that. A lock file this user may only read (another
+    // user's) is locked all the same; one this user may not open at all is LockRefused,
+    // as a copy holding it could not be waited for. In a folder where this user can
+    // create no file and finds none (missing, read-only) no copy of the program can
+    // switch files either: the lock is then held without a lock file. Something other
+    // than a file at the lock's name is damage (nothing is removed).
     bool acquire(const QString &folder, FileSwitchError *error);
     void release();
     // True while this holds the lock of `folder`.
@@ -86,6 +91,11 @@ private:
 int switchLockWait();
 // For tests: another wait; < 0 goes back to the usual one.
 void setSwitchLockWaitForTesting(int milliseconds);
+// For tests: every lock file that exists behaves as one of another user, which this user
+// may only read (ReadOnly) or not open at all (Unreadable), as tests run by the superuser
+// cannot see otherwise.
+enum class LockFileAccess { Usual, ReadOnly, Unreadable };
+void setLockFileAccessForTesting(LockFileAccess access);
 
 // A short name for a temporary file of `targetFileName` beside it: ".lintavo-<tag>-<hash of
 // the target's name><suffix>", 38 bytes with a 4-byte suffix. `tag` is 8 hexadecimal

@@ -29,6 +29,20 @@ static QString busyFolder(const QString &folder)
         .arg(QDir::toNativeSeparators(folder));
 }
 
+// A lock file that cannot be opened: what it means and what the user can do.
+static QString lockRefused(const QString &lockFile, const QString &reason)
+{
+    return QStringLiteral("the lock file \"%1\" of the project folder cannot be opened (%2), so the program cannot "
+                          "make sure that no other copy of it is saving there")
+        .arg(QDir::toNativeSeparators(lockFile), reason);
+}
+
+static QString removeLockFileHint()
+{
+    return QStringLiteral("If no other copy of the program is running, also under another user, remove that file and "
+                          "try again.");
+}
+
 // What a save stopped in a folder the project has left means for the user.
 static QString interruptedElsewhere(const QString &whichSave, const QString &folder)
 {
@@ -71,6 +85,9 @@ QString ProjectFileError::openMessage() const
     case Kind::Busy:
         return QStringLiteral("The project could not be opened: %1. Nothing was changed; try again in a moment.")
             .arg(busyFolder(path));
+    case Kind::LockRefused:
+        return QStringLiteral("The project could not be opened: %1. Nothing was changed. %2")
+            .arg(lockRefused(path, reason), removeLockFileHint());
     default:
         return QStringLiteral("The project could not be opened: %1").arg(reason);
     }
@@ -104,6 +121,9 @@ QString ProjectFileError::saveMessage() const
         return QStringLiteral("The project could not be saved: %1. The files of the project were not changed; try "
                               "again in a moment.")
             .arg(busyFolder(path));
+    case Kind::LockRefused:
+        return QStringLiteral("The project could not be saved: %1. The files of the project were not changed. %2")
+            .arg(lockRefused(path, reason), removeLockFileHint());
     default:
         return QStringLiteral("The project could not be saved: the file \"%1\" could not be written (%2). "
                               "The files of the project were not changed.")
@@ -128,6 +148,9 @@ QString ProjectFileError::createMessage() const
     case Kind::Busy:
         return QStringLiteral("The new project could not be created: %1. Nothing was changed; try again in a moment.")
             .arg(busyFolder(path));
+    case Kind::LockRefused:
+        return QStringLiteral("The new project could not be created: %1. Nothing was changed. %2")
+            .arg(lockRefused(path, reason), removeLockFileHint());
     default:
         return QStringLiteral("The new project could not be created: the file \"%1\" could not be written (%2).")
             .arg(file, reason);
@@ -337,6 +360,9 @@ static bool openFailed(ProjectFileError *error, const FileSwitchError &why)
         case FileSwitchError::Stage::Busy:
             error->kind = ProjectFileError::Kind::Busy;
             break;
+        case FileSwitchError::Stage::LockRefused:
+            error->kind = ProjectFileError::Kind::LockRefused;
+            break;
         default:
             error->kind = ProjectFileError::Kind::SavedNotFinished;
             break;
@@ -420,6 +446,9 @@ static bool switchFailed(ProjectFileError *error, const FileSwitchError &why)
             break;
         case FileSwitchError::Stage::Busy:
             error->kind = ProjectFileError::Kind::Busy;
+            break;
+        case FileSwitchError::Stage::LockRefused:
+            error->kind = ProjectFileError::Kind::LockRefused;
             break;
         }
         error->path = why.path;

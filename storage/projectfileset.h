@@ -38,7 +38,9 @@ struct ProjectFileError {
     // the disk did not confirm it. InterruptedElsewhere: a save stopped while the project
     // folder was at `path`, which is no longer where it lies; its files were left alone.
     // Busy: another copy of the program kept the project folder (`path`) locked for
-    // longer than the wait; nothing was read or changed.
+    // longer than the wait; nothing was read or changed. LockRefused: the project
+    // folder's lock file (`path`) cannot be opened by this user, so a copy holding it
+    // could not be waited for; nothing was read or changed.
     enum class Kind {
         None,
         Missing,
@@ -49,7 +51,8 @@ struct ProjectFileError {
         SavedNotFinished,
         Unconfirmed,
         InterruptedElsewhere,
-        Busy
+        Busy,
+        LockRefused
     };
     Kind kind = Kind::None;
     QString path; // the file concerned
