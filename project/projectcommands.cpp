@@ -71,6 +71,13 @@ QString keptInProjectFolder(const QString &what, const QString &chosen, const Pr
              QDir::toNativeSeparators(QFileInfo(chosen).absolutePath()));
 }
 
+// The file system holds the names of every file the project writes: the seven files of
+// the set and its data document.
+bool projectNamesFit(const ProjectFileSet &set, const QString &projectName, ProjectFileError *error)
+{
+    return set.namesFit(error) && ProjectFileSet::nameFits(dataDocumentPath(projectName), error);
+}
+
 const QString kProjectFolderCreated = QStringLiteral("The project folder has been created inside the LintavoOpen folder");
 const QString kBaseFolderCreated = QStringLiteral("The LintavoOpen folder has been created in my documents");
 
@@ -224,6 +231,10 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName,
         settingsFolder += QLatin1Char('/');
     const ProjectFileSet set(settingsFolder + projectFileName, base, projectFileName);
     ProjectFileError error;
+    if (!projectNamesFit(set, projectNameOf(projectFileName), &error)) {
+        messageService().info(error.saveMessage());
+        return CommandOutcome::Failed;
+    }
     // What the closing message says besides (or instead of) the confirmation.
     QStringList faults;
     if (!set.write(content, &error)) {
@@ -472,7 +483,15 @@ QString ProjectCommands::askNewProjectName()
         messageService().info(notAProjectFileName(QStringLiteral("The new project could not be created"), chosen));
         return {};
     }
-    if (ProjectFileSet::inProjectFolder(defaultBaseFolder(), fileName).anyExists() && !askReplace(fileName))
+    const ProjectFileSet set = ProjectFileSet::inProjectFolder(defaultBaseFolder(), fileName);
+    // A name the file system cannot hold would make files that never open: refused
+    // before anything is written (the project's first save makes its data document).
+    ProjectFileError error;
+    if (!projectNamesFit(set, projectNameOf(fileName), &error)) {
+        messageService().info(error.createMessage());
+        return {};
+    }
+    if (set.anyExists() && !askReplace(fileName))
         return {};
     return chosen;
 }
@@ -627,6 +646,11 @@ void ProjectCommands::saveAsCommand(CommandForm form)
     // A project is its name: the set lies in the project folder whatever folder the
     // dialog was left in, and nothing is written anywhere else.
     const ProjectFileSet target = ProjectFileSet::inProjectFolder(defaultBaseFolder(), fileName);
+    ProjectFileError error;
+    if (!projectNamesFit(target, projectNameOf(fileName), &error)) {
+        messageService().info(error.saveMessage());
+        return;
+    }
     // The open project's own files (a New makes them empty) are no other project to protect.
     const bool ownProject = fileName == m_session.projectFileName;
     if (target.anyExists() && !ownProject && !askReplace(fileName))

@@ -303,6 +303,24 @@ bool settleMarker(const QString &markerPath, FileSwitchError *error)
             return fail(error, Stage::NothingChanged, markerPath,
                         QStringLiteral("it names files outside its folder, so the files were left as they are"));
         }
+        // A target whose name the file system cannot hold never takes its new content:
+        // the set can never be put in place, and promising it at every open would be
+        // untrue. Its temporary files go, and every file keeps what it holds.
+        for (qsizetype i = 0; i < m.names.size(); ++i) {
+            const QString target = folder + QLatin1Char('/') + m.names[i];
+            QString tooLong;
+            if (durable::nameFits(target, &tooLong))
+                continue;
+            for (qsizetype j = 0; j < m.names.size(); ++j)
+                if (!durable::removeFile(temporaryOf(j), &why))
+                    return fail(error, Stage::NothingChanged, folder + QLatin1Char('/') + m.names[j],
+                                QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
+            if (!durable::removeFile(markerPath, &why))
+                return fail(error, Stage::NothingChanged, markerPath,
+                            QStringLiteral("the mark of an interrupted save could not be removed: %1").arg(why));
+            durable::syncFolder(folder, nullptr);
+            return fail(error, Stage::Abandoned, target, tooLong);
+        }
         // The new set was whole on disk when the switch stopped: make the renames left.
         QStringList listedTargets;
         for (qsizetype i = 0; i < m.names.size(); ++i) {
@@ -563,10 +581,15 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
     }
 
     std::vector<int> modes;
+    QString why;
     for (const QString &target : targets) {
         const QFileInfo info(target);
         if (!info.dir().exists())
             return fail(error, Stage::NothingChanged, target, QStringLiteral("the folder does not exist"));
+        // Checked before anything is written: the temporary files' short names would fit,
+        // and only the rename onto the target, after the marker, would fail.
+        if (!durable::nameFits(target, &why))
+            return fail(error, Stage::NothingChanged, target, why);
         int mode = -1; // a new file: what the umask allows
         if (info.exists()) {
             if (!info.isFile())
@@ -591,7 +614,6 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
         for (const QString &temporary : written)
             durable::removeFile(temporary, nullptr);
     };
-    QString why;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (testStop.afterTemporaryFiles == int(i))
             return fail(error, Stage::NothingChanged, targets[qsizetype(i)], QStringLiteral("stopped (test)"));

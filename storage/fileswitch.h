@@ -14,6 +14,9 @@
 // finishInterruptedSwitch, run before the files are read or written again, completes a
 // switch that was stopped after step 2 (the renames left are made) and rolls back one
 // that was stopped before (its temporary files are removed), so no stray file stays.
+// A switch is refused before step 1 when the file system cannot hold a target's name;
+// one of an earlier version that got past step 2 with such a name can never be
+// completed, and is rolled back too.
 // The file names and contents are exactly the targets' own: readers that know nothing of
 // the switch see ordinary files.
 //
@@ -49,6 +52,9 @@ struct FileSwitchError {
         LockRefused,    // the folder's lock file (`path`) exists but this user may not open it
                         // (`reason`), so a copy that holds it cannot be waited for: nothing was
                         // touched
+        Abandoned,      // a stopped switch that can never be completed, because the file system
+                        // cannot hold the name of its target `path` (`reason`): its temporary
+                        // files and its marker were removed, every file keeps what it held
     };
     Stage stage = Stage::NothingChanged;
     QString path;   // the file concerned
@@ -126,8 +132,9 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
 // the files the caller is about to use (their temporary files are removed when no
 // complete marker names them). True when nothing was interrupted or the set is whole
 // again. Stage Completes: the set could not be put in place now, and its marker stays for
-// the next call. A marker that is no regular file (a link, a pipe, a folder) is damage:
-// it is neither read nor removed.
+// the next call. Stage Abandoned: a set that can never be put in place (the file system
+// cannot hold a target's name) was rolled back, said once. A marker that is no regular
+// file (a link, a pipe, a folder) is damage: it is neither read nor removed.
 bool finishInterruptedSwitch(const SwitchLock &lock, const QStringList &markerPaths, const QStringList &targets,
                              FileSwitchError *error);
 

@@ -740,6 +740,41 @@ TEST_F(ProjectSwitch, ALockFileOfAnotherUserStillGuardsTheFolder)
     EXPECT_EQ(filesOnDisk(), projectFiles());
 }
 
+// A name the file system cannot hold is refused before anything is written: the short
+// names of the temporary files and the marker would fit, and only the rename onto the
+// target, once the new set was promised, would fail.
+TEST_F(ProjectSwitch, ANameTheFileSystemCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    const QString name = QString(252, QLatin1Char('n')) + ".bar";
+    const ProjectFileSet tooLong = ProjectFileSet::inProjectFolder(homePath(), name);
+    const QString reason = "it takes 256 bytes, and a file name in the folder \""
+                           + QDir::toNativeSeparators(set.projectFolder()) + "\" takes at most 255";
+    const auto before = snapshot();
+
+    SwitchLock lock;
+    FileSwitchError why;
+    ASSERT_TRUE(lock.acquire(set.projectFolder(), &why));
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (const QString &path : tooLong.allPaths())
+        files.emplace_back(path, QByteArray("new"));
+    EXPECT_FALSE(switchFilesTogether(lock, files, tooLong.switchMarkerPath(), &why));
+    EXPECT_EQ(why.stage, FileSwitchError::Stage::NothingChanged);
+    EXPECT_EQ(why.path, tooLong.settingsPath());
+    EXPECT_EQ(why.reason, reason);
+    lock.release();
+    EXPECT_EQ(snapshot(), before);
+
+    ProjectFileError error;
+    EXPECT_FALSE(tooLong.write(newSet, &error));
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::NameTooLong);
+    EXPECT_EQ(error.saveMessage(), "The project could not be saved: the file name \"" + name
+                                       + "\" is too long for the file system (" + reason
+                                       + "). Choose a shorter name. Nothing was changed.");
+    EXPECT_FALSE(tooLong.createEmpty(&error));
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::NameTooLong);
+    EXPECT_EQ(snapshot(), before);
+}
+
 // A save stopped before its marker, by this version or an earlier one: the temporary
 // files it left are found by their names and go at the next open, whoever's they were.
 TEST_F(ProjectSwitch, TemporaryFilesOfEverySwitchThatStoppedGo)
