@@ -492,8 +492,15 @@ TEST_F(ProjectCommandsTest, NamesOfUpTo255BytesSaveOpenAndRecoverFromAStop)
     for (const QString &name : names) {
         SCOPED_TRACE(QFile::encodeName(name).size());
         ASSERT_LE(QFile::encodeName(name).size(), 255);
-        fillDesign(host);
+        host.texts.clear();
         messages.clear();
+        dialogs.answers << project(name);
+        commands.RibbonNewProject();
+        EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+        EXPECT_EQ(session.projectFileName, name);
+        for (const QString &folder : ProjectFileSet::objectFolders())
+            EXPECT_EQ(readAll(objectFile(folder, name)), QByteArray());
+        fillDesign(host);
         dialogs.answers << project(name);
         commands.RibbonSaveProjectAs();
         EXPECT_EQ(messages.texts(), QStringList{"The data was saved correctly"});
