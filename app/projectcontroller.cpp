@@ -612,17 +612,25 @@ void WorkspaceProjectHost::setDataGridHeader(const QStringList &names)
 }
 
 bool WorkspaceProjectHost::createDataDocument(const QString &, const QString &projectName, const QStringList &names,
-                                              QString *error)
+                                              QString *error, bool *created)
 {
     FieldList fields;
     fields.names = names;
     QString why;
-    if (CreateDataDocument(projectName, fields, true, &why) == CreateDataDocumentResult::Failed) {
+    const CreateDataDocumentResult result = CreateDataDocument(projectName, fields, false, &why);
+    if (created)
+        *created = result == CreateDataDocumentResult::Created;
+    if (result == CreateDataDocumentResult::Failed) {
         if (error)
             *error = why;
         return false;
     }
     return true;
+}
+
+void WorkspaceProjectHost::showNewDataDocument(const QString &, const QString &projectName)
+{
+    ShowNewDataDocument(projectName);
 }
 
 // ---- controller -----------------------------------------------------------------------------

@@ -87,7 +87,8 @@ public:
     void resetDataGrid() override;
     void setDataGridHeader(const QStringList &names) override;
     bool createDataDocument(const QString &baseFolder, const QString &projectName, const QStringList &names,
-                            QString *error) override;
+                            QString *error, bool *created) override;
+    void showNewDataDocument(const QString &baseFolder, const QString &projectName) override;
 
 private:
     bool addedOnLabel(ObjectKind kind, int index, bool added) const;

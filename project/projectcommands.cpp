@@ -71,6 +71,13 @@ QString keptInProjectFolder(const QString &what, const QString &chosen, const Pr
              QDir::toNativeSeparators(QFileInfo(chosen).absolutePath()));
 }
 
+// The file system holds the names of every file the project writes: the seven files of
+// the set and its data document.
+bool projectNamesFit(const ProjectFileSet &set, const QString &projectName, ProjectFileError *error)
+{
+    return set.namesFit(error) && ProjectFileSet::nameFits(dataDocumentPath(projectName), error);
+}
+
 const QString kProjectFolderCreated = QStringLiteral("The project folder has been created inside the LintavoOpen folder");
 const QString kBaseFolderCreated = QStringLiteral("The LintavoOpen folder has been created in my documents");
 
@@ -224,6 +231,10 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName,
         settingsFolder += QLatin1Char('/');
     const ProjectFileSet set(settingsFolder + projectFileName, base, projectFileName);
     ProjectFileError error;
+    if (!projectNamesFit(set, projectNameOf(projectFileName), &error)) {
+        messageService().info(error.saveMessage());
+        return CommandOutcome::Failed;
+    }
     // What the closing message says besides (or instead of) the confirmation.
     QStringList faults;
     if (!set.write(content, &error)) {
@@ -243,15 +254,19 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName,
 
     // Under the project folder's lock: the leftovers of a stopped creation are then no
     // file that another copy of the program is writing now. Without the lock (another
-    // copy keeps it) they wait for a later save.
+    // copy keeps it) they wait for a later save. The lock covers the file work only:
+    // whatever the user is shown comes after it, so that no other copy waits on a message.
     QString why;
     bool created = false;
+    bool createdNew = false;
     {
         SwitchLock lock;
         if (lock.acquire(set.projectFolder(), nullptr))
             removeDataDocumentLeftovers(m_session.projectName);
-        created = m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why);
+        created = m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why, &createdNew);
     }
+    if (created && createdNew)
+        m_host.showNewDataDocument(base, m_session.projectName);
     if (!created) {
         // An empty reason: the data document has shown its own message.
         if (!why.isEmpty())
@@ -468,7 +483,15 @@ QString ProjectCommands::askNewProjectName()
         messageService().info(notAProjectFileName(QStringLiteral("The new project could not be created"), chosen));
         return {};
     }
-    if (ProjectFileSet::inProjectFolder(defaultBaseFolder(), fileName).anyExists() && !askReplace(fileName))
+    const ProjectFileSet set = ProjectFileSet::inProjectFolder(defaultBaseFolder(), fileName);
+    // A name the file system cannot hold would make files that never open: refused
+    // before anything is written (the project's first save makes its data document).
+    ProjectFileError error;
+    if (!projectNamesFit(set, projectNameOf(fileName), &error)) {
+        messageService().info(error.createMessage());
+        return {};
+    }
+    if (set.anyExists() && !askReplace(fileName))
         return {};
     return chosen;
 }
@@ -623,6 +646,11 @@ void ProjectCommands::saveAsCommand(CommandForm form)
     // A project is its name: the set lies in the project folder whatever folder the
     // dialog was left in, and nothing is written anywhere else.
     const ProjectFileSet target = ProjectFileSet::inProjectFolder(defaultBaseFolder(), fileName);
+    ProjectFileError error;
+    if (!projectNamesFit(target, projectNameOf(fileName), &error)) {
+        messageService().info(error.saveMessage());
+        return;
+    }
     // The open project's own files (a New makes them empty) are no other project to protect.
     const bool ownProject = fileName == m_session.projectFileName;
     if (target.anyExists() && !ownProject && !askReplace(fileName))

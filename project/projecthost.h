@@ -104,7 +104,12 @@ public:
     // The grid cut to its header row, n + 1 columns, name k in column k.
     virtual void setDataGridHeader(const QStringList &names) = 0;
     // Creates <baseFolder>/Calc/<projectName>.ods with the names as its first row when no
-    // such document exists; an existing one is kept. False with a reason on failure.
+    // such document exists; an existing one is kept. Only writes: it shows nothing, as it
+    // runs while the project folder is locked. False with a reason on failure; `created`
+    // says whether a new document was written.
     virtual bool createDataDocument(const QString &baseFolder, const QString &projectName, const QStringList &names,
-                                    QString *error) = 0;
+                                    QString *error, bool *created) = 0;
+    // Hands a document just created to the office suite for the user to type records (or
+    // says that none is installed); run once the lock is let go.
+    virtual void showNewDataDocument(const QString &baseFolder, const QString &projectName) = 0;
 };

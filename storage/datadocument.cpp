@@ -97,6 +97,11 @@ CreateDataDocumentResult CreateDataDocument(const QString &projectName, const Fi
     return CreateDataDocumentResult::Created;
 }
 
+void ShowNewDataDocument(const QString &projectName)
+{
+    handOver(dataDocumentPath(projectName));
+}
+
 int removeDataDocumentLeftovers(const QString &projectName)
 {
     return removeOdsWriterLeftovers(dataDocumentPath(projectName));

@@ -37,6 +37,10 @@ enum class CreateDataDocumentResult {
 CreateDataDocumentResult CreateDataDocument(const QString &projectName, const FieldList &fields,
                                             bool openAfterCreate = true, QString *error = nullptr);
 
+// Hands a document just created to the office suite for the user to type records; a
+// missing office suite, or one that does not start, costs a "Lintavo" message.
+void ShowNewDataDocument(const QString &projectName);
+
 // Removes the temporary files that a creation of the project's document left when it was
 // stopped (a kill, a power cut). The document itself is never touched. Returns how many went.
 int removeDataDocumentLeftovers(const QString &projectName);

@@ -1,11 +1,15 @@
 #include "storage/durablefile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <climits>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +23,7 @@ struct Injection {
     std::array<int, 6> calls{};
 };
 Injection injection;
+QMap<QString, int> nameLimitsForTesting;
 
 // True when the test hook makes this call fail; errno is then set as the call would set it.
 bool injectedFailure(FileCall call)
@@ -58,6 +63,15 @@ void failFileCallForTesting(const FileCallFailure &failure)
     injection = Injection{};
     injection.armed = true;
     injection.failure = failure;
+}
+
+void setNameLimitForTesting(const QString &folder, int bytes)
+{
+    const QString key = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    if (bytes < 0)
+        nameLimitsForTesting.remove(key);
+    else
+        nameLimitsForTesting.insert(key, bytes);
 }
 
 void stopFailingFileCallsForTesting()
@@ -168,6 +182,39 @@ bool removeFile(const QString &path, QString *reason)
 {
     if (injectedFailure(FileCall::Remove) || (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT))
         return failed(reason, systemError(errno));
+    return true;
+}
+
+int maxNameBytes(const QString &folder)
+{
+    const auto limit = nameLimitsForTesting.constFind(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    if (limit != nameLimitsForTesting.constEnd())
+        return *limit;
+    errno = 0;
+    const long asked = ::pathconf(nativePath(folder).constData(), _PC_NAME_MAX);
+    // -1 without errno: no limit at all.
+    if (asked < 0)
+        return errno == 0 ? INT_MAX : NAME_MAX;
+    return asked > INT_MAX ? INT_MAX : int(asked);
+}
+
+bool nameFits(const QString &path, QString *reason)
+{
+    const QFileInfo info(path);
+    const QString folder = info.absolutePath();
+    const qsizetype nameBytes = nativePath(info.fileName()).size();
+    const int limit = maxNameBytes(folder);
+    if (nameBytes > limit)
+        return failed(reason, QStringLiteral("it takes %1 bytes, and a file name in the folder \"%2\" takes at "
+                                             "most %3")
+                                  .arg(nameBytes)
+                                  .arg(QDir::toNativeSeparators(folder))
+                                  .arg(limit));
+    const qsizetype pathBytes = nativePath(info.absoluteFilePath()).size();
+    if (pathBytes >= PATH_MAX)
+        return failed(reason, QStringLiteral("its path takes %1 bytes, and the system takes paths of at most %2")
+                                  .arg(pathBytes)
+                                  .arg(PATH_MAX - 1));
     return true;
 }
 

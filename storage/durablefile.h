@@ -23,6 +23,15 @@ bool renameWithoutReplacing(const QString &from, const QString &to, bool *occupi
 // Removes a file; one that is already gone is no failure.
 bool removeFile(const QString &path, QString *reason);
 
+// The longest file name, in bytes, that the file system of `folder` holds (as it says
+// itself); NAME_MAX when it cannot be asked (a missing folder).
+int maxNameBytes(const QString &folder);
+// False when no file can ever be made at `path`: its name is longer than its folder's
+// file system holds, or the whole path longer than the system takes. `reason` then says
+// so in words. Short temporary names fit where the target's does not, so a writer asks
+// this of every target before it writes anything.
+bool nameFits(const QString &path, QString *reason);
+
 } // namespace durable
 
 // For tests: one call fails as a failing disk makes it fail, with `error` (an errno
@@ -35,5 +44,8 @@ struct FileCallFailure {
     int error = 0;
 };
 void failFileCallForTesting(const FileCallFailure &failure);
+// For tests: the file system of `folder` holds names of at most `bytes` bytes, as one of
+// another kind mounted there would (an encrypted home holds 143); < 0 forgets it.
+void setNameLimitForTesting(const QString &folder, int bytes);
 void stopFailingFileCallsForTesting();
 bool fileCallFailedForTesting();

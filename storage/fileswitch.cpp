@@ -26,6 +26,7 @@ using Stage = FileSwitchError::Stage;
 
 FileSwitchStop testStop;
 int lockWaitForTesting = -1;
+LockFileAccess lockAccessForTesting = LockFileAccess::Usual;
 
 // The marker of this version names each target with its temporary file, relative to its
 // own folder. Earlier versions named only the targets (their temporary file was derived
@@ -302,6 +303,24 @@ bool settleMarker(const QString &markerPath, FileSwitchError *error)
             return fail(error, Stage::NothingChanged, markerPath,
                         QStringLiteral("it names files outside its folder, so the files were left as they are"));
         }
+        // A target whose name the file system cannot hold never takes its new content:
+        // the set can never be put in place, and promising it at every open would be
+        // untrue. Its temporary files go, and every file keeps what it holds.
+        for (qsizetype i = 0; i < m.names.size(); ++i) {
+            const QString target = folder + QLatin1Char('/') + m.names[i];
+            QString tooLong;
+            if (durable::nameFits(target, &tooLong))
+                continue;
+            for (qsizetype j = 0; j < m.names.size(); ++j)
+                if (!durable::removeFile(temporaryOf(j), &why))
+                    return fail(error, Stage::NothingChanged, folder + QLatin1Char('/') + m.names[j],
+                                QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
+            if (!durable::removeFile(markerPath, &why))
+                return fail(error, Stage::NothingChanged, markerPath,
+                            QStringLiteral("the mark of an interrupted save could not be removed: %1").arg(why));
+            durable::syncFolder(folder, nullptr);
+            return fail(error, Stage::Abandoned, target, tooLong);
+        }
         // The new set was whole on disk when the switch stopped: make the renames left.
         QStringList listedTargets;
         for (qsizetype i = 0; i < m.names.size(); ++i) {
@@ -353,28 +372,57 @@ void setSwitchLockWaitForTesting(int milliseconds)
     lockWaitForTesting = milliseconds;
 }
 
+void setLockFileAccessForTesting(LockFileAccess access)
+{
+    lockAccessForTesting = access;
+}
+
 bool SwitchLock::acquire(const QString &folder, FileSwitchError *error)
 {
     release();
     const QString folderPath = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
     const QByteArray path = QFile::encodeName(folderPath + QLatin1Char('/') + lockFileName());
+    const QString shownPath = QFile::decodeName(path);
+    auto openLock = [&](int flags) {
+        if (lockAccessForTesting != LockFileAccess::Usual && existsAsEntry(shownPath)
+            && ((flags & O_ACCMODE) != O_RDONLY || lockAccessForTesting == LockFileAccess::Unreadable)) {
+            errno = EACCES;
+            return -1;
+        }
+        return ::open(path.constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+    };
+    auto heldWithoutFile = [&] {
+        m_held = true;
+        m_folder = folderPath;
+        return true;
+    };
     const QDeadlineTimer deadline(switchLockWait());
     while (true) {
-        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
+        bool readOnly = false;
+        int fd = openLock(O_RDWR | O_CREAT);
+        if (fd < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+            // A lock file this user may not write (another user's copy made it, or left it
+            // when it was killed) locks as well on a descriptor that only reads: a copy
+            // that holds it is waited for, never passed by.
+            const int writeError = errno;
+            fd = openLock(O_RDONLY);
+            readOnly = fd >= 0;
+            if (fd < 0 && (errno == EACCES || errno == EPERM))
+                return fail(error, Stage::LockRefused, shownPath, systemError(errno));
+            if (fd < 0 && errno == ENOENT)
+                errno = writeError; // no lock file, and none can be made here
+        }
         if (fd < 0) {
             // Where this user can create no file, no copy of the program writes a set.
-            if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == EPERM) {
-                m_held = true;
-                m_folder = folderPath;
-                return true;
-            }
+            if (errno == ENOENT || errno == ENOTDIR || errno == EACCES || errno == EROFS || errno == EPERM)
+                return heldWithoutFile();
             const QString reason = errno == ELOOP ? notRegular : systemError(errno);
-            return fail(error, Stage::NothingChanged, QFile::decodeName(path), reason);
+            return fail(error, Stage::NothingChanged, shownPath, reason);
         }
         struct stat held;
         if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
             ::close(fd);
-            return fail(error, Stage::NothingChanged, QFile::decodeName(path), notRegular);
+            return fail(error, Stage::NothingChanged, shownPath, notRegular);
         }
         while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
             if (errno == EINTR)
@@ -383,14 +431,17 @@ bool SwitchLock::acquire(const QString &folder, FileSwitchError *error)
                 // A file system without locks (some network shares): the folder goes
                 // unguarded, as it always did.
                 ::close(fd);
-                m_held = true;
-                m_folder = folderPath;
-                return true;
+                return heldWithoutFile();
             }
             if (errno != EWOULDBLOCK) {
                 const int code = errno;
                 ::close(fd);
-                return fail(error, Stage::NothingChanged, QFile::decodeName(path), systemError(code));
+                // Some network file systems lock only files open for writing.
+                if (readOnly && code == EBADF)
+                    return fail(error, Stage::LockRefused, shownPath,
+                                QStringLiteral("this user may only read it, and its file system locks only files "
+                                               "that may be written"));
+                return fail(error, Stage::NothingChanged, shownPath, systemError(code));
             }
             if (deadline.hasExpired()) {
                 ::close(fd);
@@ -530,10 +581,15 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
     }
 
     std::vector<int> modes;
+    QString why;
     for (const QString &target : targets) {
         const QFileInfo info(target);
         if (!info.dir().exists())
             return fail(error, Stage::NothingChanged, target, QStringLiteral("the folder does not exist"));
+        // Checked before anything is written: the temporary files' short names would fit,
+        // and only the rename onto the target, after the marker, would fail.
+        if (!durable::nameFits(target, &why))
+            return fail(error, Stage::NothingChanged, target, why);
         int mode = -1; // a new file: what the umask allows
         if (info.exists()) {
             if (!info.isFile())
@@ -558,7 +614,6 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
         for (const QString &temporary : written)
             durable::removeFile(temporary, nullptr);
     };
-    QString why;
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (testStop.afterTemporaryFiles == int(i))
             return fail(error, Stage::NothingChanged, targets[qsizetype(i)], QStringLiteral("stopped (test)"));

@@ -14,6 +14,9 @@
 // finishInterruptedSwitch, run before the files are read or written again, completes a
 // switch that was stopped after step 2 (the renames left are made) and rolls back one
 // that was stopped before (its temporary files are removed), so no stray file stays.
+// A switch is refused before step 1 when the file system cannot hold a target's name;
+// one of an earlier version that got past step 2 with such a name can never be
+// completed, and is rolled back too.
 // The file names and contents are exactly the targets' own: readers that know nothing of
 // the switch see ordinary files.
 //
@@ -46,6 +49,12 @@ struct FileSwitchError {
                         // they were in): nothing was touched
         Busy,           // another copy of the program held the folder's lock for longer than the
                         // wait (`path`, the folder): nothing was touched
+        LockRefused,    // the folder's lock file (`path`) exists but this user may not open it
+                        // (`reason`), so a copy that holds it cannot be waited for: nothing was
+                        // touched
+        Abandoned,      // a stopped switch that can never be completed, because the file system
+                        // cannot hold the name of its target `path` (`reason`): its temporary
+                        // files and its marker were removed, every file keeps what it held
     };
     Stage stage = Stage::NothingChanged;
     QString path;   // the file concerned
@@ -65,10 +74,12 @@ public:
     SwitchLock &operator=(const SwitchLock &) = delete;
 
     // Takes the lock of `folder`, waiting while another holder has it (at most
-    // switchLockWait()); Busy after that. In a folder where this user can create no file
-    // (missing, read-only) no copy of the program can switch files either: the lock is
-    // then held without a lock file. Something other than a file at the lock's name is
-    // damage (nothing is removed).
+    // switchLockWait()); Busy after that. A lock file this user may only read (another
+    // user's) is locked all the same; one this user may not open at all is LockRefused,
+    // as a copy holding it could not be waited for. In a folder where this user can
+    // create no file and finds none (missing, read-only) no copy of the program can
+    // switch files either: the lock is then held without a lock file. Something other
+    // than a file at the lock's name is damage (nothing is removed).
     bool acquire(const QString &folder, FileSwitchError *error);
     void release();
     // True while this holds the lock of `folder`.
@@ -86,6 +97,11 @@ private:
 int switchLockWait();
 // For tests: another wait; < 0 goes back to the usual one.
 void setSwitchLockWaitForTesting(int milliseconds);
+// For tests: every lock file that exists behaves as one of another user, which this user
+// may only read (ReadOnly) or not open at all (Unreadable), as tests run by the superuser
+// cannot see otherwise.
+enum class LockFileAccess { Usual, ReadOnly, Unreadable };
+void setLockFileAccessForTesting(LockFileAccess access);
 
 // A short name for a temporary file of `targetFileName` beside it: ".lintavo-<tag>-<hash of
 // the target's name><suffix>", 38 bytes with a 4-byte suffix. `tag` is 8 hexadecimal
@@ -116,8 +132,9 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
 // the files the caller is about to use (their temporary files are removed when no
 // complete marker names them). True when nothing was interrupted or the set is whole
 // again. Stage Completes: the set could not be put in place now, and its marker stays for
-// the next call. A marker that is no regular file (a link, a pipe, a folder) is damage:
-// it is neither read nor removed.
+// the next call. Stage Abandoned: a set that can never be put in place (the file system
+// cannot hold a target's name) was rolled back, said once. A marker that is no regular
+// file (a link, a pipe, a folder) is damage: it is neither read nor removed.
 bool finishInterruptedSwitch(const SwitchLock &lock, const QStringList &markerPaths, const QStringList &targets,
                              FileSwitchError *error);
 

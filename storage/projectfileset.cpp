@@ -1,6 +1,7 @@
 #include "storage/projectfileset.h"
 
 #include "design/labelobjects.h"
+#include "storage/durablefile.h"
 #include "storage/fileswitch.h"
 
 #include <QDir>
@@ -27,6 +28,35 @@ static QString busyFolder(const QString &folder)
 {
     return QStringLiteral("another copy of the program is saving or opening a project in the folder \"%1\"")
         .arg(QDir::toNativeSeparators(folder));
+}
+
+// A lock file that cannot be opened: what it means and what the user can do.
+static QString lockRefused(const QString &lockFile, const QString &reason)
+{
+    return QStringLiteral("the lock file \"%1\" of the project folder cannot be opened (%2), so the program cannot "
+                          "make sure that no other copy of it is saving there")
+        .arg(QDir::toNativeSeparators(lockFile), reason);
+}
+
+static QString removeLockFileHint()
+{
+    return QStringLiteral("If no other copy of the program is running, also under another user, remove that file and "
+                          "try again.");
+}
+
+// A name the file system cannot hold.
+static QString nameTooLong(const QString &path, const QString &reason)
+{
+    return QStringLiteral("the file name \"%1\" is too long for the file system (%2)")
+        .arg(QFileInfo(path).fileName(), reason);
+}
+
+// A stopped save that was rolled back, as it could never be completed.
+static QString abandonedSave(const QString &whichSave, const QString &path, const QString &reason)
+{
+    return QStringLiteral("%1 was stopped and can never be completed: %2. The files it left were removed, and the "
+                          "project's files were kept as they are.")
+        .arg(whichSave, nameTooLong(path, reason));
 }
 
 // What a save stopped in a folder the project has left means for the user.
@@ -71,6 +101,16 @@ QString ProjectFileError::openMessage() const
     case Kind::Busy:
         return QStringLiteral("The project could not be opened: %1. Nothing was changed; try again in a moment.")
             .arg(busyFolder(path));
+    case Kind::LockRefused:
+        return QStringLiteral("The project could not be opened: %1. Nothing was changed. %2")
+            .arg(lockRefused(path, reason), removeLockFileHint());
+    case Kind::NameTooLong:
+        return QStringLiteral("The project could not be opened: %1, so no project of that name can be kept there. "
+                              "Nothing was changed.")
+            .arg(nameTooLong(path, reason));
+    case Kind::AbandonedSave:
+        return QStringLiteral("The project could not be opened: %1")
+            .arg(abandonedSave(QStringLiteral("a save of it"), path, reason));
     default:
         return QStringLiteral("The project could not be opened: %1").arg(reason);
     }
@@ -104,6 +144,15 @@ QString ProjectFileError::saveMessage() const
         return QStringLiteral("The project could not be saved: %1. The files of the project were not changed; try "
                               "again in a moment.")
             .arg(busyFolder(path));
+    case Kind::LockRefused:
+        return QStringLiteral("The project could not be saved: %1. The files of the project were not changed. %2")
+            .arg(lockRefused(path, reason), removeLockFileHint());
+    case Kind::NameTooLong:
+        return QStringLiteral("The project could not be saved: %1. Choose a shorter name. Nothing was changed.")
+            .arg(nameTooLong(path, reason));
+    case Kind::AbandonedSave:
+        return QStringLiteral("The project could not be saved: %1")
+            .arg(abandonedSave(QStringLiteral("an earlier save of it"), path, reason));
     default:
         return QStringLiteral("The project could not be saved: the file \"%1\" could not be written (%2). "
                               "The files of the project were not changed.")
@@ -128,6 +177,15 @@ QString ProjectFileError::createMessage() const
     case Kind::Busy:
         return QStringLiteral("The new project could not be created: %1. Nothing was changed; try again in a moment.")
             .arg(busyFolder(path));
+    case Kind::LockRefused:
+        return QStringLiteral("The new project could not be created: %1. Nothing was changed. %2")
+            .arg(lockRefused(path, reason), removeLockFileHint());
+    case Kind::NameTooLong:
+        return QStringLiteral("The new project could not be created: %1. Choose a shorter name. Nothing was changed.")
+            .arg(nameTooLong(path, reason));
+    case Kind::AbandonedSave:
+        return QStringLiteral("The new project could not be created: %1")
+            .arg(abandonedSave(QStringLiteral("an earlier save of a project of this name"), path, reason));
     default:
         return QStringLiteral("The new project could not be created: the file \"%1\" could not be written (%2).")
             .arg(file, reason);
@@ -180,6 +238,28 @@ bool ProjectFileSet::anyExists() const
         if (QFileInfo::exists(path))
             return true;
     return false;
+}
+
+bool ProjectFileSet::nameFits(const QString &path, ProjectFileError *error)
+{
+    QString why;
+    if (durable::nameFits(path, &why))
+        return true;
+    if (error) {
+        error->kind = ProjectFileError::Kind::NameTooLong;
+        error->path = path;
+        error->line = 0;
+        error->reason = why;
+    }
+    return false;
+}
+
+bool ProjectFileSet::namesFit(ProjectFileError *error) const
+{
+    for (const QString &path : allPaths())
+        if (!nameFits(path, error))
+            return false;
+    return true;
 }
 
 // ---- reading ------------------------------------------------------------------------
@@ -337,6 +417,12 @@ static bool openFailed(ProjectFileError *error, const FileSwitchError &why)
         case FileSwitchError::Stage::Busy:
             error->kind = ProjectFileError::Kind::Busy;
             break;
+        case FileSwitchError::Stage::LockRefused:
+            error->kind = ProjectFileError::Kind::LockRefused;
+            break;
+        case FileSwitchError::Stage::Abandoned:
+            error->kind = ProjectFileError::Kind::AbandonedSave;
+            break;
         default:
             error->kind = ProjectFileError::Kind::SavedNotFinished;
             break;
@@ -376,6 +462,9 @@ bool ProjectFileSet::read(ProjectContent &content, ProjectFileError *error) cons
                 switched << path;
         if (!finishInterruptedSwitch(lock, {legacySwitchMarkerPath(), switchMarkerPath()}, switched, &why))
             return openFailed(error, why);
+        // A name the file system cannot hold: no such file is there, and none can be.
+        if (!namesFit(error))
+            return false;
         for (std::size_t i = 0; i < bytes.size(); ++i)
             if (!readBytes(paths[qsizetype(i)], bytes[i], error))
                 return false;
@@ -420,6 +509,12 @@ static bool switchFailed(ProjectFileError *error, const FileSwitchError &why)
             break;
         case FileSwitchError::Stage::Busy:
             error->kind = ProjectFileError::Kind::Busy;
+            break;
+        case FileSwitchError::Stage::LockRefused:
+            error->kind = ProjectFileError::Kind::LockRefused;
+            break;
+        case FileSwitchError::Stage::Abandoned:
+            error->kind = ProjectFileError::Kind::AbandonedSave;
             break;
         }
         error->path = why.path;
@@ -470,6 +565,8 @@ bool ProjectFileSet::write(const ProjectContent &content, ProjectFileError *erro
             error->kind = ProjectFileError::Kind::WouldNotOpen;
         return false;
     }
+    if (!namesFit(error))
+        return false;
     std::vector<std::pair<QString, QByteArray>> files;
     for (std::size_t i = 0; i < bytes.size(); ++i)
         files.emplace_back(paths[qsizetype(i)], bytes[i]);
@@ -478,6 +575,8 @@ bool ProjectFileSet::write(const ProjectContent &content, ProjectFileError *erro
 
 bool ProjectFileSet::createEmpty(ProjectFileError *error) const
 {
+    if (!namesFit(error))
+        return false;
     std::vector<std::pair<QString, QByteArray>> files;
     for (const QString &path : allPaths())
         files.emplace_back(path, QByteArray());

@@ -38,7 +38,13 @@ struct ProjectFileError {
     // the disk did not confirm it. InterruptedElsewhere: a save stopped while the project
     // folder was at `path`, which is no longer where it lies; its files were left alone.
     // Busy: another copy of the program kept the project folder (`path`) locked for
-    // longer than the wait; nothing was read or changed.
+    // longer than the wait; nothing was read or changed. LockRefused: the project
+    // folder's lock file (`path`) cannot be opened by this user, so a copy holding it
+    // could not be waited for; nothing was read or changed. NameTooLong: the file system
+    // cannot hold the name of the file `path` (`reason` says how long it is and what
+    // fits); nothing was written. AbandonedSave: a save that was stopped can never be
+    // completed, as the file system cannot hold the name of `path`; the files it left
+    // were removed and the project's files kept.
     enum class Kind {
         None,
         Missing,
@@ -49,7 +55,10 @@ struct ProjectFileError {
         SavedNotFinished,
         Unconfirmed,
         InterruptedElsewhere,
-        Busy
+        Busy,
+        LockRefused,
+        NameTooLong,
+        AbandonedSave
     };
     Kind kind = Kind::None;
     QString path; // the file concerned
@@ -112,6 +121,12 @@ public:
     QString switchMarkerPath() const;
     QString legacySwitchMarkerPath() const;
 
+    // False (NameTooLong) when the file system cannot hold the name of one of the seven
+    // files, which no write then makes; checked before anything is written.
+    bool namesFit(ProjectFileError *error) const;
+    // The same for any one file a project writes (its data document).
+    static bool nameFits(const QString &path, ProjectFileError *error);
+
     // Reads and checks all seven files. On failure `error` names the file and line.
     bool read(ProjectContent &content, ProjectFileError *error) const;
     // Checks and reads a project from the bytes of its files (what read() does once the
@@ -123,7 +138,8 @@ public:
     // Writes all seven files or none. On failure the files keep their old contents, unless
     // the new set was already complete on disk (error kind SavedNotFinished: the next open
     // puts it in place). A content whose files an open would refuse (larger than
-    // maxFileBytes, or not read back by parse) is refused before anything is written.
+    // maxFileBytes, or not read back by parse), and a name the file system cannot hold,
+    // are refused before anything is written.
     bool write(const ProjectContent &content, ProjectFileError *error) const;
     // Creates the seven files empty, all or none replaced (same rule as write).
     bool createEmpty(ProjectFileError *error) const;

@@ -8,6 +8,14 @@
 #
 # PAUSE_MS holds each switch of the files that long before each rename (0: as in use);
 # the second copy starts LATER_MS after the first (0: both at once).
+#
+# Run by the superuser, two settings meet copies of other users:
+#   RUN_AS=<user>        the copies run as that user, each trial's home folder theirs;
+#   FOREIGN_LOCK=<owner> before each race the project folder holds a lock file of that
+#                        owner (mode FOREIGN_LOCK_MODE, 0644 when not set), as a copy of
+#                        that user leaves it when it is killed while it holds the folder;
+#   FOREIGN_LOCK_STAYS=1 the project folder is then that owner's, shared and sticky, so
+#                        no copy can remove the lock file: each one locks it as it finds it.
 set -uo pipefail
 trials=${1:-100}
 pause=${2:-0}
@@ -17,7 +25,25 @@ export QT_QPA_PLATFORM=offscreen
 saved_msg="message: The data was saved correctly"
 
 now_ms() { date +%s%3N; }
-drive() { HOME="$home" "$binary" --project-driver "$@"; }
+run_as=${RUN_AS:-}
+foreign_lock=${FOREIGN_LOCK:-}
+foreign_lock_mode=${FOREIGN_LOCK_MODE:-0644}
+binary=$(realpath "$binary")
+drive() {
+  if [ -n "$run_as" ]; then
+    runuser -u "$run_as" -- env HOME="$home" QT_QPA_PLATFORM=offscreen "$binary" --project-driver "$@"
+  else
+    HOME="$home" "$binary" --project-driver "$@"
+  fi
+}
+leave_foreign_lock() {
+  [ -n "$foreign_lock" ] || return 0
+  install -o "$foreign_lock" -m "$foreign_lock_mode" /dev/null "$home/Documents/LintavoOpen/project/.lintavo-lock"
+  if [ "${FOREIGN_LOCK_STAYS:-0}" = 1 ]; then
+    chown "$foreign_lock" "$home/Documents/LintavoOpen/project"
+    chmod 1777 "$home/Documents/LintavoOpen/project"
+  fi
+}
 words_of() { grep '^opened ' <<<"$1" | cut -d' ' -f2; }
 whole() { [[ "$1" =~ ^(A{7}|B{7}|C{7})$ ]]; }
 
@@ -30,7 +56,9 @@ others=()
 for ((t = 1; t <= trials; t++)); do
   for scenario in save-save save-open; do
     home=$(mktemp -d)
+    [ -n "$run_as" ] && chown "$run_as" "$home"
     drive save A 0 >/dev/null
+    leave_foreign_lock
     start=$(($(now_ms) + 400))
     if [ "$scenario" = save-save ]; then
       drive save B "$start" "$pause" >"$home/out1" &
@@ -40,6 +68,10 @@ for ((t = 1; t <= trials; t++)); do
       drive open A $((start + later)) "$pause" >"$home/out2" &
     fi
     wait
+    # A foreign lock file still there (no copy could open it) is taken away for the last open.
+    lock="$home/Documents/LintavoOpen/project/.lintavo-lock"
+    if [ -n "$foreign_lock" ] && [ "${FOREIGN_LOCK_STAYS:-0}" != 1 ] && [ -e "$lock" ] \
+      && [ "$(stat -c %U "$lock")" = "$foreign_lock" ]; then rm -f "$lock"; fi
     final=$(words_of "$(drive open A 0)")
     out1=$(cat "$home/out1")
     out2=$(cat "$home/out2")

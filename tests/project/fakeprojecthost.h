@@ -273,15 +273,21 @@ public:
         gridHeader = names;
     }
     bool createDataDocument(const QString &baseFolder, const QString &projectName, const QStringList &,
-                            QString *error) override
+                            QString *error, bool *created) override
     {
         dataDocuments << baseFolder + "Calc/" + projectName + ".ods";
+        if (created)
+            *created = false;
         if (dataDocumentFails) {
             if (error)
                 *error = "no office suite";
             return false;
         }
         return true;
+    }
+    void showNewDataDocument(const QString &, const QString &projectName) override
+    {
+        log << "showNewDataDocument " + projectName;
     }
 
     // Pane buttons as a six-letter pattern in the order load, New, Open, Save, Save As,

@@ -1,6 +1,7 @@
 #include "projectdriver.h"
 
 #include "fakeprojecthost.h"
+#include "platform/documentlauncher.h"
 #include "platform/documentsfolders.h"
 #include "platform/filedialog.h"
 #include "platform/messageservice.h"
@@ -11,6 +12,9 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QThread>
 
 #include <cstdio>
@@ -18,17 +22,62 @@
 
 namespace {
 
-// A host whose data document is the real one, as the program makes it.
+// A host whose data document is the real one, as the program makes it and hands it over.
 class DriverHost : public FakeProjectHost
 {
 public:
     bool createDataDocument(const QString &, const QString &projectName, const QStringList &names,
-                            QString *error) override
+                            QString *error, bool *created) override
     {
         FieldList fields;
         fields.names = names;
-        return CreateDataDocument(projectName, fields, false, error) != CreateDataDocumentResult::Failed;
+        const CreateDataDocumentResult result = CreateDataDocument(projectName, fields, false, error);
+        *created = result == CreateDataDocumentResult::Created;
+        return result != CreateDataDocumentResult::Failed;
     }
+    void showNewDataDocument(const QString &, const QString &projectName) override
+    {
+        ShowNewDataDocument(projectName);
+    }
+};
+
+// The desktop as the driver finds it: an office suite that opens a document without a
+// word, or none at all (then the program says so in a message).
+class DriverLauncher : public DocumentLauncher
+{
+public:
+    explicit DriverLauncher(bool officeSuite) : m_officeSuite(officeSuite) {}
+    bool spreadsheetProgramAvailable() override { return m_officeSuite; }
+    bool openLocalFile(const QString &) override { return m_officeSuite; }
+
+private:
+    bool m_officeSuite;
+};
+
+// Messages that stay up as a user leaves them: each one `hold` ms, or until the file
+// "release-messages" appears in the home folder. While one is up the file "message-up"
+// is there, so that whoever watches knows.
+class HeldMessages : public RecordingMessageService
+{
+public:
+    explicit HeldMessages(int hold) : m_hold(hold) {}
+    MsgAnswer show(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons) override
+    {
+        if (m_hold <= 0)
+            return RecordingMessageService::show(title, text, icon, buttons);
+        const QString home = QDir::homePath();
+        QFile up(home + QStringLiteral("/message-up"));
+        up.open(QIODevice::WriteOnly);
+        up.close();
+        const QDeadlineTimer until(m_hold);
+        while (!until.hasExpired() && !QFile::exists(home + QStringLiteral("/release-messages")))
+            QThread::msleep(5);
+        QFile::remove(up.fileName());
+        return RecordingMessageService::show(title, text, icon, buttons);
+    }
+
+private:
+    int m_hold;
 };
 
 // Each file of the design carries the word: the texts' captions, the barcodes' messages,
@@ -140,7 +189,7 @@ QString openedWordsOf(QChar word)
 int runProjectDriver(int argc, char **argv)
 {
     if (argc < 5) {
-        std::fputs("usage: --project-driver save|open <word> <start ms since epoch> [pause ms]\n", stderr);
+        std::fputs("usage: --project-driver save|open <word> <start ms since epoch> [pause ms] [hold ms]\n", stderr);
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -149,9 +198,13 @@ int runProjectDriver(int argc, char **argv)
     const QChar word = wordText.isEmpty() ? QLatin1Char('A') : wordText[0];
     const qint64 start = QByteArray(argv[4]).toLongLong();
     const int pause = argc > 5 ? QByteArray(argv[5]).toInt() : 0;
+    const int hold = argc > 6 ? QByteArray(argv[6]).toInt() : 0;
     stopFileSwitchesForTesting({-1, -1, pause});
 
-    ScopedRecordingMessages messages;
+    HeldMessages messages(hold);
+    setMessageService(&messages);
+    DriverLauncher launcher(hold <= 0);
+    setDocumentLauncher(&launcher);
     ScopedScriptedFileDialogs dialogs;
     DriverHost host;
     ProjectSession session;
@@ -176,5 +229,7 @@ int runProjectDriver(int argc, char **argv)
         say(QStringLiteral("message: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
     if (command != QLatin1String("save"))
         say(QStringLiteral("opened ") + openedWords(host));
+    setDocumentLauncher(nullptr);
+    setMessageService(nullptr);
     return 0;
 }

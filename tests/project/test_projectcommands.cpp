@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
+#include <QUrl>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -486,12 +487,20 @@ TEST_F(ProjectCommandsTest, SaveRefusesAFileLargerThanItsOpenReads)
 TEST_F(ProjectCommandsTest, NamesOfUpTo255BytesSaveOpenAndRecoverFromAStop)
 {
     const QStringList names = {QString(251, QLatin1Char('a')) + ".bar", QString(231, QLatin1Char('b')) + ".bar",
-                               QString(125, QChar(0xE9)) + "x.bar"};
+                               QString(125, QChar(0xE9)) + "x.bar", QString(125, QChar(0x436)) + "x.bar",
+                               QString(83, QChar(0x6F22)) + "xx.bar"};
     for (const QString &name : names) {
         SCOPED_TRACE(QFile::encodeName(name).size());
         ASSERT_LE(QFile::encodeName(name).size(), 255);
-        fillDesign(host);
+        host.texts.clear();
         messages.clear();
+        dialogs.answers << project(name);
+        commands.RibbonNewProject();
+        EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+        EXPECT_EQ(session.projectFileName, name);
+        for (const QString &folder : ProjectFileSet::objectFolders())
+            EXPECT_EQ(readAll(objectFile(folder, name)), QByteArray());
+        fillDesign(host);
         dialogs.answers << project(name);
         commands.RibbonSaveProjectAs();
         EXPECT_EQ(messages.texts(), QStringList{"The data was saved correctly"});
@@ -534,6 +543,142 @@ TEST_F(ProjectCommandsTest, NamesOfUpTo255BytesSaveOpenAndRecoverFromAStop)
         EXPECT_EQ(removeDataDocumentLeftovers(document), 1);
         EXPECT_FALSE(QFileInfo::exists(leftover));
         EXPECT_TRUE(QFileInfo::exists(dataDocumentPath(document)));
+    }
+}
+
+// A name of 256 bytes (84 CJK characters, 126 Cyrillic ones) cannot be held by the file
+// system: New and Save As, in either form, refuse it before anything is written and say
+// why, and the open project stays as it was.
+TEST_F(ProjectCommandsTest, ANameTheFileSystemCannotHoldIsRefusedByNewAndSaveAs)
+{
+    fillDesign(host);
+    dialogs.answers << project("shelf.bar");
+    commands.RibbonSaveProjectAs();
+    const QMap<QString, QByteArray> saved = snapshot(documentsRoot());
+    const FakeProjectHost shown = host;
+
+    const QStringList names = {QString::fromUtf8("漢字").repeated(42) + ".bar",
+                               QString(252, QLatin1Char('a')) + ".bar", QString(126, QChar(0x436)) + ".bar"};
+    struct Case {
+        void (ProjectCommands::*run)();
+        const char *refused;
+    };
+    const Case cases[] = {
+        {&ProjectCommands::paneNewProject, "The new project could not be created: "},
+        {&ProjectCommands::RibbonNewProject, "The new project could not be created: "},
+        {&ProjectCommands::paneSaveProjectAs, "The project could not be saved: "},
+        {&ProjectCommands::RibbonSaveProjectAs, "The project could not be saved: "},
+    };
+    for (const QString &name : names) {
+        ASSERT_EQ(QFile::encodeName(name).size(), 256);
+        for (const Case &c : cases) {
+            SCOPED_TRACE((name.left(3) + " " + c.refused).toStdString());
+            messages.clear();
+            dialogs.answers << project(name);
+            (commands.*c.run)();
+            QStringList expected{QString(c.refused) + "the file name \"" + name
+                                 + "\" is too long for the file system (it takes 256 bytes, and a file name in the "
+                                   "folder \"" + QDir::toNativeSeparators(projectFolder())
+                                 + "\" takes at most 255). Choose a shorter name. Nothing was changed."};
+            if (QString(c.refused).contains("new project"))
+                expected.prepend("You are about to close the project, do you agree?shelf");
+            EXPECT_EQ(messages.texts(), expected);
+            EXPECT_EQ(snapshot(documentsRoot()), saved);
+            expectSameProject(shown, host);
+            EXPECT_EQ(session.projectFileName, "shelf.bar");
+        }
+    }
+}
+
+// The data document's name counts too: where the "Calc" folder lies on a file system of
+// shorter names, a project whose document it cannot hold is refused before its files are
+// written, and before an existing project of that name is asked about.
+TEST_F(ProjectCommandsTest, ADataDocumentNameTheCalcFolderCannotHoldRefusesTheProject)
+{
+    const QString name = QString(120, QLatin1Char('c')) + ".bar";
+    FakeProjectHost other;
+    ProjectSession otherSession;
+    ProjectCommands otherCommands(other, otherSession);
+    fillDesign(other);
+    otherSession.projectFileName = name;
+    otherCommands.paneSaveProject();
+    ASSERT_TRUE(QFileInfo::exists(objectFile("005", name)));
+    fillDesign(host);
+    session.projectFileName = "shelf.bar";
+    const QMap<QString, QByteArray> before = snapshot(documentsRoot());
+
+    setNameLimitForTesting(calcFolder(), 100);
+    const QString why = "the file name \"" + projectNameOf(name) + ".ods\" is too long for the file system (it takes "
+                        "124 bytes, and a file name in the folder \"" + QDir::toNativeSeparators(calcFolder())
+                        + "\" takes at most 100). Choose a shorter name. Nothing was changed.";
+    messages.clear();
+    dialogs.answers << project(name);
+    commands.paneSaveProjectAs();
+    EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: " + why});
+    messages.clear();
+    dialogs.answers << project(name);
+    commands.RibbonNewProject();
+    EXPECT_EQ(messages.texts(), QStringList({"You are about to close the project, do you agree?Lintavo Open",
+                                             "The new project could not be created: " + why}));
+    messages.clear();
+    otherCommands.paneSaveProject();
+    EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: " + why});
+    setNameLimitForTesting(calcFolder(), -1);
+    EXPECT_EQ(snapshot(documentsRoot()), before);
+    EXPECT_EQ(session.projectFileName, "shelf.bar");
+}
+
+// What a save under a name the file system cannot hold left with an earlier version (the
+// seven temporary files and the mark of their complete set, whose first rename failed)
+// can never be completed: the first open of that name removes it and says so once, the
+// next one only that the name is too long. Other projects open as ever meanwhile.
+TEST_F(ProjectCommandsTest, AStoppedSaveUnderANameTooLongIsSettledOnceWithOneMessage)
+{
+    fillDesign(host);
+    session.projectFileName = "shelf.bar";
+    commands.paneSaveProject();
+    const QMap<QString, QByteArray> clean = snapshot(documentsRoot());
+
+    const QString name = QString::fromUtf8("漢字").repeated(42) + ".bar";
+    const ProjectFileSet set = ProjectFileSet::inProjectFolder(defaultBaseFolder(), name);
+    QByteArray marker = "LintavoOpen file switch, names relative to this folder, each with its temporary file\n";
+    for (const QString &target : set.allPaths()) {
+        const QString temporary = shortTemporaryName(name, "0badc0de", ".new");
+        writeFile(QFileInfo(target).absolutePath() + "/" + temporary, "the design saved under that name");
+        marker += QUrl::toPercentEncoding(QDir(projectFolder()).relativeFilePath(target), "/") + ' '
+                  + QUrl::toPercentEncoding(temporary) + '\n';
+    }
+    writeFile(set.switchMarkerPath(), marker + "end\n");
+    const QMap<QString, QByteArray> left = snapshot(documentsRoot());
+    ASSERT_EQ(left.size(), clean.size() + 8);
+
+    FakeProjectHost opened;
+    ProjectSession openedSession;
+    ProjectCommands openCommands(opened, openedSession);
+    messages.clear();
+    dialogs.answers << project("shelf.bar");
+    openCommands.paneOpenProject();
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+    EXPECT_EQ(opened.texts.size(), 2u);
+    EXPECT_EQ(snapshot(documentsRoot()), left);
+
+    const QString tooLong = "the file name \"" + name + "\" is too long for the file system (it takes 256 bytes, and a "
+                            "file name in the folder \"" + QDir::toNativeSeparators(projectFolder())
+                            + "\" takes at most 255)";
+    for (const QString &expected :
+         {"The project could not be opened: a save of it was stopped and can never be completed: " + tooLong
+              + ". The files it left were removed, and the project's files were kept as they are.",
+          "The project could not be opened: " + tooLong + ", so no project of that name can be kept there. Nothing "
+                                                          "was changed."}) {
+        messages.clear();
+        dialogs.answers << project(name);
+        const FakeProjectHost before = opened;
+        openCommands.RibbonOpenProject();
+        EXPECT_EQ(messages.texts(),
+                  QStringList({"You are about to close the project, do you agree?shelf", expected}));
+        EXPECT_EQ(snapshot(documentsRoot()), clean);
+        EXPECT_EQ(openedSession.projectFileName, "shelf.bar");
+        EXPECT_EQ(opened.texts, before.texts);
     }
 }
 

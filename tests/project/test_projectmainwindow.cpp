@@ -15,6 +15,7 @@
 #include "storage/datadocument_support.h"
 #include "storage/datadocumentods.h"
 #include "storage/datagrid.h"
+#include "storage/fileswitch.h"
 #include "storage/projectfileset.h"
 #include "project/datapane.h"
 #include "storage/projectsession.h"
@@ -127,6 +128,79 @@ TEST_F(ProjectMainWindowTest, TheCloseNoticeOfNewAndOpenShowsNoIcon)
         EXPECT_EQ(notice.icon, MsgIcon::NoIcon) << command;
         ASSERT_TRUE(w.workspace().mainLabel->createText(1)); // New emptied the design
     }
+}
+
+namespace {
+
+// Records every message and whether the project folder was locked while it was shown: a
+// lock of its own, tried at once, fails while anyone holds the folder.
+class LockProbingMessages : public RecordingMessageService
+{
+public:
+    QStringList underLock;
+    MsgAnswer show(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons) override
+    {
+        SwitchLock probe;
+        FileSwitchError why;
+        if (!probe.acquire(projectFolder(), &why))
+            underLock << text;
+        return RecordingMessageService::show(title, text, icon, buttons);
+    }
+};
+
+} // namespace
+
+// The project folder's lock covers the file work only: no message of New, Open, Save or
+// Save As, in either form, is shown while it is held, nor the one that says no office
+// suite can show a new data document, so that no other copy of the program waits on a
+// message the user leaves up.
+TEST_F(ProjectMainWindowTest, NoMessageIsShownWhileTheProjectFolderIsLocked)
+{
+    LockProbingMessages probe;
+    setMessageService(&probe);
+    setSwitchLockWaitForTesting(0);
+    launcher.available = false;
+    {
+        MainWindow w;
+        w.startUp();
+        installProjectCommands(w);
+        Workspace &ws = w.workspace();
+        const QString desktop = homePath() + "/Desktop";
+        QDir().mkpath(desktop);
+        QDir(projectFolder()).removeRecursively();
+
+        dialogs.answers << projectFolder() + "/shelf.bar";
+        w.dispatch(1001); // the project folder made again
+        ASSERT_TRUE(ws.mainLabel->createText(1));
+        w.dispatch(1003); // a new data document, and no office suite
+        dialogs.answers << desktop + "/other.bar";
+        w.dispatch(1004); // another one, and where the project went
+        dialogs.answers << projectFolder() + "/shelf.bar";
+        w.dispatch(1004); // the replace question
+        dialogs.answers << projectFolder() + "/shelf.bar";
+        w.dispatch(1002); // the close notice
+        dialogs.answers << projectFolder() + "/other.bar";
+        emit ws.projectPane->openRequested();
+        dialogs.answers << projectFolder() + "/third.bar";
+        emit ws.projectPane->saveAsRequested();
+        emit ws.projectPane->saveRequested();
+        dialogs.answers << desktop + "/shelf.bar";
+        emit ws.projectPane->newRequested(); // notice, replace question, where it went
+        QFile damaged(projectFolder() + "/005/third.bar");
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("\"1\",\"x");
+        damaged.close();
+        dialogs.answers << projectFolder() + "/third.bar";
+        w.dispatch(1002); // damaged
+    }
+    setSwitchLockWaitForTesting(-1);
+    setMessageService(&messages);
+    const QStringList shown = probe.texts();
+    EXPECT_EQ(shown.filter("No program that opens spreadsheets").size(), 3) << shown.join(" | ").toStdString();
+    EXPECT_EQ(shown.filter("already exists").size(), 2);
+    EXPECT_EQ(shown.filter("could not be opened").size(), 1);
+    EXPECT_GE(shown.filter("The data was saved correctly").size(), 4);
+    EXPECT_TRUE(probe.underLock.isEmpty()) << probe.underLock.join(" | ").toStdString();
 }
 
 // Save As pointed at another folder keeps the project in the project folder and says so;

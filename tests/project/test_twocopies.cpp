@@ -5,12 +5,16 @@
 // "saved" message is true.
 #include "projectdriver.h"
 
+#include "platform/documentsfolders.h"
 #include "support/temphome.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -53,6 +57,34 @@ protected:
 const QString saved = "message: The data was saved correctly";
 
 } // namespace
+
+// A copy that shows a message after its save (no office suite for the project's new data
+// document), left up by the user, keeps no other copy waiting: the other copy opens the
+// project while the message is still up.
+TEST_F(TwoCopies, AMessageLeftUpInOneCopyHoldsUpNoOther)
+{
+    ASSERT_EQ(run({"save", "A", "0"}), QStringList{saved});
+    // Without its data document the next save makes it again, and finds no office suite.
+    ASSERT_TRUE(QFile::remove(calcFolder() + "/two.ods"));
+    QProcess *saver = start({"save", "B", "0", "0", "60000"});
+    const QString up = homePath() + "/message-up";
+    QDeadlineTimer shown(30000);
+    while (!QFile::exists(up) && !shown.hasExpired())
+        QThread::msleep(5);
+    ASSERT_TRUE(QFile::exists(up));
+
+    EXPECT_EQ(run({"open", "A", "0"}), QStringList{"opened " + openedWordsOf('B')});
+    // The saver's message is still up: it takes its mark away as it closes.
+    EXPECT_TRUE(QFile::exists(up));
+
+    QFile release(homePath() + "/release-messages");
+    ASSERT_TRUE(release.open(QIODevice::WriteOnly));
+    release.close();
+    const QStringList said = finish(saver);
+    ASSERT_EQ(said.size(), 2) << said.join(" | ").toStdString();
+    EXPECT_TRUE(said[0].startsWith("message: No program that opens spreadsheets (.ods) is installed"));
+    EXPECT_EQ(said[1], saved);
+}
 
 TEST_F(TwoCopies, SavingOrOpeningAtOnceNeverMixesASetAndEverySavedMessageIsTrue)
 {

@@ -73,6 +73,7 @@ protected:
         stopFileSwitchesForTesting({});
         stopFailingFileCallsForTesting();
         setSwitchLockWaitForTesting(-1);
+        setLockFileAccessForTesting(LockFileAccess::Usual);
         TempHomeTest::TearDown();
     }
 
@@ -141,6 +142,9 @@ protected:
         ASSERT_TRUE(marker.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ASSERT_EQ(marker.write(markerContent), markerContent.size());
     }
+
+    // Saves of two designs and opens at once, in three threads; see below.
+    void raceTwoCopies();
 
     const ProjectFileSet set = ProjectFileSet::inProjectFolder(homePath(), "shop.bar");
     const ProjectContent oldSet = project("old", 1);
@@ -586,6 +590,23 @@ TEST_F(ProjectSwitch, AMarkerNamingFilesOutsideItsFolderMovesNothing)
 // open gives one whole set, every save succeeds, and the last set stands whole.
 TEST_F(ProjectSwitch, TwoCopiesSavingAndOpeningAtOnceNeverMixASet)
 {
+    raceTwoCopies();
+}
+
+// The same race when every lock file is one of another user, which this user may only
+// read: each copy locks it through a descriptor that only reads, and none runs unguarded.
+TEST_F(ProjectSwitch, TwoCopiesMeetingAtALockFileTheyMayOnlyReadNeverMixASet)
+{
+    setLockFileAccessForTesting(LockFileAccess::ReadOnly);
+    // Left by a copy that was killed while it held the folder.
+    QFile left(set.projectFolder() + "/" + SwitchLock::lockFileName());
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    raceTwoCopies();
+}
+
+void ProjectSwitch::raceTwoCopies()
+{
     stopFileSwitchesForTesting({-1, -1, 1});
     const ProjectContent first = project("first", 2);
     const ProjectContent second = project("second", 3);
@@ -658,6 +679,100 @@ TEST_F(ProjectSwitch, AProjectFolderHeldByAnotherCopyIsBusy)
     ASSERT_TRUE(set.write(newSet, &error)) << error.saveMessage().toStdString();
     EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
     EXPECT_EQ(filesOnDisk(), projectFiles()); // the lock's file goes with the lock
+}
+
+// A lock file this user may only read (another user's copy made it, or left it when it
+// was killed) guards the folder all the same: a copy that holds it is waited for, and one
+// left behind is locked through a descriptor that only reads, and goes with that lock. One
+// this user may not open at all refuses the save, the open and the new project, and says
+// what to do.
+TEST_F(ProjectSwitch, ALockFileOfAnotherUserStillGuardsTheFolder)
+{
+    const QString lockFile = set.projectFolder() + "/" + SwitchLock::lockFileName();
+    setSwitchLockWaitForTesting(50);
+    SwitchLock other;
+    FileSwitchError why;
+    ASSERT_TRUE(other.acquire(set.projectFolder(), &why)) << why.reason.toStdString();
+    const auto before = snapshot();
+
+    setLockFileAccessForTesting(LockFileAccess::ReadOnly);
+    ProjectFileError error;
+    ProjectContent content;
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::Busy);
+    EXPECT_FALSE(set.read(content, &error));
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::Busy);
+    EXPECT_EQ(snapshot(), before);
+
+    setLockFileAccessForTesting(LockFileAccess::Unreadable);
+    const QString refused = "the lock file \"" + QDir::toNativeSeparators(lockFile)
+                            + "\" of the project folder cannot be opened (Permission denied), so the program cannot "
+                              "make sure that no other copy of it is saving there";
+    const QString hint =
+        "If no other copy of the program is running, also under another user, remove that file and try again.";
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_EQ(error.saveMessage(),
+              "The project could not be saved: " + refused + ". The files of the project were not changed. " + hint);
+    EXPECT_FALSE(set.read(content, &error));
+    EXPECT_EQ(error.openMessage(), "The project could not be opened: " + refused + ". Nothing was changed. " + hint);
+    EXPECT_FALSE(set.createEmpty(&error));
+    EXPECT_EQ(error.createMessage(),
+              "The new project could not be created: " + refused + ". Nothing was changed. " + hint);
+    EXPECT_EQ(snapshot(), before);
+    other.release();
+
+    // Left behind: this copy locks it through a descriptor that only reads, so another
+    // copy waits while it holds it.
+    QFile left(lockFile);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    setLockFileAccessForTesting(LockFileAccess::ReadOnly);
+    SwitchLock mine;
+    ASSERT_TRUE(mine.acquire(set.projectFolder(), &why)) << why.reason.toStdString();
+    setLockFileAccessForTesting(LockFileAccess::Usual);
+    SwitchLock third;
+    EXPECT_FALSE(third.acquire(set.projectFolder(), &why));
+    EXPECT_EQ(why.stage, FileSwitchError::Stage::Busy);
+    mine.release();
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+    ASSERT_TRUE(set.write(newSet, &error)) << error.saveMessage().toStdString();
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+}
+
+// A name the file system cannot hold is refused before anything is written: the short
+// names of the temporary files and the marker would fit, and only the rename onto the
+// target, once the new set was promised, would fail.
+TEST_F(ProjectSwitch, ANameTheFileSystemCannotHoldIsRefusedBeforeAnythingIsWritten)
+{
+    const QString name = QString(252, QLatin1Char('n')) + ".bar";
+    const ProjectFileSet tooLong = ProjectFileSet::inProjectFolder(homePath(), name);
+    const QString reason = "it takes 256 bytes, and a file name in the folder \""
+                           + QDir::toNativeSeparators(set.projectFolder()) + "\" takes at most 255";
+    const auto before = snapshot();
+
+    SwitchLock lock;
+    FileSwitchError why;
+    ASSERT_TRUE(lock.acquire(set.projectFolder(), &why));
+    std::vector<std::pair<QString, QByteArray>> files;
+    for (const QString &path : tooLong.allPaths())
+        files.emplace_back(path, QByteArray("new"));
+    EXPECT_FALSE(switchFilesTogether(lock, files, tooLong.switchMarkerPath(), &why));
+    EXPECT_EQ(why.stage, FileSwitchError::Stage::NothingChanged);
+    EXPECT_EQ(why.path, tooLong.settingsPath());
+    EXPECT_EQ(why.reason, reason);
+    lock.release();
+    EXPECT_EQ(snapshot(), before);
+
+    ProjectFileError error;
+    EXPECT_FALSE(tooLong.write(newSet, &error));
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::NameTooLong);
+    EXPECT_EQ(error.saveMessage(), "The project could not be saved: the file name \"" + name
+                                       + "\" is too long for the file system (" + reason
+                                       + "). Choose a shorter name. Nothing was changed.");
+    EXPECT_FALSE(tooLong.createEmpty(&error));
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::NameTooLong);
+    EXPECT_EQ(snapshot(), before);
 }
 
 // A save stopped before its marker, by this version or an earlier one: the temporary
