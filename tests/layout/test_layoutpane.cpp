@@ -556,6 +556,41 @@ TEST_F(LayoutPaneTest, ASpinnerOfAnEmptiedEditStepsFromWhatThePaneHas)
     EXPECT_TRUE(form.fits());
 }
 
+TEST_F(LayoutPaneTest, TheCountMarginAndGapSpinnersStepFromAFractionToTheNextWholeNumber)
+{
+    struct Case {
+        const char *spinner;
+        const char *shown;
+        int direction;
+        const char *after;
+        QString SheetGeometry::*field;
+        const char *stored;
+        const char *topMargin; // the top margin the pane then shows
+        bool fits;
+    };
+    const Case cases[] = {
+        {"KivontaSpin2", "5,5", +1, "6", &SheetGeometry::rowCount, "6", "6", false}, // 6 x 570 > 2900
+        {"KivontaSpin3", "1,5", -1, "1", &SheetGeometry::columnCount, "1", "6", true},
+        {"KivontaSpin6", "5,5", +1, "6", &SheetGeometry::topMargin, "6", "6", true},
+        {"KivontaSpin6", "-0,5", +1, "0", &SheetGeometry::topMargin, "0", "0", true},
+        {"KivontaSpin6", "0,5", -1, "0", &SheetGeometry::topMargin, "0", "0", true},
+        {"KivontaSpin7", "-1,5", +1, "-1", &SheetGeometry::leftMargin, "0", "6", false}, // shown only
+        {"KivontaSpin8", "1,5", +1, "2", &SheetGeometry::horizontalGap, "2", "6", false}, // left margin -1
+        {"KivontaSpin9", "1,5", -1, "1", &SheetGeometry::verticalGap, "1", "4", true}, // (120 - 4 x 10) / 20
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.spinner) + " from " + c.shown);
+        start();
+        UpDown *spinner = form.spinner(QString::fromLatin1(c.spinner));
+        spinner->buddy()->setText(QString::fromLatin1(c.shown));
+        QTest::mouseClick(c.direction > 0 ? spinner->upButton() : spinner->downButton(), Qt::LeftButton);
+        EXPECT_EQ(spinner->buddy()->text().toStdString(), c.after);
+        EXPECT_EQ((geometry.*c.field).toStdString(), c.stored);
+        EXPECT_EQ(form.topMarginEdit()->text().toStdString(), c.topMargin);
+        EXPECT_EQ(form.fits(), c.fits);
+    }
+}
+
 TEST_F(LayoutPaneTest, ALabelSideBelowAMillimetreIsRefusedAndTold)
 {
     start();
