@@ -255,6 +255,17 @@ QList<int> MainLabel::indicesInOrder(ObjectKind kind) const
     return result;
 }
 
+std::optional<quint64> MainLabel::additionNumber(ObjectKind kind, int index) const
+{
+    if (!hasObject(kind, index))
+        return std::nullopt;
+    const auto &addedAt = m_addedAt[std::size_t(kind)];
+    const auto it = addedAt.find(ObjectIndex(index));
+    if (it == addedAt.end())
+        return std::nullopt;
+    return it->second;
+}
+
 QList<ObjectRef> MainLabel::paintOrder() const
 {
     struct Entry {

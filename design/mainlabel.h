@@ -87,6 +87,10 @@ public:
     QList<ObjectRef> paintOrder() const;
     // Removes later duplicates of equal entries (exact text); the first stays.
     void removeDuplicateEntries(ObjectKind kind);
+    // When the object now at this index was added, as a running number: an object removed
+    // and another added at its index differ. No value for a missing object, or one put
+    // into the collections directly.
+    std::optional<quint64> additionNumber(ObjectKind kind, int index) const;
 
     // --- lookup (nullptr when the object is missing; index 0 gives nullptr too) ---
     bool hasObject(ObjectKind kind, int index) const;

@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -284,6 +285,19 @@ void LayoutPane::wire()
     connect(m_verticalGapSpinner, &UpDown::valueChanged, this, [this] { VerticalGapChanged(); });
     // A vertical gap typed into "vertical" waits for its spinner, as the pane always did.
 
+    // A spinner whose edit shows no number (emptied before retyping) steps from what the
+    // sheet has: the label size and the counts in force.
+    auto inForce = [this](const QString SheetGeometry::*field, double scale) {
+        return [this, field, scale]() -> std::optional<double> {
+            const auto v = SheetGeometry::number(m_geometry.*field);
+            return v ? std::optional<double>(*v / scale) : std::nullopt;
+        };
+    };
+    m_labelHeightSpinner->setValueInForce(inForce(&SheetGeometry::labelHeight, 10));
+    m_labelWidthSpinner->setValueInForce(inForce(&SheetGeometry::labelWidth, 10));
+    m_rowCountSpinner->setValueInForce(inForce(&SheetGeometry::rowCount, 1));
+    m_columnCountSpinner->setValueInForce(inForce(&SheetGeometry::columnCount, 1));
+
     for (FlatEdit *e : {m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit, m_rowCountEdit, m_columnCountEdit}) {
         connect(e, &FlatEdit::keyTyped, this, [this, e](int &code) { filterLayoutKey(e, code); });
         if (e == m_horizontalGapEdit)
@@ -442,14 +456,18 @@ void LayoutPane::centreCanvas()
 
 void LayoutPane::LabelHeightChanged()
 {
-    const QString alto = m_labelHeightEdit->text();
-    if (alto.isEmpty())
+    if (m_restoringSide)
         return;
-    if (!SheetGeometry::number(alto))
-        return; // not a number (yet): nothing changes
+    const QString alto = m_labelHeightEdit->text();
+    if (alto.isEmpty() || !SheetGeometry::number(alto)) {
+        // Not a number (yet): nothing changes, and a side refused before this text
+        // is told again.
+        m_heightRefusalTold = false;
+        return;
+    }
     // A side beyond the limits is told before its figures are derived: one too large for
     // them (1e307 mm) is still a side too large.
-    if (labelSideRefused(alto, m_heightRefusalTold))
+    if (labelSideRefused(m_labelHeightEdit, alto, m_geometry.labelHeight, m_heightRefusalTold))
         return;
     const auto side = deriveSheetSide(alto, m_geometry.rowCount, m_geometry.sheetHeight);
     if (!side)
@@ -468,12 +486,14 @@ void LayoutPane::LabelHeightChanged()
 
 void LayoutPane::LabelWidthChanged()
 {
+    if (m_restoringSide)
+        return;
     const QString ancho = m_labelWidthEdit->text();
-    if (ancho.isEmpty())
+    if (ancho.isEmpty() || !SheetGeometry::number(ancho)) {
+        m_widthRefusalTold = false;
         return;
-    if (!SheetGeometry::number(ancho))
-        return;
-    if (labelSideRefused(ancho, m_widthRefusalTold))
+    }
+    if (labelSideRefused(m_labelWidthEdit, ancho, m_geometry.labelWidth, m_widthRefusalTold))
         return;
     const auto side = deriveSheetSide(ancho, m_geometry.columnCount, m_geometry.sheetWidth);
     if (!side)
@@ -689,17 +709,40 @@ QString LayoutPane::labelTooSmallText()
         .arg(minLabelSideMillimetres);
 }
 
-bool LayoutPane::labelSideRefused(const QString &millimetres, bool &told)
+namespace {
+
+bool sideWithinLimits(std::optional<double> mm)
+{
+    return mm && *mm >= minLabelSideMillimetres && *mm <= maxLabelSideMillimetres;
+}
+
+} // namespace
+
+bool LayoutPane::labelSideRefused(FlatEdit *edit, const QString &millimetres, const QString &inForceTenths, bool &told)
 {
     const auto mm = SheetGeometry::number(millimetres);
-    if (mm && *mm >= minLabelSideMillimetres && *mm <= maxLabelSideMillimetres) {
+    if (sideWithinLimits(mm)) {
         told = false;
         return false;
     }
-    // Each further digit typed would say it again: once is enough until the side fits.
+    const QString why = mm && *mm < minLabelSideMillimetres ? labelTooSmallText() : labelTooLargeText();
+    // The sheet keeps the side it has: every side it took passed these limits.
+    const auto tenths = SheetGeometry::number(inForceTenths);
+    const std::optional<double> inForce = tenths ? std::optional<double>(*tenths / 10) : std::nullopt;
+    if (edit->isTyped() && sideWithinLimits(inForce)) {
+        // Typed digit by digit, a side within the limits passes only through sides within
+        // them (or texts that are no number yet), each taken as it comes; the key that
+        // takes it beyond them is undone. The sheet has not changed, so nothing is derived
+        // again: the margins, the canvas and the light stay as the side in force left them.
+        const bool wasRestoring = std::exchange(m_restoringSide, true);
+        assignText(edit, SheetGeometry::text(*inForce));
+        m_restoringSide = wasRestoring;
+    }
+    // Each further key or write of a side beyond the limits would say it again: once is
+    // enough until the edit holds something else (a side that fits, or no number).
     if (!told) {
         told = true;
-        messageService().info(mm && *mm < minLabelSideMillimetres ? labelTooSmallText() : labelTooLargeText());
+        messageService().info(why);
     }
     return true;
 }

@@ -152,8 +152,13 @@ private:
     void wire();
     // Writes an edit's text and raises its change even when the text stays the same.
     static void assignText(FlatEdit *edit, const QString &text);
-    // A label side beyond the limits: told once until the side is back within them.
-    bool labelSideRefused(const QString &millimetres, bool &told);
+    // A label side beyond the limits is refused and changes nothing. A typed one is undone
+    // as a key the edit does not take: the edit shows the side in force again (the side
+    // `inForceTenths` holds, in tenths of a millimetre), so that the edit, the sheet and what
+    // a project saves agree. One the program wrote (a project's stored text) stays in the
+    // edit. Told once until the edit holds a side within the limits or no number. True
+    // when refused.
+    bool labelSideRefused(FlatEdit *edit, const QString &millimetres, const QString &inForceTenths, bool &told);
     void setCanvasHeight(float twips);
     void setCanvasWidth(float twips);
     void buildZoomControls();
@@ -168,6 +173,9 @@ private:
     bool m_fits = true;
     bool m_heightRefusalTold = false;
     bool m_widthRefusalTold = false;
+    // Set while a refused side is taken back out of its edit: nothing is derived from the
+    // side in force, which the sheet still has.
+    bool m_restoringSide = false;
 
     QFrame *m_frame = nullptr;
     FlatEdit *m_rowCountEdit = nullptr, *m_columnCountEdit = nullptr, *m_labelHeightEdit = nullptr, *m_labelWidthEdit = nullptr,

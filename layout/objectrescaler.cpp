@@ -6,6 +6,7 @@
 #include "platform/numberformat.h"
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -65,7 +66,7 @@ void ObjectRescaler::RescaleObjectsToCanvas()
     // Products of two single-precision numbers.
     pass(w, h, [](float value, double factor) {
         return static_cast<double>(value * static_cast<float>(factor));
-    });
+    }, PassKind::Apply);
 }
 
 void ObjectRescaler::RescaleObjectsByAppliedScale()
@@ -79,11 +80,61 @@ void ObjectRescaler::RescaleObjectsByAppliedScale(const QString &widthFactorText
     const double w = usableFactor(numfmt::parseFileNumber(widthFactorText).value_or(0.0));
     const double h = usableFactor(numfmt::parseFileNumber(heightFactorText).value_or(0.0));
     // The double-precision factor times the single-precision value.
-    pass(w, h, [](float value, double factor) { return factor * static_cast<double>(value); });
+    pass(w, h, [](float value, double factor) { return factor * static_cast<double>(value); }, PassKind::Restore);
 }
 
-template<class Multiply> void ObjectRescaler::pass(double w, double h, Multiply multiply)
+std::vector<ObjectRescaler::ScaledField> ObjectRescaler::scaledFields(ObjectKind kind, int i) const
 {
+    // In the order the pass writes them; text objects are moved, not resized.
+    auto size = [](float &width, float &height, float &left, float &top) {
+        return std::vector<ScaledField>{
+            {&width, nullptr, false}, {&height, nullptr, true}, {&left, nullptr, false}, {&top, nullptr, true}};
+    };
+    switch (kind) {
+    case ObjectKind::Text: {
+        TextObject &o = *m_label->textObject(i);
+        return {{&o.Left, nullptr, false}, {&o.Top, nullptr, true}};
+    }
+    case ObjectKind::Barcode: {
+        BarcodeObject &o = *m_label->barcodeObject(i);
+        auto fields = size(o.Width, o.Height, o.Left, o.Top);
+        fields.push_back({nullptr, &o.barHeight, true});
+        fields.push_back({nullptr, &o.barNarrowWidth, false});
+        return fields;
+    }
+    case ObjectKind::Picture: {
+        ImageObject &o = *m_label->imageObject(i);
+        return size(o.Width, o.Height, o.Left, o.Top);
+    }
+    case ObjectKind::Shape: {
+        ShapeObject &o = *m_label->shapeObject(i);
+        return size(o.Width, o.Height, o.Left, o.Top);
+    }
+    case ObjectKind::Line: {
+        LineObject &o = *m_label->lineObject(i);
+        return {{&o.X1, nullptr, false}, {&o.Y1, nullptr, true}, {&o.X2, nullptr, false}, {&o.Y2, nullptr, true}};
+    }
+    }
+    return {};
+}
+
+template<class Multiply> void ObjectRescaler::pass(double w, double h, Multiply multiply, PassKind passKind)
+{
+    // A restore gives back the values before the applied pass on the axes whose factor
+    // undoes that pass's: the reciprocal of its factor, as the 7-digit text the catalogue
+    // keeps it in gives it (within a few parts in ten million).
+    std::optional<AppliedPass> applied;
+    if (passKind == PassKind::Restore)
+        applied = std::exchange(m_applied, std::nullopt);
+    else {
+        m_applied.emplace();
+        m_applied->w = w;
+        m_applied->h = h;
+    }
+    auto undoes = [](double restore, double apply) { return std::abs(restore * apply - 1.0) < 1e-6; };
+    const bool undoesWidth = applied && undoes(w, applied->w);
+    const bool undoesHeight = applied && undoes(h, applied->h);
+
     if (m_label) {
         // Counts and snapshots first; the walks go over the snapshots.
         for (ObjectKind kind : allObjectKinds) {
@@ -93,59 +144,60 @@ template<class Multiply> void ObjectRescaler::pass(double w, double h, Multiply 
         for (ObjectKind kind : allObjectKinds)
             m_snapshots[static_cast<size_t>(kindSlot(kind))] = m_label->indexList(kind);
 
-        auto scale = [&](float &field, double factor) { field = scaledSingle(field, multiply(field, factor)); };
-        auto bar = [&](qint16 &mils, double factor) {
-            mils = scaledBarLength(mils, multiply(static_cast<float>(mils), factor));
-        };
-        auto walk = [&](ObjectKind kind, auto edit) {
+        for (ObjectKind kind : allObjectKinds) {
             const size_t slot = static_cast<size_t>(kindSlot(kind));
             // Text objects are always walked; other kinds only when they have entries.
             if (kind != ObjectKind::Text && m_counts[slot].toInt() == 0)
-                return;
+                continue;
             for (const QString &entry : m_snapshots[slot]) {
                 const int index = MainLabel::entryIndex(entry);
                 if (index < 1 || !m_label->hasObject(kind, index))
                     continue; // an entry without an object is passed over
-                edit(index);
+                const std::vector<ScaledField> fields = scaledFields(kind, index);
+                const std::optional<quint64> addition = m_label->additionNumber(kind, index);
+
+                // The object as the applied pass left it, if it is still the same object.
+                const AppliedObject *was = nullptr;
+                if (applied) {
+                    const auto it = applied->objects[slot].find(index);
+                    if (it != applied->objects[slot].end() && it->second.addition == addition
+                        && it->second.after.size() == fields.size())
+                        was = &it->second;
+                }
+                AppliedObject *record = nullptr;
+                if (passKind == PassKind::Apply) {
+                    // An index listed twice is scaled twice; its values before are the first's.
+                    auto [it, fresh] = m_applied->objects[slot].try_emplace(index);
+                    if (fresh) {
+                        it->second.addition = addition;
+                        for (const ScaledField &f : fields)
+                            it->second.before.push_back(f.value());
+                    }
+                    record = &it->second;
+                }
+
+                for (size_t n = 0; n < fields.size(); ++n) {
+                    const ScaledField &f = fields[n];
+                    const double factor = f.heightAxis ? h : w;
+                    const bool givesBack = was && (f.heightAxis ? undoesHeight : undoesWidth)
+                                           && f.value() == was->after[n];
+                    if (f.twips) {
+                        const float value = *f.twips;
+                        *f.twips = givesBack ? static_cast<float>(was->before[n])
+                                             : scaledSingle(value, multiply(value, factor));
+                    } else {
+                        *f.mils = givesBack ? static_cast<qint16>(was->before[n])
+                                            : scaledBarLength(*f.mils, multiply(static_cast<float>(*f.mils), factor));
+                    }
+                }
+                if (record) {
+                    record->after.clear();
+                    for (const ScaledField &f : fields)
+                        record->after.push_back(f.value());
+                }
                 m_label->notifyChanged(kind, index);
             }
-        };
-
-        walk(ObjectKind::Text, [&](int i) {
-            TextObject &o = *m_label->textObject(i);
-            scale(o.Left, w);
-            scale(o.Top, h);
-        });
-        walk(ObjectKind::Barcode, [&](int i) {
-            BarcodeObject &o = *m_label->barcodeObject(i);
-            scale(o.Width, w);
-            scale(o.Height, h);
-            scale(o.Left, w);
-            scale(o.Top, h);
-            bar(o.barHeight, h);
-            bar(o.barNarrowWidth, w);
-        });
-        walk(ObjectKind::Picture, [&](int i) {
-            ImageObject &o = *m_label->imageObject(i);
-            scale(o.Width, w);
-            scale(o.Height, h);
-            scale(o.Left, w);
-            scale(o.Top, h);
-        });
-        walk(ObjectKind::Shape, [&](int i) {
-            ShapeObject &o = *m_label->shapeObject(i);
-            scale(o.Width, w);
-            scale(o.Height, h);
-            scale(o.Left, w);
-            scale(o.Top, h);
-        });
-        walk(ObjectKind::Line, [&](int i) {
-            LineObject &o = *m_label->lineObject(i);
-            scale(o.X1, w);
-            scale(o.Y1, h);
-            scale(o.X2, w);
-            scale(o.Y2, h);
-        });
+        }
     }
     if (m_grips)
         m_grips->releaseControls();

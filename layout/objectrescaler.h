@@ -6,12 +6,23 @@
 // RescaleObjectsToCanvas takes the canvas's scale factors right after the catalogue resized
 // the canvas (single-precision products); RescaleObjectsByAppliedScale takes the applied
 // sheet's factor texts, which the restore of the default sheet has replaced by their
-// reciprocals (double-precision products). Passes alternate, so the design comes back to
-// the default sheet's scale up to single-precision rounding.
+// reciprocals (double-precision products). Passes alternate.
+//
+// Going back gives every object the very values it had: a sheet chosen and chosen back,
+// any number of times, leaves no rounding behind (a narrow bar of 10 mils scaled to 3,6 is
+// kept as 4, and 4 over 0,36 would come back as 11). RescaleObjectsToCanvas keeps, for each
+// value it scales, the value before and the value after; when the restore's factor undoes
+// that pass's, a value still as the pass left it takes its value before again. A value
+// changed while the sheet was applied (moved, resized, edited, zoomed), and every value of
+// an object made while it was applied, is scaled by the restore's factor, as the user's
+// edit on the smaller or larger label.
 #include <QString>
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <map>
+#include <optional>
+#include <vector>
 
 class MainLabel;
 class LayoutCanvas;
@@ -59,7 +70,26 @@ public:
     static qint16 scaledBarLength(qint16 mils, double factor);
 
 private:
-    template<class Multiply> void pass(double w, double h, Multiply multiply);
+    // One value a pass scales: a position or size in twips, or a bar length in mils; on
+    // the width axis or the height axis.
+    struct ScaledField {
+        float *twips = nullptr;
+        qint16 *mils = nullptr;
+        bool heightAxis = false;
+        double value() const { return twips ? double(*twips) : double(*mils); }
+    };
+    // What the last RescaleObjectsToCanvas did to one object: its values before and after.
+    struct AppliedObject {
+        std::optional<quint64> addition; // which object it was (see MainLabel::additionNumber)
+        std::vector<double> before, after;
+    };
+    struct AppliedPass {
+        double w = 1, h = 1;
+        std::array<std::map<int, AppliedObject>, 5> objects; // per kind, by index
+    };
+    enum class PassKind { Apply, Restore };
+    template<class Multiply> void pass(double w, double h, Multiply multiply, PassKind kind);
+    std::vector<ScaledField> scaledFields(ObjectKind kind, int index) const;
 
     MainLabel *m_label = nullptr;
     LayoutCanvas *m_canvas = nullptr;
@@ -68,4 +98,5 @@ private:
     std::array<QString, 5> m_counts{QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"),
                                     QStringLiteral("0"), QStringLiteral("0")};
     std::array<QStringList, 5> m_snapshots;
+    std::optional<AppliedPass> m_applied;
 };

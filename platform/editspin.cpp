@@ -10,6 +10,21 @@
 #include <cmath>
 #include <limits>
 
+namespace {
+
+// The whole number a value rounds to (half to even), when an int holds it.
+std::optional<int> wholeValue(std::optional<double> v)
+{
+    if (!v || !std::isfinite(*v))
+        return std::nullopt;
+    const double r = numfmt::roundHalfEven(*v);
+    if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(r);
+}
+
+} // namespace
+
 FlatEdit::FlatEdit(const QString &name, QWidget *parent) : QLineEdit(parent)
 {
     setObjectName(name);
@@ -20,6 +35,7 @@ FlatEdit::FlatEdit(const QString &name, QWidget *parent) : QLineEdit(parent)
 
 void FlatEdit::raiseChange()
 {
+    setModified(false);
     emit changed();
 }
 
@@ -75,6 +91,15 @@ UpDown::UpDown(const QString &name, FlatEdit *buddy, double minimum, double maxi
         b->setFixedWidth(16);
         box->addWidget(b);
     }
+    if (m_buddy) {
+        if (const auto shown = numfmt::parseUserNumber(m_buddy->text()); wholeValue(shown))
+            m_lastShown = *shown;
+        // Only a number that an int holds once rounded: what value() may fall back on.
+        connect(m_buddy, &FlatEdit::changed, this, [this] {
+            if (const auto shown = numfmt::parseUserNumber(m_buddy->text()); wholeValue(shown))
+                m_lastShown = *shown;
+        });
+    }
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -85,22 +110,31 @@ QSize UpDown::sizeHint() const
     return {16, 22};
 }
 
+double UpDown::stepBase() const
+{
+    if (m_buddy)
+        if (const auto shown = numfmt::parseUserNumber(m_buddy->text()); shown && std::isfinite(*shown))
+            return *shown;
+    if (m_inForce)
+        if (const auto inForce = m_inForce(); inForce && std::isfinite(*inForce))
+            return *inForce;
+    return m_lastShown;
+}
+
 int UpDown::value() const
 {
-    if (!m_buddy)
-        return m_lastValue;
-    const auto v = numfmt::parseUserNumber(m_buddy->text());
-    if (!v)
-        return m_lastValue;
-    const double r = numfmt::roundHalfEven(*v);
-    if (r < std::numeric_limits<int>::min() || r > std::numeric_limits<int>::max())
-        return m_lastValue;
-    return static_cast<int>(r);
+    if (m_buddy)
+        if (const auto shown = wholeValue(numfmt::parseUserNumber(m_buddy->text())))
+            return *shown;
+    // Not a number, or a number no int holds: the value in force.
+    if (m_inForce)
+        if (const auto inForce = wholeValue(m_inForce()))
+            return *inForce;
+    return wholeValue(m_lastShown).value_or(0);
 }
 
 void UpDown::setValue(int v)
 {
-    m_lastValue = v;
     if (m_buddy) {
         const QString text = QString::number(v);
         if (m_buddy->text() == text)
@@ -108,6 +142,7 @@ void UpDown::setValue(int v)
         else
             m_buddy->setText(text);
     }
+    m_lastShown = v;
     emit valueChanged(v);
 }
 
@@ -119,15 +154,17 @@ void UpDown::stepBy(int direction)
     const double high = std::min(std::floor(m_max), double(std::numeric_limits<int>::max()));
     if (high < low)
         return; // no whole number lies within the limits
-    const double current = value();
-    double next = current + static_cast<double>(direction) * m_increment;
+    // From a fraction the first step goes to the whole number next to it in the step's
+    // direction: 63,5 up is 64 and down 63; from a whole number a step is the increment.
+    const double base = stepBase();
+    const double by = static_cast<double>(direction) * m_increment;
+    double next = direction > 0 ? std::floor(base) + by : std::ceil(base) + by;
     if (next < low)
         next = low;
     if (next > high)
         next = high;
     // At a limit a click changes nothing, unless the buddy does not show that value yet.
-    if (next == current && m_buddy && numfmt::parseUserNumber(m_buddy->text()).has_value()
-        && m_buddy->text() == QString::number(static_cast<int>(next)))
+    if (next == base && m_buddy && m_buddy->text() == QString::number(static_cast<int>(next)))
         return;
     setValue(static_cast<int>(next));
 }

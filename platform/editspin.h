@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class QToolButton;
 
@@ -20,8 +22,13 @@ public:
     explicit FlatEdit(const QString &name, QWidget *parent = nullptr);
 
     // Raises `changed` without touching the text: used by a spinner that writes the text
-    // the edit already shows.
+    // the edit already shows. Like any text the program writes, it counts as not typed.
     void raiseChange();
+
+    // Whether the text on show was typed (or pasted) by the user since the program last
+    // wrote it; false for a text that the program or a spinner wrote. A change handler may
+    // ask it to tell the user's typing from the program's writes.
+    bool isTyped() const { return isModified(); }
 
     // Selects the whole text, so that the next typed key replaces the value.
     void selectWholeText();
@@ -50,8 +57,14 @@ public:
     FlatEdit *buddy() const { return m_buddy; }
 
     // The whole number the buddy shows (rounded half to even); when the buddy's text is
-    // not a number, the value last assigned or stepped.
+    // not a number, the value in force rounded so (see setValueInForce).
     int value() const;
+
+    // What the spinner steps from while its buddy does not show a number (emptied before
+    // retyping, a lone "-"): the value in force, which the pane that owns the pair knows
+    // (the label size the sheet has, say). No source, or a source with no value: the
+    // number the buddy showed last.
+    void setValueInForce(std::function<std::optional<double>()> source) { m_inForce = std::move(source); }
     // Writes `v` into the buddy's text (its change is raised), then raises valueChanged.
     // The value is taken as given: limits bound the steps, not the program.
     void setValue(int v);
@@ -65,7 +78,9 @@ public:
     int increment() const { return m_increment; }
     void setIncrement(int v) { m_increment = v; }
 
-    // One click of the up (+1) or down (-1) button.
+    // One click of the up (+1) or down (-1) button: from the number the buddy shows (or the
+    // value in force), to the next whole number up or down the increment, so that a side
+    // of 63,5 steps to 64 or 63 and a whole 150 to 151 or 149.
     void stepBy(int direction);
 
     QToolButton *upButton() const { return m_up; }
@@ -77,11 +92,16 @@ signals:
     void valueChanged(int value);
 
 private:
+    // The number the steps start from.
+    double stepBase() const;
+
     QPointer<FlatEdit> m_buddy;
     double m_min;
     double m_max;
     int m_increment;
-    int m_lastValue = 0;
+    // The number the buddy showed last, kept while it shows something else.
+    double m_lastShown = 0;
+    std::function<std::optional<double>()> m_inForce;
     QToolButton *m_up;
     QToolButton *m_down;
 };

@@ -163,6 +163,38 @@ TEST_F(Robustness, AHugeLabelTypedInTheLayoutPaneIsRefusedAndTheDesignStillSaves
     EXPECT_EQ(ws().mainLabel->barcodeIndexList, QStringList{"1"});
 }
 
+TEST_F(Robustness, ASideTypedTooLargeIsNeitherShownNorSavedAndTheProjectOpensAsSaved)
+{
+    newProject("toolarge");
+    LayoutPane &pane = *ws().layoutPane;
+    typeInto(pane.labelHeightEdit(), QStringLiteral("150"));
+    messages.clear();
+    typeInto(pane.labelHeightEdit(), QStringLiteral("5000"));
+    EXPECT_EQ(messages.texts(), QStringList{LayoutPane::labelTooLargeText()});
+    // The fourth digit is undone: the edit shows the 500 mm the label has.
+    EXPECT_EQ(pane.labelHeightEdit()->text(), QStringLiteral("500"));
+    EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("5000"));
+    EXPECT_EQ(ws().canvas->Height(), SheetGeometry::canvasSideTwips(500));
+    EXPECT_EQ(pane.topMarginEdit()->text(), QStringLiteral("-1101,5")); // (2970 - 5 x 5000) / 20
+    EXPECT_EQ(ws().geometry->topMargin, QStringLiteral("-1101,5"));
+
+    messages.clear();
+    w->dispatch(1003);
+    EXPECT_TRUE(messages.texts().contains("The data was saved correctly")) << messages.texts().join(" | ").toStdString();
+    typeInto(pane.labelHeightEdit(), QStringLiteral("57"));
+    ASSERT_EQ(ws().geometry->labelHeight, QStringLiteral("570"));
+
+    messages.clear();
+    dialogs.answers << projectPath("toolarge");
+    w->dispatch(1002);
+    EXPECT_FALSE(messages.texts().contains(LayoutPane::labelTooLargeText())) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(pane.labelHeightEdit()->text(), QStringLiteral("500"));
+    EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("5000"));
+    EXPECT_EQ(ws().canvas->Height(), SheetGeometry::canvasSideTwips(500));
+    EXPECT_EQ(pane.topMarginEdit()->text(), QStringLiteral("-1101,5"));
+    EXPECT_EQ(ws().geometry->topMargin, QStringLiteral("-1101,5"));
+}
+
 TEST_F(Robustness, APicturePathThatIsAPipeADeviceOrAFolderLeavesThePictureEmptyWithoutWaiting)
 {
     // A named pipe as a picture once blocked the program for good: the open waits for a

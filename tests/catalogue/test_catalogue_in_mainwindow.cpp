@@ -203,6 +203,116 @@ TEST_F(MainWindowCatalogue, PickingASheetSizesTheCanvasScalesTheDesignAndTheDefa
     EXPECT_NEAR(label.shapeObject(1)->Height, before.Height, 0.5);
 }
 
+TEST_F(MainWindowCatalogue, SheetsChosenAndChosenBackLeaveTheDesignAsItWasThroughSaveOpenAndZoom)
+{
+    MainLabel &label = *ws->mainLabel;
+    for (int tool : {1, 2, 3, 4, 5})
+        ws->toolPane->runTool(tool);
+    ASSERT_TRUE(label.textObject(1) && label.barcodeObject(1) && label.imageObject(1) && label.shapeObject(1)
+                && label.lineObject(1));
+    label.updateText(1, [](TextObject &o) { o.Left = 1234.5f, o.Top = 1999, o.font.size = 12; });
+    label.updateBarcode(1, [](BarcodeObject &o) { o.barNarrowWidth = 10, o.barHeight = 800, o.Left = 333.3f, o.Top = 1999; });
+    label.updateImage(1, [](ImageObject &o) { o.Left = 4000, o.Top = 100; });
+    label.updateShape(1, [](ShapeObject &o) { o.Left = 2100, o.Top = 1999; }); // 855 wide from its template
+    label.updateLine(1, [](LineObject &o) { o.X1 = 7, o.Y1 = 1999, o.X2 = 5000, o.Y2 = 3; });
+    ASSERT_EQ(label.shapeObject(1)->Width, 855);
+    // What the sheets scale, and what must not change besides.
+    struct Scaled {
+        TextObject text;
+        BarcodeObject barcode;
+        ImageObject image;
+        ShapeObject shape;
+        LineObject line;
+    };
+    auto now = [&] {
+        return Scaled{*label.textObject(1), *label.barcodeObject(1), *label.imageObject(1), *label.shapeObject(1),
+                      *label.lineObject(1)};
+    };
+    auto expectAsBefore = [](const Scaled &got, const Scaled &was, const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(got.text.Left, was.text.Left);
+        EXPECT_EQ(got.text.Top, was.text.Top);
+        EXPECT_EQ(got.text.Width, was.text.Width);
+        EXPECT_EQ(got.text.font, was.text.font);
+        EXPECT_EQ(got.barcode.Left, was.barcode.Left);
+        EXPECT_EQ(got.barcode.Top, was.barcode.Top);
+        EXPECT_EQ(got.barcode.Width, was.barcode.Width);
+        EXPECT_EQ(got.barcode.Height, was.barcode.Height);
+        EXPECT_EQ(got.barcode.barNarrowWidth, was.barcode.barNarrowWidth);
+        EXPECT_EQ(got.barcode.barHeight, was.barcode.barHeight);
+        EXPECT_EQ(got.barcode.barMessageFont, was.barcode.barMessageFont);
+        EXPECT_EQ(got.image.Left, was.image.Left);
+        EXPECT_EQ(got.image.Top, was.image.Top);
+        EXPECT_EQ(got.image.Width, was.image.Width);
+        EXPECT_EQ(got.image.Height, was.image.Height);
+        EXPECT_EQ(got.shape.Left, was.shape.Left);
+        EXPECT_EQ(got.shape.Top, was.shape.Top);
+        EXPECT_EQ(got.shape.Width, was.shape.Width);
+        EXPECT_EQ(got.shape.Height, was.shape.Height);
+        EXPECT_EQ(got.line.X1, was.line.X1);
+        EXPECT_EQ(got.line.Y1, was.line.Y1);
+        EXPECT_EQ(got.line.X2, was.line.X2);
+        EXPECT_EQ(got.line.Y2, was.line.Y2);
+    };
+    const Scaled before = now();
+
+    // Four trips through sheets of every kind, each chosen and chosen back with the mouse.
+    for (int trip = 1; trip <= 4; ++trip)
+        for (const char *sheet : {"01283", "01286", "02414", "01292"}) {
+            clickRow(QString::fromLatin1(sheet));
+            ASSERT_TRUE(props->catalogueCollapsed()) << sheet;
+            ASSERT_NE(label.barcodeObject(1)->Height, before.barcode.Height) << sheet;
+            clickRow(QStringLiteral("01278"));
+            ASSERT_FALSE(props->catalogueCollapsed());
+        }
+    expectAsBefore(now(), before, "after four trips");
+
+    // Saved and opened again, the design is the one it was.
+    messages.clear();
+    window->dispatch(1003);
+    EXPECT_TRUE(messages.texts().contains("The data was saved correctly")) << messages.texts().join(" | ").toStdString();
+    dialogs.answers << documentsRoot() + "/project/shop.bar";
+    window->dispatch(1002);
+    ASSERT_NE(label.barcodeObject(1), nullptr);
+    expectAsBefore(now(), before, "after save and open");
+
+    // Zoomed in before the sheet and out after it: as it was.
+    for (QAction *a : layout->scalePicker()->menu()->actions())
+        if (a->text() == QStringLiteral("200%"))
+            a->trigger();
+    QTest::mouseClick(layout->zoomInButton(), Qt::LeftButton);
+    ASSERT_EQ(label.barcodeObject(1)->barNarrowWidth, 20);
+    clickRow(QStringLiteral("01286"));
+    clickRow(QStringLiteral("01278"));
+    EXPECT_EQ(label.barcodeObject(1)->barNarrowWidth, 20);
+    QTest::mouseClick(layout->zoomOutButton(), Qt::LeftButton);
+    expectAsBefore(now(), before, "zoomed in, a sheet there and back, zoomed out");
+
+    // Zoomed in and out while a sheet is applied: by 2, which both ways is exact, as it
+    // was; by 1,5, within the rounding of the zoom itself (a whole mil, a few millionths
+    // of a twip).
+    clickRow(QStringLiteral("01286"));
+    QTest::mouseClick(layout->zoomInButton(), Qt::LeftButton);
+    QTest::mouseClick(layout->zoomOutButton(), Qt::LeftButton);
+    clickRow(QStringLiteral("01278"));
+    expectAsBefore(now(), before, "a sheet, zoomed in and out there, and back");
+    for (QAction *a : layout->scalePicker()->menu()->actions())
+        if (a->text() == QStringLiteral("150%"))
+            a->trigger();
+    clickRow(QStringLiteral("01286"));
+    QTest::mouseClick(layout->zoomInButton(), Qt::LeftButton);
+    QTest::mouseClick(layout->zoomOutButton(), Qt::LeftButton);
+    clickRow(QStringLiteral("01278"));
+    const Scaled after = now();
+    EXPECT_NEAR(after.barcode.barNarrowWidth, before.barcode.barNarrowWidth, 1);
+    EXPECT_EQ(after.barcode.barHeight, before.barcode.barHeight); // the zoom leaves it
+    EXPECT_NEAR(after.barcode.Left, before.barcode.Left, 0.01);
+    EXPECT_NEAR(after.shape.Width, before.shape.Width, 0.01);
+    EXPECT_NEAR(after.line.Y1, before.line.Y1, 0.01);
+    EXPECT_EQ(after.text.Width, before.text.Width);
+    EXPECT_EQ(after.text.font, before.text.font);
+}
+
 TEST_F(MainWindowCatalogue, TheBarcodeOnShowInPropertiesTakesTheSheetsScaleThere)
 {
     MainLabel &label = *ws->mainLabel;

@@ -93,34 +93,42 @@ TEST(CatalogueRescale, EveryAppliedSheetGivesTheDesignBack)
         EXPECT_EQ(r.catalogue.shapeIndexSnapshot->item(0)->text(), QStringLiteral("3"));
 
         r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
-        const auto &T1 = r.label.textObjects.at(1), &T2 = r.label.textObjects.at(2);
-        expectNear(T1.Left, t1.Left, "text 1 Left");
-        expectNear(T1.Top, t1.Top, "text 1 Top");
-        expectNear(T2.Left, t2.Left, "text 2 Left");
-        expectNear(T2.Top, t2.Top, "text 2 Top");
-        EXPECT_EQ(T1.Width, t1.Width);
-        EXPECT_EQ(T1.Height, t1.Height);
-        const auto &B1 = r.label.barcodeObjects.at(1);
-        expectNear(B1.Left, b1.Left, "barcode Left");
-        expectNear(B1.Top, b1.Top, "barcode Top");
-        expectNear(B1.Width, b1.Width, "barcode Width");
-        expectNear(B1.Height, b1.Height, "barcode Height");
-        // Whole mils are rounded on each pass: back within a mil or two, not exactly.
-        EXPECT_NEAR(B1.barHeight, b1.barHeight, 2);
-        EXPECT_NEAR(B1.barNarrowWidth, b1.barNarrowWidth, 2);
-        const auto &I1 = r.label.imageObjects.at(1);
-        expectNear(I1.Left, i1.Left, "image Left");
-        expectNear(I1.Height, i1.Height, "image Height");
-        const auto &S3 = r.label.shapeObjects.at(3);
-        expectNear(S3.Width, s3.Width, "shape Width");
-        expectNear(S3.Height, s3.Height, "shape Height");
-        const auto &L1 = r.label.lineObjects.at(1);
-        expectNear(L1.X1, l1.X1, "line X1");
-        expectNear(L1.Y1, l1.Y1, "line Y1");
-        expectNear(L1.X2, l1.X2, "line X2");
-        expectNear(L1.Y2, l1.Y2, "line Y2");
+        // Every value the sheet scaled comes back as it was, whole mils included.
+        EXPECT_EQ(r.label.textObjects.at(1), t1);
+        EXPECT_EQ(r.label.textObjects.at(2), t2);
+        EXPECT_EQ(r.label.barcodeObjects.at(1), b1);
+        EXPECT_EQ(r.label.imageObjects.at(1), i1);
+        EXPECT_EQ(r.label.shapeObjects.at(3), s3);
+        EXPECT_EQ(r.label.lineObjects.at(1), l1);
         EXPECT_EQ(r.catalogue.sheetList->topLevelItemCount(), 35);
     }
+}
+
+TEST(CatalogueRescale, FourRoundTripsThroughSeveralSheetsLeaveEveryObjectAsItWas)
+{
+    DesignRig r;
+    r.label.updateText(2, [](TextObject &t) { t.Top = 1999, t.font.size = 12; });
+    r.label.updateShape(3, [](ShapeObject &s) { s.Width = 855, s.Top = 1999; });
+    const auto texts = r.label.textObjects;
+    const auto barcodes = r.label.barcodeObjects;
+    const auto images = r.label.imageObjects;
+    const auto shapes = r.label.shapeObjects;
+    const auto lines = r.label.lineObjects;
+    // Sheets with gaps and without, larger and smaller labels, halves and tenths of a mm.
+    const char *sheets[] = {"01283", "01286", "01292", "02414", "02420", "01285"};
+    for (int trip = 1; trip <= 4; ++trip)
+        for (const char *sheet : sheets) {
+            SCOPED_TRACE(std::string(sheet) + " trip " + std::to_string(trip));
+            r.catalogue.catalogueRowChosen(QString::fromLatin1(sheet));
+            ASSERT_TRUE(r.catalogue.catalogueCollapsed());
+            r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+            ASSERT_FALSE(r.catalogue.catalogueCollapsed());
+            EXPECT_EQ(r.label.textObjects, texts);
+            EXPECT_EQ(r.label.barcodeObjects, barcodes);
+            EXPECT_EQ(r.label.imageObjects, images);
+            EXPECT_EQ(r.label.shapeObjects, shapes);
+            EXPECT_EQ(r.label.lineObjects, lines);
+        }
 }
 
 TEST(CatalogueRescale, AFactorOfZeroLeavesThatAxisAlone)

@@ -99,7 +99,7 @@ TEST(EditSpin, StepsStayWithinTheLimitsAndWriteWholeValues)
     e.setText(QStringLiteral("10,7"));
     s.setMaximum(21.4); // a limit with a fraction stops the steps at 21
     s.stepBy(1);
-    EXPECT_EQ(e.text(), QStringLiteral("12")); // 10,7 shows as 11; one step up
+    EXPECT_EQ(e.text(), QStringLiteral("11")); // from 10,7 to the next whole number up
     for (int i = 0; i < 20; ++i)
         s.stepBy(1);
     EXPECT_EQ(e.text(), QStringLiteral("21"));
@@ -124,6 +124,85 @@ TEST(EditSpin, StepsStayWithinTheLimitsAndWriteWholeValues)
     // Program assignments are not bound by the limits.
     s.setValue(300);
     EXPECT_EQ(e.text(), QStringLiteral("300"));
+}
+
+TEST(EditSpin, AStepFromAFractionGoesToTheNextWholeNumberInItsDirection)
+{
+    struct Case {
+        const char *shown;
+        int direction;
+        const char *after;
+    };
+    const Case cases[] = {
+        {"63,5", +1, "64"}, {"63,5", -1, "63"}, {"62,5", -1, "62"}, {"62,5", +1, "63"},
+        {"38,1", +1, "39"}, {"38,1", -1, "38"}, {"38,9", +1, "39"}, {"38,9", -1, "38"},
+        {"150", +1, "151"}, {"150", -1, "149"}, {"-0,5", +1, "0"},  {"-0,5", -1, "-1"},
+        {"-2,5", +1, "-2"}, {"-2,5", -1, "-3"}, {"0,5", -1, "0"},   {"99,5", +1, "100"},
+    };
+    for (const Case &c : cases) {
+        Pair p;
+        p.edit.setText(QString::fromUtf8(c.shown));
+        p.spin.setMinimum(-100);
+        p.spin.setMaximum(1000);
+        QTest::mouseClick(c.direction > 0 ? p.spin.upButton() : p.spin.downButton(), Qt::LeftButton);
+        EXPECT_EQ(p.edit.text().toStdString(), c.after) << c.shown << (c.direction > 0 ? " up" : " down");
+    }
+}
+
+TEST(EditSpin, AnEditWithoutANumberStepsFromTheValueInForce)
+{
+    // Without a source of its own, the spinner steps from the number its edit showed last,
+    // whoever wrote it, not from the value it last assigned itself.
+    {
+        Pair p;
+        p.spin.setMaximum(1000);
+        p.spin.setValue(57);
+        p.edit.setText(QStringLiteral("150"));
+        for (const char *notANumber : {"", "-", ",", "abc"}) {
+            p.edit.setText(QString::fromUtf8(notANumber));
+            EXPECT_EQ(p.spin.value(), 150) << notANumber;
+        }
+        p.edit.clear();
+        QTest::mouseClick(p.spin.upButton(), Qt::LeftButton);
+        EXPECT_EQ(p.edit.text(), QStringLiteral("151"));
+        p.edit.setText(QStringLiteral("63,5"));
+        p.edit.clear();
+        QTest::mouseClick(p.spin.downButton(), Qt::LeftButton);
+        EXPECT_EQ(p.edit.text(), QStringLiteral("63"));
+    }
+    // With a source, that is what an edit without a number steps from.
+    {
+        Pair p;
+        double inForce = 38.1;
+        p.spin.setValueInForce([&inForce] { return std::optional<double>(inForce); });
+        p.spin.setValue(57);
+        p.edit.clear();
+        EXPECT_EQ(p.spin.value(), 38);
+        QTest::mouseClick(p.spin.upButton(), Qt::LeftButton);
+        EXPECT_EQ(p.edit.text(), QStringLiteral("39"));
+        // An edit that shows a number steps from it.
+        p.edit.setText(QStringLiteral("70"));
+        QTest::mouseClick(p.spin.upButton(), Qt::LeftButton);
+        EXPECT_EQ(p.edit.text(), QStringLiteral("71"));
+        // A source with no value: the number the edit showed last.
+        p.spin.setValueInForce([] { return std::optional<double>(); });
+        p.edit.setText(QStringLiteral("-"));
+        QTest::mouseClick(p.spin.downButton(), Qt::LeftButton);
+        EXPECT_EQ(p.edit.text(), QStringLiteral("70"));
+    }
+}
+
+TEST(EditSpin, TypedTextIsToldFromWrittenText)
+{
+    Pair p;
+    QList<bool> typed;
+    QObject::connect(&p.edit, &FlatEdit::changed, [&] { typed << p.edit.isTyped(); });
+    p.edit.setText(QStringLiteral("5"));
+    QTest::keyClicks(&p.edit, QStringLiteral("0"));
+    p.spin.setValue(50); // the same text, written by the spinner
+    p.spin.setValue(51);
+    QTest::keyClick(&p.edit, Qt::Key_Backspace);
+    EXPECT_EQ(typed, (QList<bool>{false, true, false, false, true}));
 }
 
 TEST(EditSpin, ArrowButtonClickStepsOnce)

@@ -369,38 +369,101 @@ TEST_F(LayoutPaneTest, NumbersTooLargeForTheirFiguresChangeNothing)
     EXPECT_NE(geometry.horizontalGap, QStringLiteral("1"));
 }
 
-TEST_F(LayoutPaneTest, ALabelSideBeyondAMetreIsRefusedWithOneMessage)
+TEST_F(LayoutPaneTest, ATypedSideBeyondAMetreIsUndoneSoThatTheEditAndTheSheetAgree)
 {
-    // The canvas holds the label at its real size, with a dot every 100 twips: typed on,
-    // a side of 99999999999 mm used to take all the memory there is.
-    start();
-    messages.clear();
+    // The canvas holds the label at its real size, with a dot every 100 twips: a side of
+    // 99999999999 mm used to take all the memory there is. Typed digit by digit, the sides on
+    // the way are taken as they come; the key that goes beyond a metre is undone and told,
+    // and the edit shows the side the sheet has, which is what a project then saves.
     for (FlatEdit *edit : {form.labelHeightEdit(), form.labelWidthEdit()}) {
-        edit->clear();
-        QTest::keyClicks(edit, QStringLiteral("99999999999"));
-        EXPECT_EQ(edit->text(), QStringLiteral("99999999999"));
-    }
-    ASSERT_EQ(messages.entries.size(), 2) << "once per edit, not once per digit";
-    EXPECT_EQ(messages.entries[0].title, QStringLiteral("Lintavo"));
-    EXPECT_EQ(messages.entries[0].text, LayoutPane::labelTooLargeText());
-    EXPECT_TRUE(messages.entries[0].text.contains(QStringLiteral("1000 mm")));
-    // The sides stay at the last figure that fitted ("999", typed on the way).
-    EXPECT_EQ(geometry.labelHeight, QStringLiteral("9990"));
-    EXPECT_EQ(geometry.labelWidth, QStringLiteral("9990"));
-    EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(999));
-    EXPECT_EQ(canvas.width, SheetGeometry::canvasSideTwips(999));
+        const bool height = edit == form.labelHeightEdit();
+        SCOPED_TRACE(height ? "height" : "width");
+        start();
+        edit->setText(QStringLiteral("150"));
+        messages.clear();
+        edit->selectAll();
+        QTest::keyClicks(edit, QStringLiteral("5000"));
+        ASSERT_EQ(messages.entries.size(), 1);
+        EXPECT_EQ(messages.entries[0].title, QStringLiteral("Lintavo"));
+        EXPECT_EQ(messages.entries[0].text, LayoutPane::labelTooLargeText());
+        EXPECT_TRUE(messages.entries[0].text.contains(QStringLiteral("1000 mm")));
+        EXPECT_EQ(edit->text(), QStringLiteral("500"));
+        EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, QStringLiteral("5000"));
+        EXPECT_EQ(height ? canvas.height : canvas.width, SheetGeometry::canvasSideTwips(500));
+        // The margin of that side is the one the 500 mm label centres, in the edit and the sheet.
+        FlatEdit *margin = height ? form.topMarginEdit() : form.leftMarginEdit();
+        const QString centred = height ? QStringLiteral("-1101,5") : QStringLiteral("-395"); // (2970 - 5 x 5000) / 20, (2100 - 2 x 5000) / 20
+        EXPECT_EQ(margin->text(), centred);
+        EXPECT_EQ(height ? geometry.topMargin : geometry.leftMargin, centred);
+        EXPECT_FALSE(form.fits());
 
-    // A metre is still a label; after a side that fits, a side too large is told again.
+        // Typed on, every further digit is a side too large: each is undone, told once only.
+        messages.clear();
+        QTest::keyClicks(edit, QStringLiteral("0000000"));
+        EXPECT_EQ(edit->text(), QStringLiteral("500"));
+        EXPECT_TRUE(messages.entries.isEmpty());
+        // Emptied and typed anew, a side too large is told again.
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("2000"));
+        EXPECT_EQ(edit->text(), QStringLiteral("200"));
+        EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, QStringLiteral("2000"));
+        EXPECT_EQ(messages.entries.size(), 1);
+
+        // Pasted over the side at once, a side too large leaves the sheet as it was.
+        edit->setText(QStringLiteral("150"));
+        messages.clear();
+        edit->selectAll();
+        edit->insert(QStringLiteral("99999999999"));
+        EXPECT_EQ(edit->text(), QStringLiteral("150"));
+        EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, QStringLiteral("1500"));
+        EXPECT_EQ(height ? canvas.height : canvas.width, SheetGeometry::canvasSideTwips(150));
+        EXPECT_EQ(messages.entries.size(), 1);
+    }
+
+    // A metre is still a label.
     messages.clear();
     form.labelHeightEdit()->setText(QStringLiteral("1000"));
     EXPECT_EQ(geometry.labelHeight, QStringLiteral("10000"));
     EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(1000));
     EXPECT_TRUE(messages.entries.isEmpty());
+    // A side the program writes (a project's stored text) stays as written and is told once;
+    // after a side that fits, a side too large is told again.
     for (const char *tooLarge : {"1000,5", "1" "000000000000000000000000000000"})
         form.labelHeightEdit()->setText(QString::fromLatin1(tooLarge));
     EXPECT_EQ(messages.entries.size(), 1);
+    EXPECT_EQ(form.labelHeightEdit()->text(), QStringLiteral("1" "000000000000000000000000000000"));
     EXPECT_EQ(geometry.labelHeight, QStringLiteral("10000"));
     EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(1000));
+    form.labelHeightEdit()->setText(QStringLiteral("57"));
+    form.labelHeightEdit()->setText(QStringLiteral("2000"));
+    EXPECT_EQ(messages.entries.size(), 2);
+}
+
+TEST_F(LayoutPaneTest, ARefusedTypedSideLeavesTheMarginsAsTheSideInForceLeftThem)
+{
+    // Undoing the key derives nothing again: a margin typed after the side stays.
+    start();
+    form.topMarginEdit()->setText(QStringLiteral("9"));
+    form.leftMarginEdit()->setText(QStringLiteral("2"));
+    const SheetGeometry before = geometry;
+    const float top = canvas.top, left = canvas.left;
+    messages.clear();
+    for (FlatEdit *edit : {form.labelHeightEdit(), form.labelWidthEdit()}) {
+        edit->selectAll();
+        edit->insert(QStringLiteral("5000"));
+    }
+    EXPECT_EQ(messages.entries.size(), 2);
+    EXPECT_EQ(form.labelHeightEdit()->text(), QStringLiteral("57"));
+    EXPECT_EQ(form.labelWidthEdit()->text(), QStringLiteral("105"));
+    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("9"));
+    EXPECT_EQ(form.leftMarginEdit()->text(), QStringLiteral("2"));
+    EXPECT_EQ(geometry.topMargin, before.topMargin);
+    EXPECT_EQ(geometry.leftMargin, before.leftMargin);
+    EXPECT_EQ(geometry.freeHeight, before.freeHeight);
+    EXPECT_EQ(form.topMarginLimit(), 12);
+    EXPECT_EQ(canvas.top, top);
+    EXPECT_EQ(canvas.left, left);
+    EXPECT_TRUE(form.fits());
 }
 
 TEST_F(LayoutPaneTest, TheLabelSizeSpinnersStepFromTheSizeOnShowWithinTheSizesTheEditsAccept)
@@ -414,6 +477,9 @@ TEST_F(LayoutPaneTest, TheLabelSizeSpinnersStepFromTheSizeOnShowWithinTheSizesTh
     const Case cases[] = {
         {"150", +1, 1, "151"},  {"101", +1, 1, "102"},  {"999", +1, 1, "1000"}, {"999", +1, 3, "1000"},
         {"57,4", +1, 1, "58"},  {"150", -1, 1, "149"},  {"2", -1, 1, "1"},      {"2", -1, 4, "1"},
+        // From a fraction, the next whole millimetre in the step's direction.
+        {"63,5", +1, 1, "64"},  {"63,5", -1, 1, "63"},  {"62,5", -1, 1, "62"},  {"38,1", +1, 1, "39"},
+        {"38,1", -1, 1, "38"},  {"999,9", +1, 1, "1000"}, {"1,5", -1, 1, "1"},
     };
     for (UpDown *spinner : {form.labelHeightSpinner(), form.labelWidthSpinner()}) {
         const bool height = spinner == form.labelHeightSpinner();
@@ -434,27 +500,127 @@ TEST_F(LayoutPaneTest, TheLabelSizeSpinnersStepFromTheSizeOnShowWithinTheSizesTh
     }
 }
 
-TEST_F(LayoutPaneTest, ALabelSideBelowAMillimetreIsRefusedWithOneMessage)
+TEST_F(LayoutPaneTest, ASpinnerOfAnEmptiedEditStepsFromWhatThePaneHas)
+{
+    struct Case {
+        const char *edit;
+        const char *spinner;
+        const char *shown; // what the edit showed before it was emptied
+        int direction;
+        const char *after;
+        QString SheetGeometry::*field;
+        const char *stored;
+    };
+    const Case cases[] = {
+        {"Alto", "KivontaSpin4", "150", +1, "151", &SheetGeometry::labelHeight, "1510"},
+        {"Ancho", "KivontaSpin5", "150", -1, "149", &SheetGeometry::labelWidth, "1490"},
+        {"Filas", "KivontaSpin2", "7", +1, "8", &SheetGeometry::rowCount, "8"},
+        {"columnas", "KivontaSpin3", "3", -1, "2", &SheetGeometry::columnCount, "2"},
+        {"superior", "KivontaSpin6", "9", +1, "10", &SheetGeometry::topMargin, "10"},
+        {"Izquierdo", "KivontaSpin7", "-3", -1, "-4", &SheetGeometry::leftMargin, "0"}, // shown only
+        {"horizontal", "KivontaSpin8", "2", +1, "3", &SheetGeometry::horizontalGap, "3"},
+        {"vertical", "KivontaSpin9", "2", +1, "3", &SheetGeometry::verticalGap, "3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.edit);
+        start();
+        FlatEdit *edit = form.edit(QString::fromLatin1(c.edit));
+        UpDown *spinner = form.spinner(QString::fromLatin1(c.spinner));
+        ASSERT_EQ(spinner->buddy(), edit);
+        edit->setText(QString::fromLatin1(c.shown));
+        edit->clear();
+        QTest::mouseClick(c.direction > 0 ? spinner->upButton() : spinner->downButton(), Qt::LeftButton);
+        EXPECT_EQ(edit->text().toStdString(), c.after);
+        EXPECT_EQ((geometry.*c.field).toStdString(), c.stored);
+    }
+
+    // The size a label keeps while its edit is empty is the sheet's, whoever gave it: here
+    // a project that stored the side but no text for the edit.
+    start();
+    form.labelHeightEdit()->clear();
+    geometry.labelHeight = QStringLiteral("1500");
+    QTest::mouseClick(form.labelHeightSpinner()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(form.labelHeightEdit()->text(), QStringLiteral("151"));
+    EXPECT_EQ(canvas.height, SheetGeometry::canvasSideTwips(151));
+    // The top margin and the light follow the new side: (2970 - 5 x 1510) / 20.
+    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("-229"));
+    EXPECT_EQ(geometry.topMargin, QStringLiteral("-229"));
+    EXPECT_EQ(form.topMarginLimit(), -458);
+    EXPECT_FALSE(form.fits());
+    // Back down to a side that fits, the light turns green again.
+    form.labelHeightEdit()->clear();
+    geometry.labelHeight = QStringLiteral("570,5");
+    QTest::mouseClick(form.labelHeightSpinner()->downButton(), Qt::LeftButton);
+    EXPECT_EQ(form.labelHeightEdit()->text(), QStringLiteral("57"));
+    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("6"));
+    EXPECT_TRUE(form.fits());
+}
+
+TEST_F(LayoutPaneTest, TheCountMarginAndGapSpinnersStepFromAFractionToTheNextWholeNumber)
+{
+    struct Case {
+        const char *spinner;
+        const char *shown;
+        int direction;
+        const char *after;
+        QString SheetGeometry::*field;
+        const char *stored;
+        const char *topMargin; // the top margin the pane then shows
+        bool fits;
+    };
+    const Case cases[] = {
+        {"KivontaSpin2", "5,5", +1, "6", &SheetGeometry::rowCount, "6", "6", false}, // 6 x 570 > 2900
+        {"KivontaSpin3", "1,5", -1, "1", &SheetGeometry::columnCount, "1", "6", true},
+        {"KivontaSpin6", "5,5", +1, "6", &SheetGeometry::topMargin, "6", "6", true},
+        {"KivontaSpin6", "-0,5", +1, "0", &SheetGeometry::topMargin, "0", "0", true},
+        {"KivontaSpin6", "0,5", -1, "0", &SheetGeometry::topMargin, "0", "0", true},
+        {"KivontaSpin7", "-1,5", +1, "-1", &SheetGeometry::leftMargin, "0", "6", false}, // shown only
+        {"KivontaSpin8", "1,5", +1, "2", &SheetGeometry::horizontalGap, "2", "6", false}, // left margin -1
+        {"KivontaSpin9", "1,5", -1, "1", &SheetGeometry::verticalGap, "1", "4", true}, // (120 - 4 x 10) / 20
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.spinner) + " from " + c.shown);
+        start();
+        UpDown *spinner = form.spinner(QString::fromLatin1(c.spinner));
+        spinner->buddy()->setText(QString::fromLatin1(c.shown));
+        QTest::mouseClick(c.direction > 0 ? spinner->upButton() : spinner->downButton(), Qt::LeftButton);
+        EXPECT_EQ(spinner->buddy()->text().toStdString(), c.after);
+        EXPECT_EQ((geometry.*c.field).toStdString(), c.stored);
+        EXPECT_EQ(form.topMarginEdit()->text().toStdString(), c.topMargin);
+        EXPECT_EQ(form.fits(), c.fits);
+    }
+}
+
+TEST_F(LayoutPaneTest, ALabelSideBelowAMillimetreIsRefusedAndTold)
 {
     start();
     for (FlatEdit *edit : {form.labelHeightEdit(), form.labelWidthEdit()}) {
         const bool height = edit == form.labelHeightEdit();
         const float side = height ? canvas.height : canvas.width;
         const QString tenths = height ? geometry.labelHeight : geometry.labelWidth;
-        for (const char *typed : {"-5", "0,5", "0"}) {
+        const QString shown = edit->text();
+        // Typed: the key that makes the side too small is undone.
+        for (const char *typed : {"-5", "0"}) {
             messages.clear();
             edit->clear();
             QTest::keyClicks(edit, QString::fromLatin1(typed));
-            EXPECT_EQ(edit->text(), QString::fromLatin1(typed));
-            ASSERT_EQ(messages.entries.size(), 1) << typed << ": once, not once per key";
+            EXPECT_EQ(edit->text(), shown) << typed;
+            ASSERT_EQ(messages.entries.size(), 1) << typed;
             EXPECT_EQ(messages.entries[0].text, LayoutPane::labelTooSmallText());
             EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, tenths) << typed;
             EXPECT_EQ(height ? canvas.height : canvas.width, side) << typed;
-            // Back to a size that fits, which is taken without a word.
-            messages.clear();
-            edit->setText(height ? QStringLiteral("57") : QStringLiteral("105"));
-            EXPECT_TRUE(messages.entries.isEmpty());
         }
+        // Written by the program: it stays, told once until a side that fits comes.
+        edit->clear();
+        messages.clear();
+        for (const char *written : {"0,5", "0", "-3"})
+            edit->setText(QString::fromLatin1(written));
+        EXPECT_EQ(edit->text(), QStringLiteral("-3"));
+        EXPECT_EQ(messages.entries.size(), 1);
+        EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, tenths);
+        messages.clear();
+        edit->setText(shown);
+        EXPECT_TRUE(messages.entries.isEmpty());
     }
     EXPECT_TRUE(LayoutPane::labelTooSmallText().contains(QStringLiteral("1 mm")));
 }

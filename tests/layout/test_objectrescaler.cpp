@@ -153,12 +153,115 @@ TEST_F(RescalerTest, ApplyAndRestoreRoundTrip)
 
     restoreDefault();
     EXPECT_EQ(rescaler.appliedSheetScale.widthFactor, QStringLiteral("2,77777777777778"));
-    EXPECT_EQ(label.barcodeObject(1)->barNarrowWidth, 11); // 4 x 2,78 = 11,1: not back to 10
-    EXPECT_FLOAT_EQ(label.barcodeObject(1)->Left, 1000);
-    EXPECT_FLOAT_EQ(label.textObject(1)->Left, 1234);
-    EXPECT_FLOAT_EQ(label.textObject(1)->Top, 777);
+    // Not 4 x 2,78 = 11,1: the values the sheet scaled come back as they were.
+    EXPECT_EQ(label.barcodeObject(1)->barNarrowWidth, 10);
+    EXPECT_EQ(label.barcodeObject(1)->Left, 1000);
+    EXPECT_EQ(label.textObject(1)->Left, 1234);
+    EXPECT_EQ(label.textObject(1)->Top, 777);
     EXPECT_FLOAT_EQ(label.shapeObject(1)->Width, 855 * 2.77777777777778f);
     EXPECT_EQ(label.shapeTemplate(), ShapeObject{});
+}
+
+TEST_F(RescalerTest, ManyRoundTripsLeaveEveryObjectAsItWas)
+{
+    canvas.height = 3231.49609375f;
+    canvas.width = 5952.755859375f;
+    canvas.markShown();
+    label.createText(1);
+    label.updateText(1, [](TextObject &o) { o.Left = 1234.5f, o.Top = 1999, o.font.size = 12; });
+    label.createBarcode(1);
+    label.updateBarcode(1, [](BarcodeObject &o) { o.barNarrowWidth = 10, o.barHeight = 800, o.Left = 333.3f; });
+    label.createImage(1);
+    label.createShape(1);
+    label.updateShape(1, [](ShapeObject &o) { o.Width = 855, o.Top = 1999; });
+    label.createLine(1);
+    label.updateLine(1, [](LineObject &o) { o.X1 = 7, o.Y1 = 1999, o.X2 = 5000, o.Y2 = 3; });
+    struct {
+        std::map<ObjectIndex, TextObject> texts;
+        std::map<ObjectIndex, BarcodeObject> barcodes;
+        std::map<ObjectIndex, ImageObject> images;
+        std::map<ObjectIndex, ShapeObject> shapes;
+        std::map<ObjectIndex, LineObject> lines;
+    } before{label.textObjects, label.barcodeObjects, label.imageObjects, label.shapeObjects, label.lineObjects};
+    // Sheets of 38 x 21,2, 52,5 x 29,7, 70 x 36 and 105 x 148 mm.
+    const std::pair<double, double> sides[] = {{38, 21.2}, {52.5, 29.7}, {70, 36}, {105, 148}};
+    for (int trip = 0; trip < 4; ++trip)
+        for (const auto &[widthMm, heightMm] : sides) {
+            applySheet(SheetGeometry::canvasSideTwips(heightMm), SheetGeometry::canvasSideTwips(widthMm));
+            ASSERT_NE(*label.barcodeObject(1), before.barcodes.at(1));
+            restoreDefault();
+            EXPECT_EQ(*label.textObject(1), before.texts.at(1));
+            EXPECT_EQ(*label.barcodeObject(1), before.barcodes.at(1));
+            EXPECT_EQ(*label.imageObject(1), before.images.at(1));
+            EXPECT_EQ(*label.shapeObject(1), before.shapes.at(1));
+            EXPECT_EQ(*label.lineObject(1), before.lines.at(1));
+        }
+}
+
+TEST_F(RescalerTest, EditsMadeWhileASheetIsAppliedGoBackWithTheSheet)
+{
+    canvas.height = 3231.49609375f;
+    canvas.width = 5952.755859375f;
+    canvas.markShown();
+    label.createBarcode(1);
+    label.updateBarcode(1, [](BarcodeObject &o) { o.barNarrowWidth = 10, o.barHeight = 800, o.Left = 1000, o.Top = 500; });
+    label.createText(2);
+    label.updateText(2, [](TextObject &o) { o.Left = 1000, o.Top = 500; });
+    label.createLine(1);
+    label.updateLine(1, [](LineObject &o) { o.X1 = 100, o.Y1 = 100, o.X2 = 1000, o.Y2 = 900; });
+    label.createBarcode(2);
+    label.updateBarcode(2, [](BarcodeObject &o) { o.barNarrowWidth = 10; });
+    const BarcodeObject barcode = *label.barcodeObject(1);
+    const LineObject line = *label.lineObject(1);
+
+    applySheet(static_cast<float>(3231.49609375 * 0.5), static_cast<float>(5952.755859375 * 0.36));
+    const double w = 1 / 0.36, h = 2;
+    // Edited on the smaller label: the barcode moved right and its narrow bar widened; one
+    // end of the line dragged; the text deleted and another made at its index.
+    label.updateBarcode(1, [](BarcodeObject &o) { o.Left += 100, o.barNarrowWidth = 6; });
+    label.updateLine(1, [](LineObject &o) { o.X2 = 500; });
+    label.removeObject(ObjectKind::Text, 2);
+    label.createText(2);
+    label.updateText(2, [](TextObject &o) { o.Left = 180, o.Top = 250; });
+    ASSERT_EQ(label.barcodeObject(2)->barNarrowWidth, 4);
+    label.removeObject(ObjectKind::Barcode, 2);
+    label.createBarcode(2);
+    label.updateBarcode(2, [](BarcodeObject &o) { o.barNarrowWidth = 4; });
+    const float editedLeft = label.barcodeObject(1)->Left;
+
+    restoreDefault();
+    const BarcodeObject &b = *label.barcodeObject(1);
+    // What was edited goes back in proportion with the label; the rest as it was.
+    EXPECT_FLOAT_EQ(b.Left, static_cast<float>(editedLeft * w));
+    EXPECT_NEAR(b.Left, 1000 + 100 * w, 0.01);
+    EXPECT_EQ(b.barNarrowWidth, 17); // 6 / 0,36 = 16,7
+    EXPECT_EQ(b.Top, barcode.Top);
+    EXPECT_EQ(b.Width, barcode.Width);
+    EXPECT_EQ(b.Height, barcode.Height);
+    EXPECT_EQ(b.barHeight, barcode.barHeight);
+    const LineObject &l = *label.lineObject(1);
+    EXPECT_FLOAT_EQ(l.X2, static_cast<float>(500 * w));
+    EXPECT_EQ(l.X1, line.X1);
+    EXPECT_EQ(l.Y1, line.Y1);
+    EXPECT_EQ(l.Y2, line.Y2);
+    // Objects made on the smaller label go back in proportion too. One made at the index of
+    // a deleted one is not given the deleted one's values, though its narrow bar is what
+    // the sheet had made of the deleted one's 10.
+    EXPECT_FLOAT_EQ(label.textObject(2)->Left, static_cast<float>(180 * w));
+    EXPECT_FLOAT_EQ(label.textObject(2)->Top, static_cast<float>(250 * h));
+    EXPECT_EQ(label.barcodeObject(2)->barNarrowWidth, 11); // 4 / 0,36 = 11,1
+
+    // On an axis whose restore factor does not undo the sheet's (a factor text that is no
+    // longer the reciprocal), the restore scales by its own factor.
+    const float top = b.Top;
+    canvas.height = 3231.49609375f;
+    canvas.width = 5952.755859375f;
+    applySheet(static_cast<float>(3231.49609375 * 0.5), static_cast<float>(5952.755859375 * 0.5));
+    EXPECT_EQ(label.barcodeObject(1)->barNarrowWidth, 8); // 17 x 0,5 = 8,5
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("2"), QStringLiteral("1"));
+    EXPECT_EQ(label.barcodeObject(1)->barNarrowWidth, 17); // given back, not 16
+    EXPECT_EQ(label.barcodeObject(1)->Top, top * 0.5f); // scaled by 1
+    EXPECT_EQ(label.barcodeObject(1)->barHeight, 400);
 }
 
 TEST_F(RescalerTest, ShapeFromTheTemplateDuringAnAppliedHalfScale)
