@@ -41,10 +41,14 @@
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QWheelEvent>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <limits>
@@ -53,6 +57,8 @@ static PaletteTargets paletteTargetsOf(MainWindow *w, QWidget *const forms[5]);
 
 namespace {
 constexpr int kTabStripHeightTwips = 375;
+// One line of the canvas area's scroll bars and of a wheel's step, pixels.
+constexpr int kScrollLinePixels = 20;
 }
 
 // ---------------------------------------------------------------- canvas area
@@ -75,16 +81,41 @@ CanvasArea::CanvasArea(QWidget *parent) : QFrame(parent)
     m_tabStrip->setDrawBase(false);
     m_tabStrip->addTab(QString());
     m_tabStrip->setGeometry(0, 0, width(), m_tabHolder->height());
+
+    m_hBar = new QScrollBar(Qt::Horizontal, this);
+    m_hBar->setObjectName(QStringLiteral("canvasHorizontalScrollBar"));
+    m_vBar = new QScrollBar(Qt::Vertical, this);
+    m_vBar->setObjectName(QStringLiteral("canvasVerticalScrollBar"));
+    // The square where the two bars meet, in the bars' own ground.
+    m_corner = new QWidget(this);
+    m_corner->setObjectName(QStringLiteral("canvasScrollCorner"));
+    m_corner->setAutoFillBackground(true);
+    m_corner->setPalette(QApplication::palette(m_hBar));
+    m_corner->hide();
+    for (QScrollBar *bar : {m_hBar, m_vBar}) {
+        bar->setSingleStep(kScrollLinePixels);
+        bar->hide();
+        connect(bar, &QScrollBar::valueChanged, this, &CanvasArea::barMoved);
+    }
 }
 
 void CanvasArea::setCanvas(QWidget *canvas)
 {
+    if (auto *old = qobject_cast<DesignCanvas *>(m_canvas.data()))
+        disconnect(old, &DesignCanvas::placeChanged, this, &CanvasArea::layOutView);
     m_canvas = canvas;
+    m_offset = QPoint();
     if (canvas) {
         canvas->setParent(this);
         canvas->lower();
         m_tabHolder->raise();
+        m_hBar->raise();
+        m_vBar->raise();
+        m_corner->raise();
+        if (auto *stretch = qobject_cast<DesignCanvas *>(canvas))
+            connect(stretch, &DesignCanvas::placeChanged, this, &CanvasArea::layOutView);
         centreCanvas();
+        layOutView();
     }
 }
 
@@ -101,7 +132,102 @@ void CanvasArea::centreCanvas()
     }
     const float top = (float(inner.height() * twipsPerPixel) - float(m_canvas->height() * twipsPerPixel)) / 2.0f;
     const float left = (float(inner.width() * twipsPerPixel) - float(m_canvas->width() * twipsPerPixel)) / 2.0f;
-    m_canvas->move(inner.left() + qRound(left / twipsPerPixel), inner.top() + qRound(top / twipsPerPixel));
+    m_canvas->move(inner.left() + qRound(left / twipsPerPixel) + m_offset.x(),
+                   inner.top() + qRound(top / twipsPerPixel) + m_offset.y());
+    layOutView();
+}
+
+QRect CanvasArea::canvasPlace() const
+{
+    if (!m_canvas)
+        return QRect();
+    if (auto *stretch = qobject_cast<DesignCanvas *>(m_canvas.data()))
+        return stretch->placePixels();
+    return m_canvas->geometry().translated(-m_offset);
+}
+
+void CanvasArea::layOutView()
+{
+    if (!m_canvas || m_layingOut)
+        return;
+    m_layingOut = true;
+    // The canvas can be seen and pressed below the tab strip only.
+    QRect area = contentsRect();
+    area.setTop(std::max(area.top(), m_tabHolder->geometry().bottom() + 1));
+    const int extent = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_vBar);
+    m_layout = layoutCanvasView(area, canvasPlace(), extent);
+    const QRect &view = m_layout.view;
+    const QPoint offset = clampedOffset(m_offset, m_layout);
+    {
+        const QSignalBlocker blockH(m_hBar), blockV(m_vBar);
+        m_hBar->setRange(0, m_layout.maxOffset.x() - m_layout.minOffset.x());
+        m_hBar->setPageStep(std::max(1, view.width()));
+        m_hBar->setValue(m_layout.maxOffset.x() - offset.x());
+        m_vBar->setRange(0, m_layout.maxOffset.y() - m_layout.minOffset.y());
+        m_vBar->setPageStep(std::max(1, view.height()));
+        m_vBar->setValue(m_layout.maxOffset.y() - offset.y());
+    }
+    m_hBar->setGeometry(view.left(), view.top() + view.height(), view.width(), extent);
+    m_vBar->setGeometry(view.left() + view.width(), view.top(), extent, view.height());
+    m_corner->setGeometry(view.left() + view.width(), view.top() + view.height(), extent, extent);
+    m_hBar->setVisible(m_layout.horizontalBar);
+    m_vBar->setVisible(m_layout.verticalBar);
+    m_corner->setVisible(m_layout.horizontalBar && m_layout.verticalBar);
+    showAt(offset);
+    m_layingOut = false;
+}
+
+void CanvasArea::showAt(const QPoint &offset)
+{
+    if (!m_canvas)
+        return;
+    if (auto *stretch = qobject_cast<DesignCanvas *>(m_canvas.data())) {
+        m_offset = offset;
+        stretch->setView(m_layout.view, offset);
+        return;
+    }
+    const QPoint place = canvasPlace().topLeft();
+    m_offset = offset;
+    m_canvas->move(place + offset);
+}
+
+void CanvasArea::barMoved()
+{
+    showAt(QPoint(m_layout.maxOffset.x() - m_hBar->value(), m_layout.maxOffset.y() - m_vBar->value()));
+}
+
+void CanvasArea::ensureCanvasRectVisible(const QRect &canvasRect)
+{
+    if (!m_canvas)
+        return;
+    const QPoint offset = offsetShowing(canvasRect.translated(m_canvas->pos()), m_offset, m_layout);
+    if (offset == m_offset)
+        return;
+    const QSignalBlocker blockH(m_hBar), blockV(m_vBar);
+    m_hBar->setValue(m_layout.maxOffset.x() - offset.x());
+    m_vBar->setValue(m_layout.maxOffset.y() - offset.y());
+    showAt(offset);
+}
+
+void CanvasArea::wheelEvent(QWheelEvent *event)
+{
+    // A notch of the wheel moves three lines (or as many as the desktop says); Shift turns
+    // the wheel sideways. Turning it away from the user shows what lies above (to the left).
+    QPoint by = event->pixelDelta();
+    if (by.isNull())
+        by = event->angleDelta() * QApplication::wheelScrollLines() * kScrollLinePixels / 120;
+    if ((event->modifiers() & Qt::ShiftModifier) && by.x() == 0)
+        by = QPoint(by.y(), 0);
+    const QPoint offset = clampedOffset(m_offset + by, m_layout);
+    if (offset == m_offset && !m_layout.horizontalBar && !m_layout.verticalBar) {
+        event->ignore();
+        return;
+    }
+    const QSignalBlocker blockH(m_hBar), blockV(m_vBar);
+    m_hBar->setValue(m_layout.maxOffset.x() - offset.x());
+    m_vBar->setValue(m_layout.maxOffset.y() - offset.y());
+    showAt(offset);
+    event->accept();
 }
 
 void CanvasArea::resizeEvent(QResizeEvent *event)
@@ -110,6 +236,7 @@ void CanvasArea::resizeEvent(QResizeEvent *event)
     centreCanvas();
     m_tabHolder->setGeometry(0, 0, width(), int(kTabStripHeightTwips / twipsPerPixel));
     m_tabStrip->setGeometry(0, 0, width(), m_tabHolder->height());
+    layOutView();
     emit resized();
 }
 
@@ -502,6 +629,47 @@ void MainWindow::installCanvasHooks()
         else
             m_canvas->setTop(float(positionTwips));
     };
+    // The object carrying the grips stays in view: after the press that picked it or the drag
+    // that moved it, and when a row of the property panel (or the zoom) moves or resizes it.
+    // Installed after the grip control's own filter, so that this one sees a release before
+    // the grip control takes it.
+    qApp->installEventFilter(this);
+    connect(m_mainLabel, &MainLabel::objectChanged, this, [this](ObjectKind kind, int index) {
+        if (m_grips->attachedControl() && m_grips->attachedControl() == m_canvas->objectWidget(kind, index))
+            followGrippedObject();
+    });
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        m_pressOnCanvas = m_canvas && (widget == m_canvas || m_canvas->isAncestorOf(widget));
+    } else if (event->type() == QEvent::MouseButtonRelease && m_pressOnCanvas) {
+        // Seen at the window first: the grip control takes the release of a drag there.
+        m_pressOnCanvas = false;
+        followGrippedObject();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::followGrippedObject()
+{
+    if (m_followPending)
+        return;
+    m_followPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_followPending = false;
+        // While a button is held a drag may go on: its release brings the object into view.
+        if (QGuiApplication::mouseButtons() != Qt::NoButton)
+            return;
+        QWidget *control = m_grips->attachedControl();
+        if (!control || control->parentWidget() != m_canvas || !control->isVisible())
+            return;
+        // The grips and the frame around the object come into view with it.
+        const int margin = GripControl::gripSizePx + GripControl::framePaddingPx + 2;
+        m_canvasArea->ensureCanvasRectVisible(control->geometry().adjusted(-margin, -margin, margin, margin));
+    });
 }
 
 void MainWindow::createPanes()

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/canvasscroll.h"
+#include "app/canvasview.h"
 #include "app/commanddispatcher.h"
 #include "app/workspace.h"
 
@@ -14,6 +15,7 @@ class BackstageView;
 class CommandActionTable;
 class QDockWidget;
 class QMenu;
+class QScrollBar;
 class QTabBar;
 class RibbonBar;
 class StatusBarPanes;
@@ -24,7 +26,9 @@ class LayoutPanePort;
 class PrintJob;
 
 // The area between ribbon and panes: the tab strip across its top and the canvas centred
-// in what remains ("Picture1").
+// in what remains ("Picture1"). Where the canvas reaches outside what can be seen of the
+// area, scroll bars, the mouse wheel and Shift with the wheel (sideways) move the view over
+// it; the canvas's own place (its Left and Top) stays what the layout made it.
 class CanvasArea : public QFrame
 {
     Q_OBJECT
@@ -37,16 +41,38 @@ public:
     // Centres the canvas in the inner area; a canvas larger than the area overhangs both sides equally.
     void centreCanvas();
 
+    // The visible scroll bars (shown only while the canvas reaches outside the view).
+    QScrollBar *horizontalScrollBar() const { return m_hBar; }
+    QScrollBar *verticalScrollBar() const { return m_vBar; }
+    // How far the view has moved the canvas from its place, pixels.
+    QPoint viewOffset() const { return m_offset; }
+    const CanvasViewLayout &viewLayout() const { return m_layout; }
+    // Moves the view as little as needed to show `canvasRect` (pixels of the canvas).
+    void ensureCanvasRectVisible(const QRect &canvasRect);
+    // Lays the view out again for the canvas's place and the area's size.
+    void layOutView();
+
 signals:
     void resized();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
+    QRect canvasPlace() const;
+    void showAt(const QPoint &offset);
+    void barMoved();
+
     QWidget *m_tabHolder;
     QTabBar *m_tabStrip;
     QPointer<QWidget> m_canvas;
+    QScrollBar *m_hBar;
+    QScrollBar *m_vBar;
+    QWidget *m_corner;
+    QPoint m_offset;
+    CanvasViewLayout m_layout;
+    bool m_layingOut = false;
 };
 
 // The main window.
@@ -126,6 +152,8 @@ public:
 protected:
     // No menu of the panes and bars: a right click on a pane's title bar opens nothing.
     QMenu *createPopupMenu() override { return nullptr; }
+    // Sees a gesture on the canvas end, to bring the object it picked or moved into view.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void createPanes();
@@ -133,6 +161,8 @@ private:
     void applyStyleSheetFile(const QString &resource);
     void applySkin(const QString &resource);
     void installCanvasHooks();
+    // Soon (once no mouse button is held): the object carrying the grips comes into view.
+    void followGrippedObject();
 
     Workspace m_ws;
     CommandHandlers m_handlers;
@@ -155,4 +185,6 @@ private:
     SheetGeometry m_geometry;
     std::unique_ptr<LayoutPanePort> m_layoutPort;
     PrintJob *m_printJob = nullptr;
+    bool m_pressOnCanvas = false;
+    bool m_followPending = false;
 };

@@ -95,8 +95,37 @@ float DesignCanvas::ScaleHeight() const
 void DesignCanvas::applyGeometry()
 {
     m_applyingGeometry = true;
-    setGeometry(twipsToPixels(m_left), twipsToPixels(m_top), twipsToPixels(m_width), twipsToPixels(m_height));
+    setGeometry(twipsToPixels(m_left) + m_viewOffset.x(), twipsToPixels(m_top) + m_viewOffset.y(),
+                twipsToPixels(m_width), twipsToPixels(m_height));
     m_applyingGeometry = false;
+    emit placeChanged();
+}
+
+void DesignCanvas::setView(const QRect &view, const QPoint &offset)
+{
+    m_view = view;
+    if (offset == m_viewOffset)
+        return;
+    m_viewOffset = offset;
+    m_applyingGeometry = true;
+    move(twipsToPixels(m_left) + m_viewOffset.x(), twipsToPixels(m_top) + m_viewOffset.y());
+    m_applyingGeometry = false;
+}
+
+QRect DesignCanvas::placePixels() const
+{
+    return QRect(twipsToPixels(m_left), twipsToPixels(m_top), twipsToPixels(m_width), twipsToPixels(m_height));
+}
+
+QRectF DesignCanvas::visibleRectTwips() const
+{
+    QRect seen = rect();
+    if (!m_view.isNull())
+        seen &= m_view.translated(-pos());
+    if (seen.isEmpty())
+        return QRectF();
+    return QRectF(seen.left() * twipsPerPixel, seen.top() * twipsPerPixel, seen.width() * twipsPerPixel,
+                  seen.height() * twipsPerPixel);
 }
 
 void DesignCanvas::setLeft(float twips)
@@ -160,6 +189,7 @@ void DesignCanvas::resizeEvent(QResizeEvent *event)
         return;
     m_width = float(event->size().width() * twipsPerPixel);
     m_height = float(event->size().height() * twipsPerPixel);
+    emit placeChanged();
     handleResize();
 }
 
@@ -168,12 +198,16 @@ void DesignCanvas::moveEvent(QMoveEvent *event)
     QWidget::moveEvent(event);
     if (m_applyingGeometry)
         return;
-    // Moved directly (the container centring it, the scroll bars): keep the twips in step,
-    // so that a later size change does not put it back.
-    if (event->pos().x() != twipsToPixels(m_left))
-        m_left = float(event->pos().x() * twipsPerPixel);
-    if (event->pos().y() != twipsToPixels(m_top))
-        m_top = float(event->pos().y() * twipsPerPixel);
+    // Moved directly (the container centring it): keep the twips in step, so that a later
+    // size change does not put it back.
+    const QPoint place = event->pos() - m_viewOffset;
+    if (place.x() == twipsToPixels(m_left) && place.y() == twipsToPixels(m_top))
+        return;
+    if (place.x() != twipsToPixels(m_left))
+        m_left = float(place.x() * twipsPerPixel);
+    if (place.y() != twipsToPixels(m_top))
+        m_top = float(place.y() * twipsPerPixel);
+    emit placeChanged();
 }
 
 void DesignCanvas::showEvent(QShowEvent *event)

@@ -11,6 +11,7 @@
 #include "design/objectdrag.h"
 
 #include <QImage>
+#include <QRect>
 #include <QVariantMap>
 #include <QWidget>
 #include <map>
@@ -53,6 +54,14 @@ public:
     // with room to spare. The dot grid and the surface picture grow with the canvas's area,
     // so a side read from a damaged file or typed by mistake must not reach kilometres.
     static constexpr float maxSideTwips = 60000;
+    // Where the container shows the canvas: `offset` (pixels) is added to the place that
+    // Left and Top give, which stay as they are; `view` is the part of the container
+    // (container pixels) through which the canvas is seen. A null view: all of it is seen.
+    void setView(const QRect &view, const QPoint &offset);
+    // Where Left, Top, Width and Height put the canvas, in container pixels (before the offset).
+    QRect placePixels() const;
+    // The part of the canvas the user can see, in canvas twips (empty when none is).
+    QRectF visibleRectTwips() const;
     // Inner size in twips: whole pixels times 15, less the border.
     float ScaleWidth() const;
     float ScaleHeight() const;
@@ -123,6 +132,8 @@ signals:
     // The resize event: first step of every size change while the main window is not
     // minimised (the main window sets its scroll ranges from it).
     void canvasResize();
+    // Left, Top, Width or Height changed (the container lays out its view of the canvas).
+    void placeChanged();
     // Button (1 left, 2 right, 4 middle), Shift (1 Shift, 2 Ctrl, 4 Alt), X, Y in twips.
     void MouseDown(int button, int shift, float x, float y);
     void MouseMove(int button, int shift, float x, float y);
@@ -171,6 +182,8 @@ private:
     MainLabel *m_label = nullptr;
     float m_left = 0, m_top = 0, m_width = 0, m_height = 0;
     bool m_applyingGeometry = false;
+    QRect m_view;
+    QPoint m_viewOffset;
 
     OleColour m_backColor = systemButtonFaceColour;
     qint16 m_borderStyle = 0;

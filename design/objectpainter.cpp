@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 Qt::PenStyle penStyleFor(int borderStyle, int width)
@@ -22,18 +23,67 @@ Qt::PenStyle penStyleFor(int borderStyle, int width)
     }
 }
 
-Qt::BrushStyle hatchFor(int fillStyle)
+// The hatch of FillStyle 2 to 7 is drawn as lines a fixed distance apart in the painter's own
+// units (canvas pixels), so that paper, PDF and the preview keep the spacing the canvas shows.
+// A brush pattern would repeat every eight pixels of whatever device it lands on: 2,1 mm on
+// the screen, but 0,17 mm on a 1200 dpi printer, where a hatched shape turns grey.
+constexpr double kHatchSpacing = 8; // canvas pixels: 120 twips, about 2,1 mm
+
+struct Hatch {
+    bool horizontal = false, vertical = false;
+    bool upward = false;   // "/"
+    bool downward = false; // "\"
+    bool any() const { return horizontal || vertical || upward || downward; }
+};
+
+Hatch hatchFor(int fillStyle)
 {
-    switch (fillStyle) {
-    case 0: return Qt::SolidPattern;
-    case 2: return Qt::HorPattern;
-    case 3: return Qt::VerPattern;
-    case 4: return Qt::BDiagPattern;
-    case 5: return Qt::FDiagPattern;
-    case 6: return Qt::CrossPattern;
-    case 7: return Qt::DiagCrossPattern;
-    default: return Qt::NoBrush;
-    }
+    Hatch h;
+    h.horizontal = fillStyle == 2 || fillStyle == 6;
+    h.vertical = fillStyle == 3 || fillStyle == 6;
+    h.upward = fillStyle == 4 || fillStyle == 7;
+    h.downward = fillStyle == 5 || fillStyle == 7;
+    return h;
+}
+
+// The lines go through the middles of the pixels the screen has always set for these fills,
+// one pixel wide, counted from the object's top left corner.
+void paintHatch(QPainter &painter, const QPainterPath &area, const Hatch &hatch, const QColor &colour)
+{
+    const QRectF box = area.boundingRect();
+    if (box.isEmpty())
+        return;
+    const double s = kHatchSpacing;
+    const double top = box.top() - 1, bottom = box.bottom() + 1, left = box.left() - 1, right = box.right() + 1;
+    // The first multiple of s, plus `phase`, at or before `from`.
+    auto first = [s](double from, double phase) { return std::floor((from - phase) / s) * s + phase; };
+    QList<QLineF> lines;
+    if (hatch.horizontal)
+        for (double y = first(top, 3.5); y <= bottom; y += s)
+            lines.append(QLineF(left, y, right, y));
+    if (hatch.vertical)
+        for (double x = first(left, 4.5); x <= right; x += s)
+            lines.append(QLineF(x, top, x, bottom));
+    if (hatch.upward) // x + y = c; the screen draws this one a pixel to the right of c
+        for (double c = first(left + top, 7); c <= right + bottom; c += s)
+            lines.append(QLineF(c - top, top, c - bottom, bottom));
+    if (hatch.downward) // x - y = c
+        for (double c = first(left - bottom, 0); c <= right - top; c += s)
+            lines.append(QLineF(c + top, top, c + bottom, bottom));
+    painter.save();
+    painter.setClipPath(area, Qt::IntersectClip);
+    // Pixel for pixel (the canvas) the lines stay crisp, as the screen has always shown them.
+    // Where a line comes out several device pixels wide (a printer's page) smoothing adds
+    // nothing to see but costs seconds a page; in between (the preview) it is the painter's.
+    const QTransform toDevice = painter.combinedTransform();
+    if (toDevice.type() <= QTransform::TxTranslate || std::sqrt(std::abs(toDevice.determinant())) >= 2)
+        painter.setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(colour, 1);
+    pen.setCapStyle(Qt::FlatCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawLines(lines.constData(), int(lines.size()));
+    painter.restore();
 }
 } // namespace
 
@@ -67,9 +117,10 @@ void paintShapeObject(QPainter &painter, const QSizeF &size, const ShapeObject &
     painter.setRenderHint(QPainter::Antialiasing, s.Shape >= 2);
     if (s.BackStyle == 1)
         painter.fillPath(path, oleToColor(s.BackColor));
-    const Qt::BrushStyle fill = hatchFor(s.FillStyle);
-    if (fill != Qt::NoBrush)
-        painter.fillPath(path, QBrush(oleToColor(s.FillColor), fill));
+    if (s.FillStyle == 0)
+        painter.fillPath(path, oleToColor(s.FillColor));
+    else if (const Hatch hatch = hatchFor(s.FillStyle); hatch.any())
+        paintHatch(painter, path, hatch, oleToColor(s.FillColor));
     if (penStyle != Qt::NoPen) {
         QPen pen(oleToColor(s.BorderColor), width, penStyle);
         pen.setJoinStyle(Qt::MiterJoin);

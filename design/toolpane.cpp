@@ -134,6 +134,21 @@ QPushButton *ToolPane::toolButton(int index) const
     return qobject_cast<QPushButton *>(toolButtons->button(index));
 }
 
+QPointF ToolPane::newObjectPlace() const
+{
+    if (!m_canvas)
+        return QPointF();
+    const QRectF seen = m_canvas->visibleRectTwips();
+    return seen.isEmpty() ? QPointF() : seen.topLeft();
+}
+
+void ToolPane::placeInSight(ObjectKind kind, int index)
+{
+    const QPointF at = newObjectPlace();
+    if (index && m_label && !at.isNull())
+        m_label->moveObjectEdgesTwips(kind, index, at.x(), at.y(), at.x(), at.y());
+}
+
 void ToolPane::runTool(int index)
 {
     MainLabel *label = m_label;
@@ -142,23 +157,23 @@ void ToolPane::runTool(int index)
     switch (index) {
     case 1:
         if (label)
-            createTextObject(*label, grips);
+            placeInSight(ObjectKind::Text, createTextObject(*label, grips));
         break;
     case 2:
         if (label)
-            createBarcodeObject(*label, grips);
+            placeInSight(ObjectKind::Barcode, createBarcodeObject(*label, grips));
         break;
     case 3:
         if (label)
-            createPictureObject(*label, grips);
+            placeInSight(ObjectKind::Picture, createPictureObject(*label, grips));
         break;
     case 4:
         if (label)
-            createShapeObject(*label, grips);
+            placeInSight(ObjectKind::Shape, createShapeObject(*label, grips));
         break;
     case 5:
         if (label)
-            createLineObject(*label, grips);
+            placeInSight(ObjectKind::Line, createLineObject(*label, grips));
         break;
     case 6:
         if (canvas)

@@ -1,7 +1,11 @@
 #pragma once
 // The tool pane "Tools": eight buttons in the frame buttonFrame that create text, barcode,
 // picture, shape and line objects on the canvas and switch the canvas's dot grid and
-// rounded corners. The frame is disabled until a project is created or opened.
+// rounded corners. The frame is disabled until a project is created or opened. A new object
+// starts where the user can see it (newObjectPlace).
+#include "design/labelobjects.h"
+
+#include <QPointF>
 #include <QWidget>
 
 class QButtonGroup;
@@ -27,8 +31,14 @@ public:
     // Runs the operation of a button: 1 text, 2 barcode, 3 picture, 4 shape, 5 line,
     // 6 grid toggle, 7 corner toggle; 0 ("Pointer") and anything else do nothing.
     void runTool(int index);
+    // Where a new object starts, canvas twips: the canvas's top left corner, or the top left
+    // of the part of the canvas in sight where that corner is out of sight.
+    QPointF newObjectPlace() const;
 
 private:
+    // The object just made at the canvas's corner moves to newObjectPlace.
+    void placeInSight(ObjectKind kind, int index);
+
     MainLabel *m_label;
     DesignCanvas *m_canvas;
     GripControl *m_grips;
