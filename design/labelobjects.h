@@ -32,6 +32,9 @@ inline constexpr int maxObjectsOnLabel = 10000;
 // The layout pane refuses a smaller side, and a project that stores one does not open. Typed
 // digit by digit, a side of 1 mm or more never passes through a smaller number on its way.
 inline constexpr double minLabelSideMillimetres = 1;
+// The longest label side the layout accepts, mm: far beyond any sheet, and small enough for
+// the design canvas to hold it.
+inline constexpr double maxLabelSideMillimetres = 1000;
 
 // The font sizes a text keeps, points: what the property panel accepts. Every size in
 // this range writes to a project file (four decimals) and reads back as itself; a size

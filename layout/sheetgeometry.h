@@ -9,6 +9,8 @@
 //
 // The two margin limits are settings of the margin spinners of the layout pane, and the
 // applied sheet's count, reference and size are captions of that pane (LayoutPane).
+#include "design/labelobjects.h" // the shortest and longest label sides
+
 #include <QString>
 #include <optional>
 
@@ -16,9 +18,6 @@
 // closest to 56.6929133858158 (a little below the exact quotient).
 inline constexpr double twipsPerMillimetre = 56.6929133858158;
 
-// The longest label side the layout accepts, mm: far beyond any sheet, and small enough for
-// the design canvas to hold it.
-inline constexpr double maxLabelSideMillimetres = 1000;
 
 class SheetGeometry
 {

@@ -3,6 +3,7 @@
 #include "platform/documentsfolders.h"
 #include "platform/filedialog.h"
 #include "platform/messageservice.h"
+#include "platform/numberformat.h"
 #include "storage/datadocument.h"
 #include "storage/fileswitch.h"
 #include "storage/projectsession.h"
@@ -300,6 +301,21 @@ QImage ProjectCommands::loadRecordPicture(const QString &picturePath)
     return readRecordPicture(picturePath).image;
 }
 
+// The text a label side's edit is given on Open. A side longer than the layout takes was
+// never in force: earlier versions left such a typed side in the edit and saved it beside
+// the size the label really had (the geometry's, in tenths of a millimetre). The edit is
+// given that size instead, so that it, the label and the next save agree.
+static QString labelSideEditText(const QString &stored, const QString &inForceTenths)
+{
+    const auto mm = numfmt::parseFileNumber(stored);
+    if (!mm || *mm <= maxLabelSideMillimetres)
+        return stored;
+    const auto tenths = numfmt::parseFileNumber(inForceTenths);
+    if (!tenths || !(*tenths / 10 >= minLabelSideMillimetres && *tenths / 10 <= maxLabelSideMillimetres))
+        return stored;
+    return numfmt::formatNumber(*tenths / 10);
+}
+
 void ProjectCommands::applySettingsRecord(const SheetSettingsRecord &r)
 {
     m_host.setCanvasHeight(r.canvasHeight);
@@ -311,8 +327,8 @@ void ProjectCommands::applySettingsRecord(const SheetSettingsRecord &r)
     // Rows and columns first, so that the height and width reactions use the stored counts.
     m_host.setLayoutEditText(SettingsEdit::RowCount, r.filas);
     m_host.setLayoutEditText(SettingsEdit::ColumnCount, r.columnas);
-    m_host.setLayoutEditText(SettingsEdit::LabelHeight, r.alto);
-    m_host.setLayoutEditText(SettingsEdit::LabelWidth, r.ancho);
+    m_host.setLayoutEditText(SettingsEdit::LabelHeight, labelSideEditText(r.alto, r.labelHeight));
+    m_host.setLayoutEditText(SettingsEdit::LabelWidth, labelSideEditText(r.ancho, r.labelWidth));
     m_host.setLayoutEditText(SettingsEdit::TopMargin, r.superior);
     m_host.setLayoutEditText(SettingsEdit::LeftMargin, r.izquierdo);
     m_host.setLayoutEditText(SettingsEdit::HorizontalGap, r.horizontal);

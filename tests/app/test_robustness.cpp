@@ -193,6 +193,33 @@ TEST_F(Robustness, ASideTypedTooLargeIsNeitherShownNorSavedAndTheProjectOpensAsS
     EXPECT_EQ(ws().canvas->Height(), SheetGeometry::canvasSideTwips(500));
     EXPECT_EQ(pane.topMarginEdit()->text(), QStringLiteral("-1101,5"));
     EXPECT_EQ(ws().geometry->topMargin, QStringLiteral("-1101,5"));
+
+    // Earlier versions left the refused 5000 in the edit and saved it beside the 500 mm
+    // label. Such a file opens with the edit showing the label it has, without a message,
+    // and its next save stores that.
+    const QString settingsFile = documentsRoot() + "/project/toolarge.bar";
+    QFile file(settingsFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // Field k of the quoted record lies between quotes 2k and 2k + 1.
+    QList<QByteArray> fields = file.readAll().trimmed().split('"');
+    file.close();
+    ASSERT_EQ(fields.value(19), QByteArray("500"));
+    fields[19] = "5000";
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(fields.join('"') + "\r\n");
+    file.close();
+    typeInto(pane.labelHeightEdit(), QStringLiteral("57"));
+    messages.clear();
+    dialogs.answers << projectPath("toolarge");
+    w->dispatch(1002);
+    EXPECT_FALSE(messages.texts().contains(LayoutPane::labelTooLargeText())) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(pane.labelHeightEdit()->text(), QStringLiteral("500"));
+    EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("5000"));
+    EXPECT_EQ(ws().canvas->Height(), SheetGeometry::canvasSideTwips(500));
+    EXPECT_EQ(pane.topMarginEdit()->text(), QStringLiteral("-1101,5"));
+    w->dispatch(1003);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().trimmed().split('"').value(19), QByteArray("500"));
 }
 
 TEST_F(Robustness, APicturePathThatIsAPipeADeviceOrAFolderLeavesThePictureEmptyWithoutWaiting)
@@ -484,12 +511,13 @@ TEST_F(Robustness, ProjectsSavedByTheFuzzerOpenWholeOrNotAtAll)
         EXPECT_EQ(ws().mainLabel->textIndexList, QStringList{"1"}) << "the design stays as it was";
     }
 
-    // A label height of 1.8e307 mm: told too large, the rest of the project opens, and it
-    // saves and opens again.
+    // A label height of 1.8e307 mm beside the 57 mm the geometry holds: the edit shows the
+    // 57 mm the label has, the rest of the project opens, and it saves and opens again.
     openSet("alto-309-digits.txt");
-    EXPECT_TRUE(messages.texts().contains(LayoutPane::labelTooLargeText())) << messages.texts().join(" | ").toStdString();
+    EXPECT_FALSE(messages.texts().contains(LayoutPane::labelTooLargeText())) << messages.texts().join(" | ").toStdString();
     EXPECT_EQ(ws().mainLabel->textIndexList, (QStringList{"2", "5"}));
     EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("570"));
+    EXPECT_EQ(ws().layoutPane->labelHeightEdit()->text(), QStringLiteral("57"));
     messages.clear();
     w->dispatch(1003);
     EXPECT_TRUE(messages.texts().contains("The data was saved correctly")) << messages.texts().join(" | ").toStdString();
