@@ -127,9 +127,10 @@ template<class Multiply> void ObjectRescaler::pass(double w, double h, Multiply 
     if (passKind == PassKind::Restore)
         applied = std::exchange(m_applied, std::nullopt);
     else {
-        m_applied.emplace();
-        m_applied->w = w;
-        m_applied->h = h;
+        AppliedPass fresh;
+        fresh.w = w;
+        fresh.h = h;
+        m_applied = std::move(fresh);
     }
     auto undoes = [](double restore, double apply) { return std::abs(restore * apply - 1.0) < 1e-6; };
     const bool undoesWidth = applied && undoes(w, applied->w);
