@@ -478,8 +478,19 @@ Status openZipEntry(const QString &path, const char *name, std::int64_t maxBytes
         return Status::NoContent;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), zip_uint64_t(idx), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
-        && st.size > zip_uint64_t(maxBytes))
+    if (zip_stat_index(archive.get(), zip_uint64_t(idx), 0, &st) != 0) {
+        detail = QString::fromLocal8Bit(zip_strerror(archive.get()));
+        return Status::Damaged;
+    }
+    // The format stores its parts plain or deflated. Any other method is no document a
+    // spreadsheet program wrote, and it is refused before a byte of it is decoded: bzip2
+    // packs the largest content taken (64 MB of markup, seconds of reading) into 4 KB,
+    // where deflate needs 64 KB.
+    if (!(st.valid & ZIP_STAT_COMP_METHOD) || (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE)) {
+        detail = QStringLiteral("%1 compressed with method %2").arg(QString::fromLatin1(name)).arg(st.comp_method);
+        return Status::Damaged;
+    }
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(maxBytes))
         return Status::TooLarge;
     zip_file_t *f = zip_fopen_index(archive.get(), zip_uint64_t(idx), 0);
     if (!f) {

@@ -462,6 +462,52 @@ TEST_F(LoadDataSheetTest, DamagedDocumentsCostOneMessageAndChangeNothing)
     }
 }
 
+TEST_F(LoadDataSheetTest, TheContentIsReadStoredOrDeflatedAndInNoOtherMethod)
+{
+    // A document holds its parts stored or deflated. Content compressed otherwise (bzip2
+    // unpacks a few kilobytes into 64 MB of markup, and slowly) is no document an office
+    // suite wrote: it is refused as damaged before a byte of it is unpacked.
+    const QByteArray content = contentAround(
+        "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell>"
+        "</table:table-row><table:table-row><table:table-cell><text:p>r</text:p></table:table-cell></table:table-row>"
+        "</table:table>");
+    struct Case {
+        const char *name;
+        zip_int32_t method;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"stored", ZIP_CM_STORE, true},
+        {"deflated", ZIP_CM_DEFLATE, true},
+        {"bzip2", ZIP_CM_BZIP2, false},
+        {"xz", ZIP_CM_XZ, false},
+        {"LZMA", ZIP_CM_LZMA, false},
+    };
+    const QString damaged = QStringLiteral("The data document is damaged and cannot be read:\n%1\nNothing was loaded.")
+                                .arg(QDir::toNativeSeparators(dataDocumentPath("Method")));
+    int refused = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!zip_compression_method_supported(c.method, 1))
+            continue; // this libzip cannot write it
+        messages.clear();
+        QFile::remove(dataDocumentPath("Method"));
+        ASSERT_TRUE(writeOdsContent(dataDocumentPath("Method"), content, c.method));
+        DataGrid grid = previousGrid();
+        const DataSheetLoad load = LoadDataSheet("Method", 0, fieldsOf({"A"}), grid);
+        ASSERT_EQ(load.loaded, c.loads);
+        if (c.loads) {
+            EXPECT_EQ(grid.cell(1, 1), "r");
+            EXPECT_TRUE(messages.entries.isEmpty());
+        } else {
+            ++refused;
+            EXPECT_TRUE(sameCells(grid, previousGrid()));
+            EXPECT_EQ(messages.texts(), QStringList{damaged});
+        }
+    }
+    EXPECT_GE(refused, 1); // bzip2 at least is always there
+}
+
 TEST_F(LoadDataSheetTest, CellLimitStopsAHugeSheet)
 {
     ASSERT_EQ(writeOds(dataDocumentPath("Cells"), numberedSheet(500)), OdsWriteStatus::Written);
