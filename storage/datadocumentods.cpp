@@ -15,10 +15,12 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -504,11 +506,12 @@ Status openZipEntry(const QString &path, const char *name, std::int64_t maxBytes
 // The content on its way from its source to the XML reader. Every byte is looked at once,
 // and the bytes stop, the content counting as damaged, at the first markup that no
 // spreadsheet program writes and that would cost the reader far more than its size (see
-// OdsReadLimits): a long start or end tag, too many attributes on one element, too many
-// namespace declarations in force, a token longer than any cell kept, a document type
-// declaration (its entities expand a few bytes into megabytes of text) and an encoding
-// in which markup could pass unseen here (anything but UTF-8 and the one-byte encodings
-// that keep ASCII where it is). The XML reader gets no byte past the point of refusal.
+// OdsReadLimits): a long start or end tag, too many attributes on one element, too many of
+// them sharing a local name, too many namespace declarations in force, a long namespace
+// name, a long comment, instruction or run of attribute values, a document type
+// declaration (its entities expand a few bytes into megabytes of text) and an encoding in
+// which markup could pass unseen here (anything but UTF-8 and the one-byte encodings that
+// keep ASCII where it is). The XML reader gets no byte past the point of refusal.
 class MarkupGuard : public QIODevice
 {
 public:
@@ -546,6 +549,11 @@ private:
         StartTag,       // up to '>', outside quotes
         AttributeValue, // inside quotes
         EndTag,         // up to '>'
+    };
+    // What the attribute value being read is.
+    enum class Value : std::uint8_t {
+        Other,
+        Declaration, // a namespace's name
     };
 
     bool fail(const QString &detail)
@@ -597,6 +605,12 @@ private:
         return scannable || fail(QStringLiteral("content in the encoding %1").arg(match.captured(1).left(40)));
     }
 
+    void textBegins()
+    {
+        m_state = State::Text;
+        m_tokenBytes = 0;
+    }
+
     void startTagBegins()
     {
         m_state = State::StartTag;
@@ -607,6 +621,12 @@ private:
         m_wordLength = 0;
         m_inWord = false;
         m_slash = false;
+        m_localName.clear();
+        for (const std::size_t i : m_usedNameSlots)
+            m_nameSlots[i].count = 0;
+        m_usedNameSlots.clear();
+        m_tagLocalNameBytes.clear();
+        m_value = Value::Other;
     }
 
     bool startTagEnds()
@@ -624,8 +644,7 @@ private:
         }
         if (!m_slash)
             ++m_depth;
-        m_state = State::Text;
-        m_tokenBytes = 0;
+        textBegins();
         return true;
     }
 
@@ -637,8 +656,39 @@ private:
             m_inForce -= m_declarationsByDepth.back().second;
             m_declarationsByDepth.pop_back();
         }
-        m_state = State::Text;
-        m_tokenBytes = 0;
+        textBegins();
+    }
+
+    // Counts the attribute just named among the element's attributes of its local name.
+    // The XML reader compares every two of these by their namespaces' names, in full.
+    // The names of one start tag are kept in a small hash table (an element has at most
+    // maxAttributes of them), so counting costs the same however many came before.
+    bool localNameCounted()
+    {
+        std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+        for (const char ch : m_localName)
+            hash = (hash ^ std::uint8_t(ch)) * 1099511628211ull;
+        if (m_nameSlots.empty())
+            m_nameSlots.resize(std::bit_ceil(std::size_t(std::max(1, m_limits.maxAttributes)) * 2));
+        const std::size_t mask = m_nameSlots.size() - 1;
+        for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+            NameSlot &slot = m_nameSlots[i];
+            if (slot.count == 0) { // a name not seen before on this element
+                slot = {hash, m_tagLocalNameBytes.size(), m_localName.size(), 1};
+                m_tagLocalNameBytes += m_localName;
+                m_usedNameSlots.push_back(i);
+                return true;
+            }
+            if (slot.hash == hash && slot.length == m_localName.size()
+                && std::memcmp(m_tagLocalNameBytes.data() + slot.offset, m_localName.data(), slot.length) == 0) {
+                if (++slot.count > m_limits.maxAttributesSharingALocalName)
+                    return fail(QStringLiteral("an element with more than %1 attributes named %2")
+                                    .arg(m_limits.maxAttributesSharingALocalName)
+                                    .arg(QString::fromUtf8(m_localName.data(),
+                                                           qsizetype(std::min<std::size_t>(m_localName.size(), 40)))));
+                return true;
+            }
+        }
     }
 
     // The name just read, when an '=' follows it: an attribute, or a namespace declaration.
@@ -649,144 +699,173 @@ private:
                                  || (m_wordLength > 6 && std::memcmp(m_word, "xmlns:", 6) == 0);
         if (declaration) {
             ++m_declarations;
+            m_value = Value::Declaration;
             return m_declarations <= m_limits.maxNamespaceDeclarations
                    || fail(QStringLiteral("more than %1 namespace declarations in force")
                                .arg(m_limits.maxNamespaceDeclarations));
         }
-        return ++m_attributes <= m_limits.maxAttributes
-               || fail(QStringLiteral("an element with more than %1 attributes").arg(m_limits.maxAttributes));
+        if (++m_attributes > m_limits.maxAttributes)
+            return fail(QStringLiteral("an element with more than %1 attributes").arg(m_limits.maxAttributes));
+        if (!localNameCounted())
+            return false;
+        m_localName.clear();
+        return true;
     }
 
+    bool startTagByte(unsigned char c)
+    {
+        if (!markupByte())
+            return false;
+        if (c == '>')
+            return startTagEnds();
+        if (c == '"' || c == '\'') {
+            m_quote = c;
+            m_inWord = false;
+            m_state = State::AttributeValue;
+            m_valueBytes = 0;
+        } else if (c == '=') {
+            if (!attributeNamed())
+                return false;
+            m_slash = false;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            m_inWord = false;
+        } else if (c == '/') {
+            m_inWord = false;
+            m_slash = true;
+        } else {
+            if (!m_inWord) {
+                m_inWord = true;
+                m_wordLength = 0;
+                m_localName.clear();
+            }
+            if (m_wordLength < int(sizeof m_word))
+                m_word[m_wordLength] = char(c);
+            m_wordLength = std::min(m_wordLength + 1, int(sizeof m_word) + 1);
+            if (c == ':')
+                m_localName.clear();
+            else
+                m_localName += char(c);
+            m_slash = false;
+        }
+        return true;
+    }
+
+    bool attributeValueByte(unsigned char c)
+    {
+        if (c == m_quote) {
+            m_state = State::StartTag;
+            m_slash = false;
+            m_value = Value::Other;
+            return markupByte();
+        }
+        if (m_value == Value::Declaration && ++m_valueBytes > m_limits.maxNamespaceUriBytes)
+            return fail(QStringLiteral("a namespace name of more than %1 bytes").arg(m_limits.maxNamespaceUriBytes));
+        return tokenByte();
+    }
+
+    // Looks at one byte.
+    bool byte(unsigned char c)
+    {
+        switch (m_state) {
+        case State::Text:
+            if (c == '<') {
+                m_state = State::Open;
+                return true;
+            }
+            return tokenByte();
+        case State::Open:
+            m_tokenBytes = 0;
+            if (c == '/') {
+                m_state = State::EndTag;
+                m_markupBytes = 2;
+            } else if (c == '?') {
+                m_state = State::Instruction;
+                // The XML declaration opens the document (after a byte order mark).
+                m_readingDeclaration = m_offset <= 5;
+                m_declaration.clear();
+                m_question = false;
+            } else if (c == '!') {
+                m_state = State::Bang;
+            } else {
+                startTagBegins();
+                return startTagByte(c); // the byte begins the element's name
+            }
+            return true;
+        case State::Bang:
+            if (c == '-') {
+                m_state = State::BangDash;
+            } else if (c == '[') {
+                m_state = State::Cdata;
+                m_closers = 0;
+            } else {
+                return fail(QStringLiteral("a document type declaration"));
+            }
+            return true;
+        case State::BangDash:
+            m_state = State::Comment;
+            m_closers = 0;
+            return true;
+        case State::Comment:
+        case State::Cdata: {
+            const unsigned char closer = m_state == State::Comment ? '-' : ']';
+            if (c == '>' && m_closers >= 2) {
+                textBegins();
+                return true;
+            }
+            m_closers = c == closer ? m_closers + 1 : 0;
+            return tokenByte();
+        }
+        case State::Instruction:
+            if (c == '>' && m_question) {
+                if (m_readingDeclaration && !declaredEncodingScannable())
+                    return false;
+                m_readingDeclaration = false;
+                textBegins();
+                return true;
+            }
+            m_question = c == '?';
+            if (m_readingDeclaration) {
+                if (m_declaration.size() >= 256) {
+                    if (isXmlDeclaration())
+                        return fail(QStringLiteral("an XML declaration of more than 256 bytes"));
+                    m_readingDeclaration = false; // another instruction
+                }
+                m_declaration += char(c);
+            }
+            return tokenByte();
+        case State::StartTag:
+            return startTagByte(c);
+        case State::AttributeValue:
+            return attributeValueByte(c);
+        case State::EndTag:
+            if (c == '>') {
+                endTagEnds();
+                return true;
+            }
+            return markupByte();
+        }
+        return true;
+    }
+
+    // Looks at `n` bytes; false at the first refused markup.
     bool scan(const unsigned char *data, qint64 n)
     {
         for (qint64 i = 0; i < n; ++i) {
             const unsigned char c = data[i];
             if (++m_offset <= 4 && !firstBytes(c))
                 return false;
-            switch (m_state) {
-            case State::Text:
-                if (c == '<')
-                    m_state = State::Open;
-                else if (!tokenByte())
-                    return false;
-                break;
-            case State::Open:
-                m_tokenBytes = 0;
-                if (c == '/') {
-                    m_state = State::EndTag;
-                    m_markupBytes = 2;
-                } else if (c == '?') {
-                    m_state = State::Instruction;
-                    // The XML declaration opens the document (after a byte order mark).
-                    m_readingDeclaration = m_offset <= 5;
-                    m_declaration.clear();
-                    m_question = false;
-                } else if (c == '!') {
-                    m_state = State::Bang;
-                } else {
-                    startTagBegins();
-                    --i; // the byte begins the element's name
-                    --m_offset;
-                }
-                break;
-            case State::Bang:
-                if (c == '-') {
-                    m_state = State::BangDash;
-                } else if (c == '[') {
-                    m_state = State::Cdata;
-                    m_closers = 0;
-                } else {
-                    return fail(QStringLiteral("a document type declaration"));
-                }
-                break;
-            case State::BangDash:
-                m_state = State::Comment;
-                m_closers = 0;
-                break;
-            case State::Comment:
-            case State::Cdata: {
-                const unsigned char closer = m_state == State::Comment ? '-' : ']';
-                if (c == '>' && m_closers >= 2) {
-                    m_state = State::Text;
-                    m_tokenBytes = 0;
-                    break;
-                }
-                m_closers = c == closer ? m_closers + 1 : 0;
-                if (!tokenByte())
-                    return false;
-                break;
-            }
-            case State::Instruction:
-                if (c == '>' && m_question) {
-                    if (m_readingDeclaration && !declaredEncodingScannable())
-                        return false;
-                    m_readingDeclaration = false;
-                    m_state = State::Text;
-                    m_tokenBytes = 0;
-                    break;
-                }
-                m_question = c == '?';
-                if (m_readingDeclaration) {
-                    if (m_declaration.size() >= 256) {
-                        if (isXmlDeclaration())
-                            return fail(QStringLiteral("an XML declaration of more than 256 bytes"));
-                        m_readingDeclaration = false; // another instruction
-                    }
-                    m_declaration += char(c);
-                }
-                if (!tokenByte())
-                    return false;
-                break;
-            case State::StartTag:
-                if (!markupByte())
-                    return false;
-                if (c == '>') {
-                    if (!startTagEnds())
-                        return false;
-                } else if (c == '"' || c == '\'') {
-                    m_quote = c;
-                    m_inWord = false;
-                    m_state = State::AttributeValue;
-                } else if (c == '=') {
-                    if (!attributeNamed())
-                        return false;
-                    m_slash = false;
-                } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-                    m_inWord = false;
-                } else if (c == '/') {
-                    m_inWord = false;
-                    m_slash = true;
-                } else {
-                    if (!m_inWord) {
-                        m_inWord = true;
-                        m_wordLength = 0;
-                    }
-                    if (m_wordLength < int(sizeof m_word))
-                        m_word[m_wordLength] = char(c);
-                    m_wordLength = std::min(m_wordLength + 1, int(sizeof m_word) + 1);
-                    m_slash = false;
-                }
-                break;
-            case State::AttributeValue:
-                if (c == m_quote) {
-                    m_state = State::StartTag;
-                    m_slash = false;
-                    if (!markupByte())
-                        return false;
-                } else if (!tokenByte()) {
-                    return false;
-                }
-                break;
-            case State::EndTag:
-                if (c == '>')
-                    endTagEnds();
-                else if (!markupByte())
-                    return false;
-                break;
-            }
+            if (!byte(c))
+                return false;
         }
         return true;
     }
+
+    struct NameSlot {
+        std::uint64_t hash = 0;
+        std::size_t offset = 0; // in m_tagLocalNameBytes
+        std::size_t length = 0;
+        int count = 0;          // attributes of the name; 0: the slot is free
+    };
 
     QIODevice *m_source;
     const OdsReadLimits &m_limits;
@@ -803,6 +882,12 @@ private:
     int m_wordLength = 0;
     bool m_inWord = false;
     bool m_slash = false;           // the last byte of markup was '/': an empty element
+    std::string m_localName;        // of the name being read in a start tag: after its ':'
+    std::vector<NameSlot> m_nameSlots;      // the local names of the start tag being read
+    std::vector<std::size_t> m_usedNameSlots;
+    std::string m_tagLocalNameBytes;
+    Value m_value = Value::Other;   // of the attribute value being read
+    int m_valueBytes = 0;           // of the attribute value being read
     unsigned char m_quote = 0;
     int m_closers = 0;              // '-' or ']' just before, towards "-->" or "]]>"
     bool m_question = false;        // '?' just before, towards "?>"

@@ -42,8 +42,9 @@ struct OdsReadLimits {
 
     // Markup that no spreadsheet program writes, refused as damage as the content inflates,
     // before the XML reader pays for it: the reader's work on one element grows with the
-    // square of its attributes, and with the namespace declarations in force for every
-    // prefixed name, and it holds each token whole, however little of it is kept.
+    // square of its attributes, with the namespace declarations in force for every
+    // prefixed name and with the length of the namespace names it compares, and it holds
+    // each token whole, however little of it is kept.
     // Bytes of one start tag besides its attribute values (its name, its attributes' names,
     // blanks, quotes and equals signs); those of one end tag. The document element of a
     // document that LibreOffice Calc writes has under 800.
@@ -52,6 +53,14 @@ struct OdsReadLimits {
     int maxAttributes = 128;
     // Namespace declarations in force at once. LibreOffice Calc declares 35.
     int maxNamespaceDeclarations = 128;
+    // Bytes of one namespace's name (its URI). The XML reader compares the namespace names
+    // of two attributes of one local name in full, on every element that has them; the
+    // common spreadsheet programs write names of under 80 bytes.
+    int maxNamespaceUriBytes = 256;
+    // Attributes of one element that share a local name under different prefixes (each
+    // two of them cost a comparison of their namespace names). LibreOffice Calc writes two
+    // (office:value-type and calcext:value-type).
+    int maxAttributesSharingALocalName = 8;
     // Bytes of one token: a run of text, a comment, a CDATA section, a processing
     // instruction, or the attribute values of one element together: four times what the
     // longest cell kept (maxCellCharacters) takes written as character references of

@@ -787,9 +787,11 @@ TEST_F(LoadDataSheetTest, MarkupThatCostsTheReaderFarMoreThanItsSizeIsDamage)
 {
     // Each input of a few kilobytes on disk held the window for seconds to a minute, or
     // took hundreds of megabytes, in the XML reader: one element of 20000 attributes, 5000
-    // namespace declarations over a million prefixed elements, one token of megabytes, a
-    // document type whose entity a text repeats, a million sheets. The content is now
-    // refused as damaged as it inflates; up to each bound a document still loads.
+    // namespace declarations over a million prefixed elements, 120 namespace names of 8000
+    // bytes that the reader compared pair by pair on each of 1000 elements, one token of
+    // megabytes, a document type whose entity a text repeats, a million sheets. The
+    // content is now refused as damaged as it inflates; up to each bound a document still
+    // loads.
     const OdsReadLimits limits;
     // A sheet "S" of a header "H" and one record, whose row holds `row` (its first cell
     // gives the record's field).
@@ -820,6 +822,22 @@ TEST_F(LoadDataSheetTest, MarkupThatCostsTheReaderFarMoreThanItsSizeIsDamage)
     };
     // The document element declares 3 namespaces.
     const int moreDeclarations = limits.maxNamespaceDeclarations - 3;
+    const int uri = limits.maxNamespaceUriBytes;
+    const int sharing = limits.maxAttributesSharingALocalName;
+    // `count` attributes "a" under as many prefixes, declared on the element unless the
+    // declarations are elsewhere.
+    auto oneLocalName = [](int count, bool declared = true) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += (declared ? " xmlns:p" + QByteArray::number(i) + "=\"u" + QByteArray::number(i) + "\"" : QByteArray())
+                   + " p" + QByteArray::number(i) + ":a=\"\"";
+        return out;
+    };
+    // 120 namespace names of 8000 bytes that differ only in their last 8.
+    QByteArray longNamespaces;
+    for (int i = 0; i < 120; ++i)
+        longNamespaces += " xmlns:p" + QByteArray::number(i) + "=\"" + QByteArray(7992, 'u')
+                          + QByteArray::number(i).rightJustified(8, '0') + "\"";
     const int token = int(limits.maxTokenBytes);
     QByteArray siblingDeclarations;
     for (int i = 0; i < 300; ++i) // each in force only inside its own element
@@ -849,6 +867,17 @@ TEST_F(LoadDataSheetTest, MarkupThatCostsTheReaderFarMoreThanItsSizeIsDamage)
         {"declarations in force at the bound", sheetWithRow(cellWith(attributes(moreDeclarations, " xmlns:p%1=\"u\""))), "r"},
         {"declarations in force past the bound", sheetWithRow(cellWith(attributes(moreDeclarations + 1, " xmlns:p%1=\"u\""))), nullptr},
         {"declarations in force in turn", sheetWithRow(plainCell + siblingDeclarations), "r"},
+        {"a namespace name at the bound", sheetWithRow(cellWith(" xmlns:p=\"" + QByteArray(uri, 'u') + "\"")), "r"},
+        {"a namespace name past the bound", sheetWithRow(cellWith(" xmlns:p=\"" + QByteArray(uri + 1, 'u') + "\"")), nullptr},
+        {"a default namespace name past the bound", sheetWithRow(cellWith(" xmlns=\"" + QByteArray(uri + 1, 'u') + "\"")), nullptr},
+        {"attributes of one local name at the bound", sheetWithRow(cellWith(oneLocalName(sharing))), "r"},
+        {"attributes of one local name past the bound", sheetWithRow(cellWith(oneLocalName(sharing + 1))), nullptr},
+        {"attributes of one local name and others", sheetWithRow(cellWith(oneLocalName(sharing) + attributes(100))), "r"},
+        {"120 attributes of one local name", sheetWithRow(cellWith(oneLocalName(120))), nullptr},
+        {"120 long namespace names over 1000 elements of 120 attributes of one local name",
+         sheetWithRow("<table:table-cell" + longNamespaces + ">" + QByteArray("<x" + oneLocalName(120, false) + "/>").repeated(1000)
+                      + "<text:p>r</text:p></table:table-cell>"),
+         nullptr},
         {"5000 declarations over a million prefixed elements",
          sheetWithRow(cellWith(attributes(5000, " xmlns:p%1=\"u\""), QByteArray("<p1:x/>").repeated(1'000'000))), nullptr},
         {"a text at the bound", sheetWithRow(cellWith({}, QByteArray(token, 'z'))), "zzz"},
