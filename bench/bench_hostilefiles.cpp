@@ -269,7 +269,8 @@ BENCHMARK(BM_LoadSheetOfThreeRecords)->Iterations(1)->Unit(benchmark::kMilliseco
 // megabytes; each is refused as damage. range(0) picks the input:
 //   0, 1, 2  one row element of 20000, 50000, 100000 distinct attributes
 //   3, 4     5000 namespace declarations over a million prefixed elements; 50000 over 200000
-//   5, 6, 7  one attribute value, a text, a comment of 60 million characters
+//   5, 6, 7  one attribute value, a text, a comment of 60 million characters (the text
+//            is no damage: it loads, its cell cut)
 //   8        a million empty sheets
 //   9        60000 sheets named with 1024 characters
 //   10       a document type whose 4000-character entity a text names 200000 times
@@ -330,7 +331,8 @@ void BM_LoadSheetOfHostileMarkup(benchmark::State &state)
                        "<!DOCTYPE office:document-content [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]>");
         break;
     }
-    loadSheetOn(state, w, QStringLiteral("bench"), content, "is damaged");
+    loadSheetOn(state, w, QStringLiteral("bench"), content,
+                state.range(0) == 6 ? "only their first 32767 characters were loaded" : "is damaged");
     state.counters["content_MB"] = double(content.size()) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_LoadSheetOfHostileMarkup)->DenseRange(0, 10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -512,10 +512,19 @@ Status openZipEntry(const QString &path, const char *name, std::int64_t maxBytes
 // declaration (its entities expand a few bytes into megabytes of text) and an encoding in
 // which markup could pass unseen here (anything but UTF-8 and the one-byte encodings that
 // keep ASCII where it is). The XML reader gets no byte past the point of refusal.
+//
+// A long text, and a long value that a cell carries in an attribute (as some writers do
+// besides its paragraph), is no damage: a cell keeps only its first maxCellCharacters
+// characters. The XML reader gets the first maxCellCharacters + 1 characters of such a
+// run, one more than a cell keeps so that the cell is seen to be cut, and the rest is
+// dropped here without the reader ever holding it. The cut falls between two characters,
+// never inside a UTF-8 sequence or a character or entity reference, and the markup around
+// it stays as it was.
 class MarkupGuard : public QIODevice
 {
 public:
-    MarkupGuard(QIODevice *source, const OdsReadLimits &limits) : m_source(source), m_limits(limits)
+    MarkupGuard(QIODevice *source, const OdsReadLimits &limits)
+        : m_source(source), m_limits(limits), m_runLimit(std::int64_t(limits.maxCellCharacters) + 1)
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -530,10 +539,16 @@ protected:
     {
         if (m_failed)
             return -1;
-        const qint64 n = m_source->read(data, maxSize);
-        if (n > 0 && !scan(reinterpret_cast<const unsigned char *>(data), n))
-            return -1;
-        return n;
+        // The XML reader takes a read of nothing for the end of the content: a block whose
+        // every byte is dropped is followed by the next one at once.
+        for (;;) {
+            const qint64 n = m_source->read(data, maxSize);
+            if (n <= 0)
+                return n;
+            const qint64 kept = scan(reinterpret_cast<unsigned char *>(data), n);
+            if (kept != 0)
+                return kept;
+        }
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
@@ -554,6 +569,7 @@ private:
     enum class Value : std::uint8_t {
         Other,
         Declaration, // a namespace's name
+        CellValue,   // a cell's value, cut as a text is
     };
 
     bool fail(const QString &detail)
@@ -599,16 +615,56 @@ private:
         if (!match.hasMatch())
             return true; // UTF-8
         const QString name = match.captured(1).toLower();
-        const bool scannable = name == u"utf-8" || name == u"utf8" || name == u"us-ascii" || name == u"ascii"
-                               || name.startsWith(u"iso-8859-") || name.startsWith(u"iso8859-")
-                               || name == u"latin1" || name.startsWith(u"windows-125");
+        const bool utf8 = name == u"utf-8" || name == u"utf8";
+        const bool scannable = utf8 || name == u"us-ascii" || name == u"ascii" || name.startsWith(u"iso-8859-")
+                               || name.startsWith(u"iso8859-") || name == u"latin1" || name.startsWith(u"windows-125");
+        m_oneByteEncoding = !utf8;
         return scannable || fail(QStringLiteral("content in the encoding %1").arg(match.captured(1).left(40)));
+    }
+
+    // A run that a cell may take as its text begins: a text between tags, or a cell's value.
+    void runBegins()
+    {
+        m_runCharacters = 0;
+        m_dropping = false;
+        m_inReference = false;
+        m_afterCarriageReturn = false;
     }
 
     void textBegins()
     {
         m_state = State::Text;
         m_tokenBytes = 0;
+        runBegins();
+    }
+
+    // One byte of such a run. Its characters are counted so that they are never more than
+    // the characters the XML reader makes of them: a reference counts once, a UTF-8
+    // sequence once (a one-byte encoding has no sequences), a line end of a carriage
+    // return and a line feed once. Kept up to the run's limit, dropped after it: the
+    // first byte dropped begins a character, so the run is cut between two of them.
+    bool runByte(unsigned char c, bool &keep)
+    {
+        if (m_dropping) {
+            keep = false;
+            return true;
+        }
+        if (m_inReference) {
+            m_inReference = c != ';';
+        } else {
+            const bool lineEndGoesOn = c == '\n' && m_afterCarriageReturn;
+            m_afterCarriageReturn = c == '\r';
+            if (!lineEndGoesOn && (m_oneByteEncoding || (c & 0xC0) != 0x80)) {
+                if (m_runCharacters >= m_runLimit) {
+                    m_dropping = true;
+                    keep = false;
+                    return true;
+                }
+                ++m_runCharacters;
+                m_inReference = c == '&';
+            }
+        }
+        return tokenByte(); // what the reader gets of a run stays bounded in bytes too
     }
 
     void startTagBegins()
@@ -657,6 +713,19 @@ private:
             m_declarationsByDepth.pop_back();
         }
         textBegins();
+    }
+
+    bool localNameIs(const char *name) const
+    {
+        return m_localName.size() == std::strlen(name) && std::memcmp(m_localName.data(), name, m_localName.size()) == 0;
+    }
+
+    // The value attributes of a cell: what a cell without paragraphs shows, and what some
+    // writers put beside the paragraphs of every string cell.
+    bool localNameIsCellValue() const
+    {
+        return localNameIs("value") || localNameIs("string-value") || localNameIs("date-value")
+               || localNameIs("time-value") || localNameIs("boolean-value");
     }
 
     // Counts the attribute just named among the element's attributes of its local name.
@@ -708,6 +777,7 @@ private:
             return fail(QStringLiteral("an element with more than %1 attributes").arg(m_limits.maxAttributes));
         if (!localNameCounted())
             return false;
+        m_value = localNameIsCellValue() ? Value::CellValue : Value::Other;
         m_localName.clear();
         return true;
     }
@@ -723,6 +793,7 @@ private:
             m_inWord = false;
             m_state = State::AttributeValue;
             m_valueBytes = 0;
+            runBegins();
         } else if (c == '=') {
             if (!attributeNamed())
                 return false;
@@ -750,7 +821,7 @@ private:
         return true;
     }
 
-    bool attributeValueByte(unsigned char c)
+    bool attributeValueByte(unsigned char c, bool &keep)
     {
         if (c == m_quote) {
             m_state = State::StartTag;
@@ -758,13 +829,21 @@ private:
             m_value = Value::Other;
             return markupByte();
         }
-        if (m_value == Value::Declaration && ++m_valueBytes > m_limits.maxNamespaceUriBytes)
-            return fail(QStringLiteral("a namespace name of more than %1 bytes").arg(m_limits.maxNamespaceUriBytes));
+        switch (m_value) {
+        case Value::CellValue:
+            return runByte(c, keep);
+        case Value::Declaration:
+            if (++m_valueBytes > m_limits.maxNamespaceUriBytes)
+                return fail(QStringLiteral("a namespace name of more than %1 bytes").arg(m_limits.maxNamespaceUriBytes));
+            break;
+        case Value::Other:
+            break;
+        }
         return tokenByte();
     }
 
-    // Looks at one byte.
-    bool byte(unsigned char c)
+    // Looks at one byte; `keep` is cleared when the XML reader is not to get it.
+    bool byte(unsigned char c, bool &keep)
     {
         switch (m_state) {
         case State::Text:
@@ -772,7 +851,7 @@ private:
                 m_state = State::Open;
                 return true;
             }
-            return tokenByte();
+            return runByte(c, keep);
         case State::Open:
             m_tokenBytes = 0;
             if (c == '/') {
@@ -836,7 +915,7 @@ private:
         case State::StartTag:
             return startTagByte(c);
         case State::AttributeValue:
-            return attributeValueByte(c);
+            return attributeValueByte(c, keep);
         case State::EndTag:
             if (c == '>') {
                 endTagEnds();
@@ -847,17 +926,22 @@ private:
         return true;
     }
 
-    // Looks at `n` bytes; false at the first refused markup.
-    bool scan(const unsigned char *data, qint64 n)
+    // Looks at `n` bytes and moves those that the XML reader gets to the front. Returns
+    // how many there are, or -1 at the first refused markup.
+    qint64 scan(unsigned char *data, qint64 n)
     {
+        qint64 kept = 0;
         for (qint64 i = 0; i < n; ++i) {
             const unsigned char c = data[i];
             if (++m_offset <= 4 && !firstBytes(c))
-                return false;
-            if (!byte(c))
-                return false;
+                return -1;
+            bool keep = true;
+            if (!byte(c, keep))
+                return -1;
+            if (keep)
+                data[kept++] = c;
         }
-        return true;
+        return kept;
     }
 
     struct NameSlot {
@@ -869,12 +953,13 @@ private:
 
     QIODevice *m_source;
     const OdsReadLimits &m_limits;
+    const std::int64_t m_runLimit; // characters of a run that the XML reader gets
     bool m_failed = false;
     QString m_detail;
 
     State m_state = State::Text;
     std::int64_t m_offset = 0;      // bytes looked at
-    std::int64_t m_tokenBytes = 0;  // of the token being read
+    std::int64_t m_tokenBytes = 0;  // of the token being read (of a run: what the reader gets)
     int m_markupBytes = 0;          // of the tag being read
     int m_attributes = 0;           // of the start tag being read
     int m_declarations = 0;         // of the start tag being read
@@ -893,6 +978,11 @@ private:
     bool m_question = false;        // '?' just before, towards "?>"
     bool m_readingDeclaration = false;
     QByteArray m_declaration;       // the XML declaration's text so far
+    bool m_oneByteEncoding = false; // declared: every byte is a character
+    std::int64_t m_runCharacters = 0; // of the run being read, as counted
+    bool m_dropping = false;        // the rest of the run goes
+    bool m_inReference = false;     // between '&' and ';' in a run
+    bool m_afterCarriageReturn = false;
     int m_depth = 0;                // elements open
     int m_inForce = 0;              // namespace declarations in force
     std::vector<std::pair<int, int>> m_declarationsByDepth; // (depth, declarations) of open elements

@@ -61,10 +61,12 @@ struct OdsReadLimits {
     // two of them cost a comparison of their namespace names). LibreOffice Calc writes two
     // (office:value-type and calcext:value-type).
     int maxAttributesSharingALocalName = 8;
-    // Bytes of one token: a run of text, a comment, a CDATA section, a processing
-    // instruction, or the attribute values of one element together: four times what the
-    // longest cell kept (maxCellCharacters) takes written as character references of
-    // eight bytes each. A cell longer than that limit and shorter than this is cut as before.
+    // Bytes of one token that the XML reader holds whole: a comment, a CDATA section, a
+    // processing instruction, or the attribute values of one element together: four
+    // times what the longest cell kept (maxCellCharacters) takes written as character
+    // references of eight bytes each. A text, and a cell's value held in an attribute,
+    // are no such token: the reader gets only their first maxCellCharacters + 1
+    // characters, the rest is dropped before it, and the cell is cut as any other.
     std::int64_t maxTokenBytes = 1024 * 1024;
 };
 

@@ -1,4 +1,5 @@
 #include "storage/datadocument_support.h"
+#include "storage/spreadsheetforms.h"
 #include "platform/documentsfolders.h"
 #include "storage/datadocument.h"
 #include "storage/datagrid.h"
@@ -656,6 +657,109 @@ TEST_F(LoadDataSheetTest, ACellOfTheLimitLoadsWholeAndOneMoreIsCut)
     EXPECT_EQ(messages.texts(), QStringList{"The sheet \"Sheet1\" holds 2 records; only the first 1 were loaded."});
 }
 
+TEST_F(LoadDataSheetTest, ALongCellWrittenByASpreadsheetProgramIsCutNotRefused)
+{
+    // One cell of over a megabyte, as three spreadsheet programs write it, between two
+    // records: the document loads, the cell keeps its first 32767 characters and a message
+    // says so, where the document was refused as damaged.
+    auto repeatedTo = [](const QString &piece, qsizetype length) {
+        return piece.repeated(length / piece.size() + 1).left(length);
+    };
+    struct Text {
+        const char *name;
+        QString text;
+    };
+    const Text texts[] = {
+        {"1 100 000 letters", repeatedTo(QStringLiteral("abcdefghij"), 1'100'000)},
+        {"349 526 CJK characters (over 1 MiB in UTF-8)", repeatedTo(QStringLiteral("漢字"), 349'526)},
+        {"markup characters", repeatedTo(QStringLiteral("Tom & Jerry <3 \"q\" 'a' > "), 1'100'000)},
+        {"characters beyond 16 bits", repeatedTo(QStringLiteral("😀ab"), 1'100'000)},
+        {"lines, runs of spaces and tabs", repeatedTo(QStringLiteral("a line  with\ttabs   and spaces\n"), 1'100'000)},
+    };
+    const int limit = OdsReadLimits{}.maxCellCharacters;
+    for (const SpreadsheetWriter writer : {SpreadsheetWriter::LibreOffice, SpreadsheetWriter::Gnumeric, SpreadsheetWriter::Pandas}) {
+        for (const Text &t : texts) {
+            SCOPED_TRACE(std::string(spreadsheetWriterName(writer)) + ", " + t.name);
+            messages.clear();
+            const std::vector<QStringList> rows = {{"Code", "Name"}, {"r1", t.text}, {"r2", "after"}};
+            QFile::remove(dataDocumentPath("Long"));
+            ASSERT_TRUE(writeOdsContent(dataDocumentPath("Long"), spreadsheetContent(writer, "long", rows)));
+            DataGrid grid = previousGrid();
+            const DataSheetLoad load = LoadDataSheet("Long", 0, fieldsOf({"Code", "Name"}), grid);
+            EXPECT_TRUE(load.loaded);
+            if (!load.loaded)
+                continue;
+            EXPECT_EQ(load.records, 2);
+            EXPECT_TRUE(load.cellsCut);
+            EXPECT_EQ(grid.cell(1, 1), "r1");
+            EXPECT_TRUE(grid.cell(1, 2) == t.text.left(limit)) << grid.cell(1, 2).size();
+            EXPECT_EQ(grid.cell(2, 1), "r2");
+            EXPECT_EQ(grid.cell(2, 2), "after");
+            EXPECT_EQ(messages.texts(), QStringList{"Some cells of the sheet \"long\" hold more than 32767 characters; "
+                                                    "only their first 32767 characters were loaded."});
+        }
+    }
+}
+
+TEST_F(LoadDataSheetTest, ALongTextIsCutBetweenTwoCharacters)
+{
+    // A text much longer than a cell keeps reaches the XML reader cut after a few more
+    // characters than a cell keeps, never inside a character, a reference or a line end,
+    // whatever bytes stand at that place; the cell shows its first 32767 characters and is
+    // said to be cut.
+    const int limit = OdsReadLimits{}.maxCellCharacters;
+    const QByteArray head = "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p>"
+                            "</table:table-cell></table:table-row><table:table-row>";
+    const QByteArray tail = "</table:table-row><table:table-row><table:table-cell><text:p>next</text:p>"
+                            "</table:table-cell></table:table-row></table:table>";
+    auto paragraph = [&](const QByteArray &text) {
+        return contentAround(head + "<table:table-cell><text:p>" + text + "</text:p></table:table-cell>" + tail);
+    };
+    const QByteArray atTheCut(limit, 'a'); // the characters before the place of the cut
+    const QByteArray more(1'100'000, 'b');
+    struct Case {
+        const char *name;
+        QByteArray content;
+        QString cell;
+    };
+    const Case cases[] = {
+        {"a reference where the cut falls", paragraph(atTheCut + "&amp;" + more), QString(limit, u'a')},
+        {"a character reference where the cut falls", paragraph(atTheCut + "&#x1F600;" + more), QString(limit, u'a')},
+        {"references all along", paragraph(QByteArray("&lt;&#38;&#x6F22;").repeated(400'000)),
+         QStringLiteral("<&漢").repeated(limit / 3 + 1).left(limit)},
+        {"a 4-byte character where the cut falls", paragraph(atTheCut + "😀" + more), QString(limit, u'a')},
+        {"3-byte characters all along", paragraph(QByteArray("漢").repeated(400'000)), QString(limit, u'漢')},
+        {"line ends of a carriage return and a line feed", paragraph(QByteArray("ab\r\n").repeated(400'000)),
+         QStringLiteral("ab\n").repeated(limit / 3 + 1).left(limit)},
+        {"a long run in a span of a cell of two paragraphs",
+         paragraph("short <text:span text:style-name=\"T1\">" + more + "</text:span> end</text:p><text:p>second"),
+         "short " + QString(limit - 6, u'b')},
+        {"a cell's value held in an attribute only",
+         contentAround(head + "<table:table-cell office:value-type=\"string\" office:string-value=\"" + more + "\"/>" + tail),
+         QString(limit, u'b')},
+        {"a one-byte encoding",
+         contentAround(head + "<table:table-cell><text:p>" + QByteArray(1'100'000, '\x80') + "</text:p></table:table-cell>" + tail)
+             .replace("encoding=\"UTF-8\"", "encoding=\"windows-1252\""),
+         QString(limit, u'€')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        QFile::remove(dataDocumentPath("Cut"));
+        ASSERT_TRUE(writeOdsContent(dataDocumentPath("Cut"), c.content));
+        DataGrid grid;
+        const DataSheetLoad load = LoadDataSheet("Cut", 0, fieldsOf({"A"}), grid);
+        EXPECT_TRUE(load.loaded);
+        if (!load.loaded)
+            continue;
+        EXPECT_TRUE(load.cellsCut);
+        EXPECT_TRUE(grid.cell(1, 1) == c.cell) << grid.cell(1, 1).left(40).toStdString() << " … "
+                                              << grid.cell(1, 1).size();
+        EXPECT_EQ(grid.cell(2, 1), "next");
+        EXPECT_EQ(messages.entries.size(), 1);
+    }
+}
+
 TEST_F(LoadDataSheetTest, ASheetNameIsQuotedByItsStartAndOneFarTooLongIsDamage)
 {
     // A name of 20 million characters (a few kilobytes compressed) went whole into the
@@ -791,7 +895,7 @@ TEST_F(LoadDataSheetTest, MarkupThatCostsTheReaderFarMoreThanItsSizeIsDamage)
     // bytes that the reader compared pair by pair on each of 1000 elements, one token of
     // megabytes, a document type whose entity a text repeats, a million sheets. The
     // content is now refused as damaged as it inflates; up to each bound a document still
-    // loads.
+    // loads. A text of megabytes is no such token: it is cut, as a long cell is.
     const OdsReadLimits limits;
     // A sheet "S" of a header "H" and one record, whose row holds `row` (its first cell
     // gives the record's field).
@@ -881,7 +985,7 @@ TEST_F(LoadDataSheetTest, MarkupThatCostsTheReaderFarMoreThanItsSizeIsDamage)
         {"5000 declarations over a million prefixed elements",
          sheetWithRow(cellWith(attributes(5000, " xmlns:p%1=\"u\""), QByteArray("<p1:x/>").repeated(1'000'000))), nullptr},
         {"a text at the bound", sheetWithRow(cellWith({}, QByteArray(token, 'z'))), "zzz"},
-        {"a text past the bound", sheetWithRow(cellWith({}, QByteArray(token + 1, 'z'))), nullptr},
+        {"a text past the bound, cut", sheetWithRow(cellWith({}, QByteArray(token + 1, 'z'))), "zzz"},
         {"attribute values at the bound", sheetWithRow(cellWith(" a=\"" + QByteArray(token / 2, 'v') + "\" b=\"" + QByteArray(token / 2, 'v') + "\"")), "r"},
         {"attribute values past the bound", sheetWithRow(cellWith(" a=\"" + QByteArray(token / 2, 'v') + "\" b=\"" + QByteArray(token / 2 + 1, 'v') + "\"")), nullptr},
         {"a comment past the bound", sheetWithRow("<!--" + QByteArray(token + 1, 'c') + "-->" + plainCell), nullptr},
