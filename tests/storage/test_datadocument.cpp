@@ -1029,6 +1029,42 @@ TEST_F(LoadDataSheetTest, MarkupThatCostsTheReaderFarMoreThanItsSizeIsDamage)
     }
 }
 
+TEST_F(LoadDataSheetTest, ADocumentInAOneByteEncodingReadsItsCharacters)
+{
+    // A document may declare a one-byte encoding (no spreadsheet program writes one, but
+    // other programs that make the format may); its cells read back as written, the bytes
+    // that differ between the encodings included.
+    struct Case {
+        const char *encoding;
+        QByteArray cell;
+        QString text;
+    };
+    const Case cases[] = {
+        {"windows-1252", "caf\xE9 \x80 5 \x93q\x94 \x8A\x9E \x85", QStringLiteral("café € 5 “q” Šž …")},
+        {"windows-1250", "\x8A\x8D\x8E \xE8\xF8 \x80", QStringLiteral("ŠŤŽ čř €")},
+        {"ISO-8859-15", "\xA4 \xBD \xE9", QStringLiteral("€ œ é")},
+        {"ISO-8859-1", "\xA4 \xBD \xE9", QStringLiteral("¤ ½ é")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.encoding);
+        messages.clear();
+        QByteArray content = contentAround(
+            "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell>"
+            "</table:table-row><table:table-row><table:table-cell><text:p>" + c.cell + "</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"string\" office:string-value=\"" + c.cell + "\"/></table:table-row>"
+            "</table:table>");
+        content.replace("encoding=\"UTF-8\"", "encoding=\"" + QByteArray(c.encoding) + "\"");
+        QFile::remove(dataDocumentPath("Encoded"));
+        ASSERT_TRUE(writeOdsContent(dataDocumentPath("Encoded"), content));
+        DataGrid grid;
+        const DataSheetLoad load = LoadDataSheet("Encoded", 0, fieldsOf({"A", "B"}), grid);
+        ASSERT_TRUE(load.loaded);
+        EXPECT_EQ(grid.cell(1, 1), c.text); // from the paragraph
+        EXPECT_EQ(grid.cell(1, 2), c.text); // from the value attribute
+        EXPECT_TRUE(messages.entries.isEmpty());
+    }
+}
+
 // ------------------------------------------------------------------ the office suite reads ours
 
 // Splits CSV text as the office suite writes it (quotes doubled, line breaks inside quotes).
