@@ -21,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -524,7 +525,8 @@ class MarkupGuard : public QIODevice
 {
 public:
     MarkupGuard(QIODevice *source, const OdsReadLimits &limits)
-        : m_source(source), m_limits(limits), m_runLimit(std::int64_t(limits.maxCellCharacters) + 1)
+        : m_source(source), m_limits(limits), m_runLimit(std::int64_t(limits.maxCellCharacters) + 1),
+          m_name(std::size_t(std::max(1, limits.maxTagMarkupBytes)))
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -579,15 +581,16 @@ private:
         return false;
     }
 
-    bool tokenByte()
+    // Counted for every byte, so kept inline; the refusal is out of the way.
+    [[gnu::always_inline]] bool tokenByte() { return ++m_tokenBytes <= m_limits.maxTokenBytes || tokenTooLong(); }
+    [[gnu::always_inline]] bool markupByte() { return ++m_markupBytes <= m_limits.maxTagMarkupBytes || tagTooLong(); }
+    [[gnu::noinline]] bool tokenTooLong()
     {
-        return ++m_tokenBytes <= m_limits.maxTokenBytes
-               || fail(QStringLiteral("an XML token of more than %1 bytes").arg(m_limits.maxTokenBytes));
+        return fail(QStringLiteral("an XML token of more than %1 bytes").arg(m_limits.maxTokenBytes));
     }
-    bool markupByte()
+    [[gnu::noinline]] bool tagTooLong()
     {
-        return ++m_markupBytes <= m_limits.maxTagMarkupBytes
-               || fail(QStringLiteral("a tag of more than %1 bytes").arg(m_limits.maxTagMarkupBytes));
+        return fail(QStringLiteral("a tag of more than %1 bytes").arg(m_limits.maxTagMarkupBytes));
     }
 
     // UTF-16 and UTF-32 content shows in its first four bytes, by a byte order mark or by
@@ -643,7 +646,7 @@ private:
     // sequence once (a one-byte encoding has no sequences), a line end of a carriage
     // return and a line feed once. Kept up to the run's limit, dropped after it: the
     // first byte dropped begins a character, so the run is cut between two of them.
-    bool runByte(unsigned char c, bool &keep)
+    [[gnu::always_inline]] bool runByte(unsigned char c, bool &keep)
     {
         if (m_dropping) {
             keep = false;
@@ -674,10 +677,10 @@ private:
         m_tokenBytes = 0;  // the attribute values
         m_attributes = 0;
         m_declarations = 0;
-        m_wordLength = 0;
+        m_nameLength = 0;
+        m_localNameStart = 0;
         m_inWord = false;
         m_slash = false;
-        m_localName.clear();
         for (const std::size_t i : m_usedNameSlots)
             m_nameSlots[i].count = 0;
         m_usedNameSlots.clear();
@@ -715,10 +718,13 @@ private:
         textBegins();
     }
 
-    bool localNameIs(const char *name) const
+    // The part of the name just read after its prefix.
+    std::string_view localName() const
     {
-        return m_localName.size() == std::strlen(name) && std::memcmp(m_localName.data(), name, m_localName.size()) == 0;
+        return {m_name.data() + m_localNameStart, m_nameLength - m_localNameStart};
     }
+
+    bool localNameIs(std::string_view name) const { return localName() == name; }
 
     // The value attributes of a cell: what a cell without paragraphs shows, and what some
     // writers put beside the paragraphs of every string cell.
@@ -734,8 +740,9 @@ private:
     // maxAttributes of them), so counting costs the same however many came before.
     bool localNameCounted()
     {
+        const std::string_view name = localName();
         std::uint64_t hash = 14695981039346656037ull; // FNV-1a
-        for (const char ch : m_localName)
+        for (const char ch : name)
             hash = (hash ^ std::uint8_t(ch)) * 1099511628211ull;
         if (m_nameSlots.empty())
             m_nameSlots.resize(std::bit_ceil(std::size_t(std::max(1, m_limits.maxAttributes)) * 2));
@@ -743,18 +750,16 @@ private:
         for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
             NameSlot &slot = m_nameSlots[i];
             if (slot.count == 0) { // a name not seen before on this element
-                slot = {hash, m_tagLocalNameBytes.size(), m_localName.size(), 1};
-                m_tagLocalNameBytes += m_localName;
+                slot = {hash, m_tagLocalNameBytes.size(), name.size(), 1};
+                m_tagLocalNameBytes += name;
                 m_usedNameSlots.push_back(i);
                 return true;
             }
-            if (slot.hash == hash && slot.length == m_localName.size()
-                && std::memcmp(m_tagLocalNameBytes.data() + slot.offset, m_localName.data(), slot.length) == 0) {
+            if (slot.hash == hash && std::string_view(m_tagLocalNameBytes).substr(slot.offset, slot.length) == name) {
                 if (++slot.count > m_limits.maxAttributesSharingALocalName)
                     return fail(QStringLiteral("an element with more than %1 attributes named %2")
                                     .arg(m_limits.maxAttributesSharingALocalName)
-                                    .arg(QString::fromUtf8(m_localName.data(),
-                                                           qsizetype(std::min<std::size_t>(m_localName.size(), 40)))));
+                                    .arg(QString::fromUtf8(name.data(), qsizetype(std::min<std::size_t>(name.size(), 40)))));
                 return true;
             }
         }
@@ -764,25 +769,24 @@ private:
     bool attributeNamed()
     {
         m_inWord = false;
-        const bool declaration = (m_wordLength == 5 && std::memcmp(m_word, "xmlns", 5) == 0)
-                                 || (m_wordLength > 6 && std::memcmp(m_word, "xmlns:", 6) == 0);
+        const std::string_view name(m_name.data(), m_nameLength);
+        const bool declaration = name == "xmlns" || (name.size() > 6 && name.starts_with("xmlns:"));
+        m_value = declaration ? Value::Declaration : localNameIsCellValue() ? Value::CellValue : Value::Other;
+        const bool counted = declaration || localNameCounted();
+        m_nameLength = m_localNameStart = 0; // an '=' with no name before it names nothing
+        if (!counted)
+            return false;
         if (declaration) {
             ++m_declarations;
-            m_value = Value::Declaration;
             return m_declarations <= m_limits.maxNamespaceDeclarations
                    || fail(QStringLiteral("more than %1 namespace declarations in force")
                                .arg(m_limits.maxNamespaceDeclarations));
         }
-        if (++m_attributes > m_limits.maxAttributes)
-            return fail(QStringLiteral("an element with more than %1 attributes").arg(m_limits.maxAttributes));
-        if (!localNameCounted())
-            return false;
-        m_value = localNameIsCellValue() ? Value::CellValue : Value::Other;
-        m_localName.clear();
-        return true;
+        return ++m_attributes <= m_limits.maxAttributes
+               || fail(QStringLiteral("an element with more than %1 attributes").arg(m_limits.maxAttributes));
     }
 
-    bool startTagByte(unsigned char c)
+    [[gnu::always_inline]] bool startTagByte(unsigned char c)
     {
         if (!markupByte())
             return false;
@@ -806,16 +810,13 @@ private:
         } else {
             if (!m_inWord) {
                 m_inWord = true;
-                m_wordLength = 0;
-                m_localName.clear();
+                m_nameLength = m_localNameStart = 0;
             }
-            if (m_wordLength < int(sizeof m_word))
-                m_word[m_wordLength] = char(c);
-            m_wordLength = std::min(m_wordLength + 1, int(sizeof m_word) + 1);
-            if (c == ':')
-                m_localName.clear();
-            else
-                m_localName += char(c);
+            if (m_nameLength < m_name.size()) { // always: the tag's markup is no longer
+                m_name[m_nameLength++] = char(c);
+                if (c == ':')
+                    m_localNameStart = m_nameLength;
+            }
             m_slash = false;
         }
         return true;
@@ -843,7 +844,7 @@ private:
     }
 
     // Looks at one byte; `keep` is cleared when the XML reader is not to get it.
-    bool byte(unsigned char c, bool &keep)
+    [[gnu::always_inline]] bool byte(unsigned char c, bool &keep)
     {
         switch (m_state) {
         case State::Text:
@@ -963,11 +964,11 @@ private:
     int m_markupBytes = 0;          // of the tag being read
     int m_attributes = 0;           // of the start tag being read
     int m_declarations = 0;         // of the start tag being read
-    char m_word[6] = {};            // the start of the name being read in a start tag
-    int m_wordLength = 0;
-    bool m_inWord = false;
+    bool m_inWord = false;          // a name is being read in a start tag
     bool m_slash = false;           // the last byte of markup was '/': an empty element
-    std::string m_localName;        // of the name being read in a start tag: after its ':'
+    std::vector<char> m_name;       // the name being read in a start tag
+    std::size_t m_nameLength = 0;
+    std::size_t m_localNameStart = 0; // after its ':'
     std::vector<NameSlot> m_nameSlots;      // the local names of the start tag being read
     std::vector<std::size_t> m_usedNameSlots;
     std::string m_tagLocalNameBytes;
