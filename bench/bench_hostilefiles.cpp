@@ -16,10 +16,12 @@
 #include "storage/datadocument.h"
 #include "storage/projectfileset.h"
 #include "tests/storage/datadocument_support.h"
+#include "tests/storage/spreadsheetforms.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTimer>
 
@@ -269,10 +271,13 @@ BENCHMARK(BM_LoadSheetOfThreeRecords)->Iterations(1)->Unit(benchmark::kMilliseco
 // megabytes; each is refused as damage. range(0) picks the input:
 //   0, 1, 2  one row element of 20000, 50000, 100000 distinct attributes
 //   3, 4     5000 namespace declarations over a million prefixed elements; 50000 over 200000
-//   5, 6, 7  one attribute value, a text, a comment of 60 million characters
+//   5, 6, 7  one attribute value, a text, a comment of 60 million characters (the text
+//            is no damage: it loads, its cell cut)
 //   8        a million empty sheets
 //   9        60000 sheets named with 1024 characters
 //   10       a document type whose 4000-character entity a text names 200000 times
+//   11, 12   120 namespace names of 8000 bytes that differ in their last 8, and 1000 or
+//            10000 elements of 120 attributes of one local name under them (9 and 61 KB)
 void BM_LoadSheetOfHostileMarkup(benchmark::State &state)
 {
     BenchWindow w;
@@ -329,11 +334,116 @@ void BM_LoadSheetOfHostileMarkup(benchmark::State &state)
         content.insert(content.indexOf("<office:document-content"),
                        "<!DOCTYPE office:document-content [<!ENTITY a \"" + QByteArray(4000, 'x') + "\">]>");
         break;
+    case 11:
+    case 12: {
+        QByteArray namespaces, sameName;
+        for (int i = 0; i < 120; ++i) {
+            namespaces += " xmlns:p" + QByteArray::number(i) + "=\"" + QByteArray(7992, 'u')
+                          + QByteArray::number(i).rightJustified(8, '0') + "\"";
+            sameName += " p" + QByteArray::number(i) + ":a=\"\"";
+        }
+        content = contentAround(header + "<table:table-row" + namespaces + ">"
+                                + ("<x" + sameName + "/>").repeated(state.range(0) == 11 ? 1000 : 10000)
+                                + "</table:table-row></table:table>");
+        break;
     }
-    loadSheetOn(state, w, QStringLiteral("bench"), content, "is damaged");
+    }
+    loadSheetOn(state, w, QStringLiteral("bench"), content,
+                state.range(0) == 6 ? "only their first 32767 characters were loaded" : "is damaged");
     state.counters["content_MB"] = double(content.size()) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_LoadSheetOfHostileMarkup)->DenseRange(0, 10)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LoadSheetOfHostileMarkup)->DenseRange(0, 12)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Item 5: one cell of 1 100 000 characters in column A between two records, as LibreOffice
+// Calc (range(0) 0), Gnumeric (1) and pandas (2) write it: it loads, the cell cut.
+void BM_LoadSheetOfALongCell(benchmark::State &state)
+{
+    BenchWindow w;
+    const auto writer = SpreadsheetWriter(state.range(0));
+    const QString text = QStringLiteral("abcdefghij").repeated(110'000);
+    const QByteArray content = spreadsheetContent(writer, QStringLiteral("long"), {{"Name"}, {text}, {"after"}});
+    loadSheetOn(state, w, QStringLiteral("bench"), content, "only their first 32767 characters were loaded");
+    state.counters["content_MB"] = double(content.size()) / (1024.0 * 1024.0);
+    state.SetLabel(spreadsheetWriterName(writer));
+}
+BENCHMARK(BM_LoadSheetOfALongCell)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Item 7: 64 MB of empty elements compressed with bzip2 (4 KB; refused before it is
+// unpacked, range(0) 0), and the same content deflated (64 KB, range(0) 1), which loads:
+// what the size of the content alone costs.
+void BM_LoadSheetOfPackedContent(benchmark::State &state)
+{
+    const bool deflated = state.range(0) == 1;
+    BenchWindow w;
+    const QByteArray content = contentAround(
+        "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell>"
+        "</table:table-row><table:table-row><table:table-cell><text:p>r</text:p></table:table-cell>"
+        + QByteArray("<a/>").repeated(63 * 1024 * 1024 / 4) + "</table:table-row></table:table>");
+    QFile::remove(dataDocumentPath(QStringLiteral("bench")));
+    if (!writeOdsContent(dataDocumentPath(QStringLiteral("bench")), content, deflated ? ZIP_CM_DEFLATE : ZIP_CM_BZIP2)) {
+        state.SkipWithError("document not written");
+        return;
+    }
+    ShownMessages shown;
+    setMessageService(&shown);
+    double peak = 0;
+    for (auto _ : state) {
+        shown.texts.clear();
+        const PeakRise rise;
+        w.ws().projectPane->loadSheetButton->click();
+        QApplication::processEvents();
+        peak += rise.megabytes();
+        const bool refused = shown.texts.size() == 1 && shown.texts.first().contains(QLatin1String("is damaged"));
+        const bool loaded = shown.texts.isEmpty() && w.ws().projectPane->dataGrid().rowCount() == 2;
+        if (deflated ? !loaded : !refused)
+            state.SkipWithError(deflated ? "not loaded" : "not refused");
+    }
+    report(state, shown, peak);
+    setMessageService(&w.messages);
+    state.counters["file_KB"] = double(QFileInfo(dataDocumentPath(QStringLiteral("bench"))).size()) / 1024.0;
+}
+BENCHMARK(BM_LoadSheetOfPackedContent)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Item 6: 64 MB of elements of 128 attributes each, which load: 16 local names under 8
+// prefixes each (the most one local name may have), their namespace names 256 bytes long
+// and differing in their last (range(0) 1, the most the reader compares), or 8 bytes
+// long (range(0) 0): what the comparisons add to reading that much markup.
+void BM_LoadSheetAtTheAttributeBounds(benchmark::State &state)
+{
+    BenchWindow w;
+    const OdsReadLimits limits;
+    const int sharing = limits.maxAttributesSharingALocalName;
+    const int uri = state.range(0) == 1 ? limits.maxNamespaceUriBytes : 8;
+    QByteArray namespaces, element = "<x";
+    for (int i = 0; i < sharing; ++i)
+        namespaces += " xmlns:p" + QByteArray::number(i) + "=\"" + QByteArray(uri - 8, 'u')
+                      + QByteArray::number(i).rightJustified(8, '0') + "\"";
+    for (int name = 0; name < limits.maxAttributes / sharing; ++name)
+        for (int i = 0; i < sharing; ++i)
+            element += " p" + QByteArray::number(i) + ":n" + QByteArray::number(name) + "=\"\"";
+    element += "/>";
+    const QByteArray content = contentAround(
+        "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell>"
+        "</table:table-row><table:table-row" + namespaces + "><table:table-cell><text:p>r</text:p></table:table-cell>"
+        + element.repeated(63 * 1024 * 1024 / element.size()) + "</table:table-row></table:table>");
+    if (!writeDataDocument(QStringLiteral("bench"), content)) {
+        state.SkipWithError("document not written");
+        return;
+    }
+    double peak = 0;
+    w.messages.clear();
+    for (auto _ : state) {
+        const PeakRise rise;
+        w.ws().projectPane->loadSheetButton->click();
+        QApplication::processEvents();
+        peak += rise.megabytes();
+        if (w.ws().projectPane->dataGrid().rowCount() != 2 || !w.messages.entries.isEmpty())
+            state.SkipWithError("not loaded");
+    }
+    state.counters["peak_MB"] = benchmark::Counter(peak, benchmark::Counter::kAvgIterations);
+    state.counters["content_MB"] = double(content.size()) / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_LoadSheetAtTheAttributeBounds)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The most sheets a document may have, each named with 1024 characters: it loads, and the
 // selector lists them all.

@@ -7,6 +7,8 @@
 
 #include "platform/numberformat.h"
 #include "storage/datadocumentods.h"
+#include "tests/storage/datadocument_support.h"
+#include "tests/storage/spreadsheetforms.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -159,7 +161,8 @@ int main(int argc, char **argv)
     // Contents at the reader's bounds: a row repeated down and across thousands of columns
     // (the cell budget), spans nested to the deepest level read, a sheet name of the
     // longest length kept, a cell of the most attributes and namespace declarations taken,
-    // and a start tag of the longest markup taken.
+    // of the longest namespace name and of the most attributes of one local name, and a
+    // start tag of the longest markup taken.
     const QByteArray head = "<?xml version=\"1.0\"?><office:document-content "
                             "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
                             "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
@@ -194,7 +197,16 @@ int main(int argc, char **argv)
     }
     const QByteArray headerRow = "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p>"
                                  "</table:table-cell></table:table-row><table:table-row>";
+    QByteArray sharedLocalName;
+    for (int i = 0; i < limits.maxAttributesSharingALocalName; ++i)
+        sharedLocalName += " xmlns:p" + QByteArray::number(i) + "=\"u" + QByteArray::number(i) + "\" p"
+                           + QByteArray::number(i) + ":a=\"\"";
     const std::pair<const char *, QByteArray> markupBounds[] = {
+        {"bound-namespace-name.xml",
+         headerRow + "<table:table-cell xmlns:p=\"" + QByteArray(limits.maxNamespaceUriBytes, 'u')
+             + "\"><text:p>r</text:p></table:table-cell></table:table-row></table:table>"},
+        {"bound-shared-local-name.xml",
+         headerRow + "<table:table-cell" + sharedLocalName + "><text:p>r</text:p></table:table-cell></table:table-row></table:table>"},
         {"bound-attributes.xml",
          headerRow + "<table:table-cell" + attributes + "><text:p>r</text:p></table:table-cell></table:table-row></table:table>"},
         {"bound-declarations.xml",
@@ -209,6 +221,20 @@ int main(int argc, char **argv)
         put("fuzz_ods_content", QLatin1String(name), head + tables + tail);
         put("fuzz_ods", QLatin1String(name), head + tables + tail);
     }
+    // A cell longer than a cell keeps, as each spreadsheet program writes it (its text
+    // cut on its way to the XML reader), and a document whose content is compressed in a
+    // method the format does not use.
+    const QString longCell = QStringLiteral("Tom & Jerry <3 \"q\" 'a' 漢字 😀 end ").repeated(1200);
+    for (const SpreadsheetWriter writer : {SpreadsheetWriter::LibreOffice, SpreadsheetWriter::Gnumeric, SpreadsheetWriter::Pandas}) {
+        const QString name = QStringLiteral("long-cell-%1.xml").arg(int(writer));
+        const QByteArray content = spreadsheetContent(writer, QStringLiteral("long"), {{"Code", "Name"}, {"r1", longCell}, {"r2", "after"}});
+        put("fuzz_ods_content", name, content);
+        put("fuzz_ods", name, content);
+    }
+    const QString packed = root + "/bzip2.ods";
+    if (writeOdsContent(packed, head + bounds[1].second + tail, ZIP_CM_BZIP2))
+        put("fuzz_ods", "bzip2.ods", fileBytes(packed));
+    QFile::remove(packed);
 
     // Numbers the program writes, as texts and as doubles.
     for (const char *text : {"21,2", "-0,4", "1201,88977050781", "0,00000015", "57", "2970"})

@@ -15,10 +15,13 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -478,8 +481,19 @@ Status openZipEntry(const QString &path, const char *name, std::int64_t maxBytes
         return Status::NoContent;
     zip_stat_t st;
     zip_stat_init(&st);
-    if (zip_stat_index(archive.get(), zip_uint64_t(idx), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE)
-        && st.size > zip_uint64_t(maxBytes))
+    if (zip_stat_index(archive.get(), zip_uint64_t(idx), 0, &st) != 0) {
+        detail = QString::fromLocal8Bit(zip_strerror(archive.get()));
+        return Status::Damaged;
+    }
+    // The format stores its parts plain or deflated. Any other method is no document a
+    // spreadsheet program wrote, and it is refused before a byte of it is decoded: bzip2
+    // packs the largest content taken (64 MB of markup, seconds of reading) into 4 KB,
+    // where deflate needs 64 KB.
+    if (!(st.valid & ZIP_STAT_COMP_METHOD) || (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE)) {
+        detail = QStringLiteral("%1 compressed with method %2").arg(QString::fromLatin1(name)).arg(st.comp_method);
+        return Status::Damaged;
+    }
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(maxBytes))
         return Status::TooLarge;
     zip_file_t *f = zip_fopen_index(archive.get(), zip_uint64_t(idx), 0);
     if (!f) {
@@ -493,15 +507,26 @@ Status openZipEntry(const QString &path, const char *name, std::int64_t maxBytes
 // The content on its way from its source to the XML reader. Every byte is looked at once,
 // and the bytes stop, the content counting as damaged, at the first markup that no
 // spreadsheet program writes and that would cost the reader far more than its size (see
-// OdsReadLimits): a long start or end tag, too many attributes on one element, too many
-// namespace declarations in force, a token longer than any cell kept, a document type
-// declaration (its entities expand a few bytes into megabytes of text) and an encoding
-// in which markup could pass unseen here (anything but UTF-8 and the one-byte encodings
-// that keep ASCII where it is). The XML reader gets no byte past the point of refusal.
+// OdsReadLimits): a long start or end tag, too many attributes on one element, too many of
+// them sharing a local name, too many namespace declarations in force, a long namespace
+// name, a long comment, instruction or run of attribute values, a document type
+// declaration (its entities expand a few bytes into megabytes of text) and an encoding in
+// which markup could pass unseen here (anything but UTF-8 and the one-byte encodings that
+// keep ASCII where it is). The XML reader gets no byte past the point of refusal.
+//
+// A long text, and a long value that a cell carries in an attribute (as some writers do
+// besides its paragraph), is no damage: a cell keeps only its first maxCellCharacters
+// characters. The XML reader gets the first maxCellCharacters + 1 characters of such a
+// run, one more than a cell keeps so that the cell is seen to be cut, and the rest is
+// dropped here without the reader ever holding it. The cut falls between two characters,
+// never inside a UTF-8 sequence or a character or entity reference, and the markup around
+// it stays as it was.
 class MarkupGuard : public QIODevice
 {
 public:
-    MarkupGuard(QIODevice *source, const OdsReadLimits &limits) : m_source(source), m_limits(limits)
+    MarkupGuard(QIODevice *source, const OdsReadLimits &limits)
+        : m_source(source), m_limits(limits), m_runLimit(std::int64_t(limits.maxCellCharacters) + 1),
+          m_name(std::size_t(std::max(1, limits.maxTagMarkupBytes)))
     {
         open(QIODevice::ReadOnly | QIODevice::Unbuffered);
     }
@@ -516,10 +541,16 @@ protected:
     {
         if (m_failed)
             return -1;
-        const qint64 n = m_source->read(data, maxSize);
-        if (n > 0 && !scan(reinterpret_cast<const unsigned char *>(data), n))
-            return -1;
-        return n;
+        // The XML reader takes a read of nothing for the end of the content: a block whose
+        // every byte is dropped is followed by the next one at once.
+        for (;;) {
+            const qint64 n = m_source->read(data, maxSize);
+            if (n <= 0)
+                return n;
+            const qint64 kept = scan(reinterpret_cast<unsigned char *>(data), n);
+            if (kept != 0)
+                return kept;
+        }
     }
     qint64 writeData(const char *, qint64) override { return -1; }
 
@@ -536,6 +567,12 @@ private:
         AttributeValue, // inside quotes
         EndTag,         // up to '>'
     };
+    // What the attribute value being read is.
+    enum class Value : std::uint8_t {
+        Other,
+        Declaration, // a namespace's name
+        CellValue,   // a cell's value, cut as a text is
+    };
 
     bool fail(const QString &detail)
     {
@@ -544,15 +581,16 @@ private:
         return false;
     }
 
-    bool tokenByte()
+    // Counted for every byte, so kept inline; the refusal is out of the way.
+    [[gnu::always_inline]] bool tokenByte() { return ++m_tokenBytes <= m_limits.maxTokenBytes || tokenTooLong(); }
+    [[gnu::always_inline]] bool markupByte() { return ++m_markupBytes <= m_limits.maxTagMarkupBytes || tagTooLong(); }
+    [[gnu::noinline]] bool tokenTooLong()
     {
-        return ++m_tokenBytes <= m_limits.maxTokenBytes
-               || fail(QStringLiteral("an XML token of more than %1 bytes").arg(m_limits.maxTokenBytes));
+        return fail(QStringLiteral("an XML token of more than %1 bytes").arg(m_limits.maxTokenBytes));
     }
-    bool markupByte()
+    [[gnu::noinline]] bool tagTooLong()
     {
-        return ++m_markupBytes <= m_limits.maxTagMarkupBytes
-               || fail(QStringLiteral("a tag of more than %1 bytes").arg(m_limits.maxTagMarkupBytes));
+        return fail(QStringLiteral("a tag of more than %1 bytes").arg(m_limits.maxTagMarkupBytes));
     }
 
     // UTF-16 and UTF-32 content shows in its first four bytes, by a byte order mark or by
@@ -580,10 +618,56 @@ private:
         if (!match.hasMatch())
             return true; // UTF-8
         const QString name = match.captured(1).toLower();
-        const bool scannable = name == u"utf-8" || name == u"utf8" || name == u"us-ascii" || name == u"ascii"
-                               || name.startsWith(u"iso-8859-") || name.startsWith(u"iso8859-")
-                               || name == u"latin1" || name.startsWith(u"windows-125");
+        const bool utf8 = name == u"utf-8" || name == u"utf8";
+        const bool scannable = utf8 || name == u"us-ascii" || name == u"ascii" || name.startsWith(u"iso-8859-")
+                               || name.startsWith(u"iso8859-") || name == u"latin1" || name.startsWith(u"windows-125");
+        m_oneByteEncoding = !utf8;
         return scannable || fail(QStringLiteral("content in the encoding %1").arg(match.captured(1).left(40)));
+    }
+
+    // A run that a cell may take as its text begins: a text between tags, or a cell's value.
+    void runBegins()
+    {
+        m_runCharacters = 0;
+        m_dropping = false;
+        m_inReference = false;
+        m_afterCarriageReturn = false;
+    }
+
+    void textBegins()
+    {
+        m_state = State::Text;
+        m_tokenBytes = 0;
+        runBegins();
+    }
+
+    // One byte of such a run. Its characters are counted so that they are never more than
+    // the characters the XML reader makes of them: a reference counts once, a UTF-8
+    // sequence once (a one-byte encoding has no sequences), a line end of a carriage
+    // return and a line feed once. Kept up to the run's limit, dropped after it: the
+    // first byte dropped begins a character, so the run is cut between two of them.
+    [[gnu::always_inline]] bool runByte(unsigned char c, bool &keep)
+    {
+        if (m_dropping) {
+            keep = false;
+            return true;
+        }
+        if (m_inReference) {
+            m_inReference = c != ';';
+        } else {
+            const bool lineEndGoesOn = c == '\n' && m_afterCarriageReturn;
+            m_afterCarriageReturn = c == '\r';
+            if (!lineEndGoesOn && (m_oneByteEncoding || (c & 0xC0) != 0x80)) {
+                if (m_runCharacters >= m_runLimit) {
+                    m_dropping = true;
+                    keep = false;
+                    return true;
+                }
+                ++m_runCharacters;
+                m_inReference = c == '&';
+            }
+        }
+        return tokenByte(); // what the reader gets of a run stays bounded in bytes too
     }
 
     void startTagBegins()
@@ -593,9 +677,15 @@ private:
         m_tokenBytes = 0;  // the attribute values
         m_attributes = 0;
         m_declarations = 0;
-        m_wordLength = 0;
+        m_nameLength = 0;
+        m_localNameStart = 0;
         m_inWord = false;
         m_slash = false;
+        for (const std::size_t i : m_usedNameSlots)
+            m_nameSlots[i].count = 0;
+        m_usedNameSlots.clear();
+        m_tagLocalNameBytes.clear();
+        m_value = Value::Other;
     }
 
     bool startTagEnds()
@@ -613,8 +703,7 @@ private:
         }
         if (!m_slash)
             ++m_depth;
-        m_state = State::Text;
-        m_tokenBytes = 0;
+        textBegins();
         return true;
     }
 
@@ -626,16 +715,67 @@ private:
             m_inForce -= m_declarationsByDepth.back().second;
             m_declarationsByDepth.pop_back();
         }
-        m_state = State::Text;
-        m_tokenBytes = 0;
+        textBegins();
+    }
+
+    // The part of the name just read after its prefix.
+    std::string_view localName() const
+    {
+        return {m_name.data() + m_localNameStart, m_nameLength - m_localNameStart};
+    }
+
+    bool localNameIs(std::string_view name) const { return localName() == name; }
+
+    // The value attributes of a cell: what a cell without paragraphs shows, and what some
+    // writers put beside the paragraphs of every string cell.
+    bool localNameIsCellValue() const
+    {
+        return localNameIs("value") || localNameIs("string-value") || localNameIs("date-value")
+               || localNameIs("time-value") || localNameIs("boolean-value");
+    }
+
+    // Counts the attribute just named among the element's attributes of its local name.
+    // The XML reader compares every two of these by their namespaces' names, in full.
+    // The names of one start tag are kept in a small hash table (an element has at most
+    // maxAttributes of them), so counting costs the same however many came before.
+    bool localNameCounted()
+    {
+        const std::string_view name = localName();
+        std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+        for (const char ch : name)
+            hash = (hash ^ std::uint8_t(ch)) * 1099511628211ull;
+        if (m_nameSlots.empty())
+            m_nameSlots.resize(std::bit_ceil(std::size_t(std::max(1, m_limits.maxAttributes)) * 2));
+        const std::size_t mask = m_nameSlots.size() - 1;
+        for (std::size_t i = std::size_t(hash) & mask;; i = (i + 1) & mask) {
+            NameSlot &slot = m_nameSlots[i];
+            if (slot.count == 0) { // a name not seen before on this element
+                slot = {hash, m_tagLocalNameBytes.size(), name.size(), 1};
+                m_tagLocalNameBytes += name;
+                m_usedNameSlots.push_back(i);
+                return true;
+            }
+            if (slot.hash == hash && std::string_view(m_tagLocalNameBytes).substr(slot.offset, slot.length) == name) {
+                if (++slot.count > m_limits.maxAttributesSharingALocalName)
+                    return fail(QStringLiteral("an element with more than %1 attributes named %2")
+                                    .arg(m_limits.maxAttributesSharingALocalName)
+                                    .arg(QString::fromUtf8(name.data(), qsizetype(std::min<std::size_t>(name.size(), 40)))));
+                return true;
+            }
+        }
     }
 
     // The name just read, when an '=' follows it: an attribute, or a namespace declaration.
     bool attributeNamed()
     {
         m_inWord = false;
-        const bool declaration = (m_wordLength == 5 && std::memcmp(m_word, "xmlns", 5) == 0)
-                                 || (m_wordLength > 6 && std::memcmp(m_word, "xmlns:", 6) == 0);
+        const std::string_view name(m_name.data(), m_nameLength);
+        const bool declaration = name == "xmlns" || (name.size() > 6 && name.starts_with("xmlns:"));
+        m_value = declaration ? Value::Declaration : localNameIsCellValue() ? Value::CellValue : Value::Other;
+        const bool counted = declaration || localNameCounted();
+        m_nameLength = m_localNameStart = 0; // an '=' with no name before it names nothing
+        if (!counted)
+            return false;
         if (declaration) {
             ++m_declarations;
             return m_declarations <= m_limits.maxNamespaceDeclarations
@@ -646,157 +786,204 @@ private:
                || fail(QStringLiteral("an element with more than %1 attributes").arg(m_limits.maxAttributes));
     }
 
-    bool scan(const unsigned char *data, qint64 n)
+    [[gnu::always_inline]] bool startTagByte(unsigned char c)
     {
-        for (qint64 i = 0; i < n; ++i) {
-            const unsigned char c = data[i];
-            if (++m_offset <= 4 && !firstBytes(c))
+        if (!markupByte())
+            return false;
+        if (c == '>')
+            return startTagEnds();
+        if (c == '"' || c == '\'') {
+            m_quote = c;
+            m_inWord = false;
+            m_state = State::AttributeValue;
+            m_valueBytes = 0;
+            runBegins();
+        } else if (c == '=') {
+            if (!attributeNamed())
                 return false;
-            switch (m_state) {
-            case State::Text:
-                if (c == '<')
-                    m_state = State::Open;
-                else if (!tokenByte())
-                    return false;
-                break;
-            case State::Open:
-                m_tokenBytes = 0;
-                if (c == '/') {
-                    m_state = State::EndTag;
-                    m_markupBytes = 2;
-                } else if (c == '?') {
-                    m_state = State::Instruction;
-                    // The XML declaration opens the document (after a byte order mark).
-                    m_readingDeclaration = m_offset <= 5;
-                    m_declaration.clear();
-                    m_question = false;
-                } else if (c == '!') {
-                    m_state = State::Bang;
-                } else {
-                    startTagBegins();
-                    --i; // the byte begins the element's name
-                    --m_offset;
-                }
-                break;
-            case State::Bang:
-                if (c == '-') {
-                    m_state = State::BangDash;
-                } else if (c == '[') {
-                    m_state = State::Cdata;
-                    m_closers = 0;
-                } else {
-                    return fail(QStringLiteral("a document type declaration"));
-                }
-                break;
-            case State::BangDash:
-                m_state = State::Comment;
-                m_closers = 0;
-                break;
-            case State::Comment:
-            case State::Cdata: {
-                const unsigned char closer = m_state == State::Comment ? '-' : ']';
-                if (c == '>' && m_closers >= 2) {
-                    m_state = State::Text;
-                    m_tokenBytes = 0;
-                    break;
-                }
-                m_closers = c == closer ? m_closers + 1 : 0;
-                if (!tokenByte())
-                    return false;
-                break;
+            m_slash = false;
+        } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+            m_inWord = false;
+        } else if (c == '/') {
+            m_inWord = false;
+            m_slash = true;
+        } else {
+            if (!m_inWord) {
+                m_inWord = true;
+                m_nameLength = m_localNameStart = 0;
             }
-            case State::Instruction:
-                if (c == '>' && m_question) {
-                    if (m_readingDeclaration && !declaredEncodingScannable())
-                        return false;
-                    m_readingDeclaration = false;
-                    m_state = State::Text;
-                    m_tokenBytes = 0;
-                    break;
-                }
-                m_question = c == '?';
-                if (m_readingDeclaration) {
-                    if (m_declaration.size() >= 256) {
-                        if (isXmlDeclaration())
-                            return fail(QStringLiteral("an XML declaration of more than 256 bytes"));
-                        m_readingDeclaration = false; // another instruction
-                    }
-                    m_declaration += char(c);
-                }
-                if (!tokenByte())
-                    return false;
-                break;
-            case State::StartTag:
-                if (!markupByte())
-                    return false;
-                if (c == '>') {
-                    if (!startTagEnds())
-                        return false;
-                } else if (c == '"' || c == '\'') {
-                    m_quote = c;
-                    m_inWord = false;
-                    m_state = State::AttributeValue;
-                } else if (c == '=') {
-                    if (!attributeNamed())
-                        return false;
-                    m_slash = false;
-                } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-                    m_inWord = false;
-                } else if (c == '/') {
-                    m_inWord = false;
-                    m_slash = true;
-                } else {
-                    if (!m_inWord) {
-                        m_inWord = true;
-                        m_wordLength = 0;
-                    }
-                    if (m_wordLength < int(sizeof m_word))
-                        m_word[m_wordLength] = char(c);
-                    m_wordLength = std::min(m_wordLength + 1, int(sizeof m_word) + 1);
-                    m_slash = false;
-                }
-                break;
-            case State::AttributeValue:
-                if (c == m_quote) {
-                    m_state = State::StartTag;
-                    m_slash = false;
-                    if (!markupByte())
-                        return false;
-                } else if (!tokenByte()) {
-                    return false;
-                }
-                break;
-            case State::EndTag:
-                if (c == '>')
-                    endTagEnds();
-                else if (!markupByte())
-                    return false;
-                break;
+            if (m_nameLength < m_name.size()) { // always: the tag's markup is no longer
+                m_name[m_nameLength++] = char(c);
+                if (c == ':')
+                    m_localNameStart = m_nameLength;
             }
+            m_slash = false;
         }
         return true;
     }
 
+    bool attributeValueByte(unsigned char c, bool &keep)
+    {
+        if (c == m_quote) {
+            m_state = State::StartTag;
+            m_slash = false;
+            m_value = Value::Other;
+            return markupByte();
+        }
+        switch (m_value) {
+        case Value::CellValue:
+            return runByte(c, keep);
+        case Value::Declaration:
+            if (++m_valueBytes > m_limits.maxNamespaceUriBytes)
+                return fail(QStringLiteral("a namespace name of more than %1 bytes").arg(m_limits.maxNamespaceUriBytes));
+            break;
+        case Value::Other:
+            break;
+        }
+        return tokenByte();
+    }
+
+    // Looks at one byte; `keep` is cleared when the XML reader is not to get it.
+    [[gnu::always_inline]] bool byte(unsigned char c, bool &keep)
+    {
+        switch (m_state) {
+        case State::Text:
+            if (c == '<') {
+                m_state = State::Open;
+                return true;
+            }
+            return runByte(c, keep);
+        case State::Open:
+            m_tokenBytes = 0;
+            if (c == '/') {
+                m_state = State::EndTag;
+                m_markupBytes = 2;
+            } else if (c == '?') {
+                m_state = State::Instruction;
+                // The XML declaration opens the document (after a byte order mark).
+                m_readingDeclaration = m_offset <= 5;
+                m_declaration.clear();
+                m_question = false;
+            } else if (c == '!') {
+                m_state = State::Bang;
+            } else {
+                startTagBegins();
+                return startTagByte(c); // the byte begins the element's name
+            }
+            return true;
+        case State::Bang:
+            if (c == '-') {
+                m_state = State::BangDash;
+            } else if (c == '[') {
+                m_state = State::Cdata;
+                m_closers = 0;
+            } else {
+                return fail(QStringLiteral("a document type declaration"));
+            }
+            return true;
+        case State::BangDash:
+            m_state = State::Comment;
+            m_closers = 0;
+            return true;
+        case State::Comment:
+        case State::Cdata: {
+            const unsigned char closer = m_state == State::Comment ? '-' : ']';
+            if (c == '>' && m_closers >= 2) {
+                textBegins();
+                return true;
+            }
+            m_closers = c == closer ? m_closers + 1 : 0;
+            return tokenByte();
+        }
+        case State::Instruction:
+            if (c == '>' && m_question) {
+                if (m_readingDeclaration && !declaredEncodingScannable())
+                    return false;
+                m_readingDeclaration = false;
+                textBegins();
+                return true;
+            }
+            m_question = c == '?';
+            if (m_readingDeclaration) {
+                if (m_declaration.size() >= 256) {
+                    if (isXmlDeclaration())
+                        return fail(QStringLiteral("an XML declaration of more than 256 bytes"));
+                    m_readingDeclaration = false; // another instruction
+                }
+                m_declaration += char(c);
+            }
+            return tokenByte();
+        case State::StartTag:
+            return startTagByte(c);
+        case State::AttributeValue:
+            return attributeValueByte(c, keep);
+        case State::EndTag:
+            if (c == '>') {
+                endTagEnds();
+                return true;
+            }
+            return markupByte();
+        }
+        return true;
+    }
+
+    // Looks at `n` bytes and moves those that the XML reader gets to the front. Returns
+    // how many there are, or -1 at the first refused markup.
+    qint64 scan(unsigned char *data, qint64 n)
+    {
+        qint64 kept = 0;
+        for (qint64 i = 0; i < n; ++i) {
+            const unsigned char c = data[i];
+            if (++m_offset <= 4 && !firstBytes(c))
+                return -1;
+            bool keep = true;
+            if (!byte(c, keep))
+                return -1;
+            if (keep)
+                data[kept++] = c;
+        }
+        return kept;
+    }
+
+    struct NameSlot {
+        std::uint64_t hash = 0;
+        std::size_t offset = 0; // in m_tagLocalNameBytes
+        std::size_t length = 0;
+        int count = 0;          // attributes of the name; 0: the slot is free
+    };
+
     QIODevice *m_source;
     const OdsReadLimits &m_limits;
+    const std::int64_t m_runLimit; // characters of a run that the XML reader gets
     bool m_failed = false;
     QString m_detail;
 
     State m_state = State::Text;
     std::int64_t m_offset = 0;      // bytes looked at
-    std::int64_t m_tokenBytes = 0;  // of the token being read
+    std::int64_t m_tokenBytes = 0;  // of the token being read (of a run: what the reader gets)
     int m_markupBytes = 0;          // of the tag being read
     int m_attributes = 0;           // of the start tag being read
     int m_declarations = 0;         // of the start tag being read
-    char m_word[6] = {};            // the start of the name being read in a start tag
-    int m_wordLength = 0;
-    bool m_inWord = false;
+    bool m_inWord = false;          // a name is being read in a start tag
     bool m_slash = false;           // the last byte of markup was '/': an empty element
+    std::vector<char> m_name;       // the name being read in a start tag
+    std::size_t m_nameLength = 0;
+    std::size_t m_localNameStart = 0; // after its ':'
+    std::vector<NameSlot> m_nameSlots;      // the local names of the start tag being read
+    std::vector<std::size_t> m_usedNameSlots;
+    std::string m_tagLocalNameBytes;
+    Value m_value = Value::Other;   // of the attribute value being read
+    int m_valueBytes = 0;           // of the attribute value being read
     unsigned char m_quote = 0;
     int m_closers = 0;              // '-' or ']' just before, towards "-->" or "]]>"
     bool m_question = false;        // '?' just before, towards "?>"
     bool m_readingDeclaration = false;
     QByteArray m_declaration;       // the XML declaration's text so far
+    bool m_oneByteEncoding = false; // declared: every byte is a character
+    std::int64_t m_runCharacters = 0; // of the run being read, as counted
+    bool m_dropping = false;        // the rest of the run goes
+    bool m_inReference = false;     // between '&' and ';' in a run
+    bool m_afterCarriageReturn = false;
     int m_depth = 0;                // elements open
     int m_inForce = 0;              // namespace declarations in force
     std::vector<std::pair<int, int>> m_declarationsByDepth; // (depth, declarations) of open elements

@@ -1,8 +1,8 @@
 #pragma once
 // The data document's file format, OpenDocument Spreadsheet (.ods), written and read by
 // our own code (a zip container through libzip, XML through Qt's stream classes).
-// Reading is bounded: the content is read as it inflates (never whole in memory) and is
-// capped in size, in cells, in the depth of its elements, in the length of a sheet's
+// Reading is bounded: the content is read as it inflates (never whole in memory; only
+// stored or deflated, as the format keeps its parts) and is capped in size, in cells, in the depth of its elements, in the length of a sheet's
 // name, in sheets and in the cells the records keep, and its markup is looked at before
 // the XML reader gets it, so a damaged or hostile file costs a message, never unbounded
 // memory or time.
@@ -42,8 +42,9 @@ struct OdsReadLimits {
 
     // Markup that no spreadsheet program writes, refused as damage as the content inflates,
     // before the XML reader pays for it: the reader's work on one element grows with the
-    // square of its attributes, and with the namespace declarations in force for every
-    // prefixed name, and it holds each token whole, however little of it is kept.
+    // square of its attributes, with the namespace declarations in force for every
+    // prefixed name and with the length of the namespace names it compares, and it holds
+    // each token whole, however little of it is kept.
     // Bytes of one start tag besides its attribute values (its name, its attributes' names,
     // blanks, quotes and equals signs); those of one end tag. The document element of a
     // document that LibreOffice Calc writes has under 800.
@@ -52,10 +53,20 @@ struct OdsReadLimits {
     int maxAttributes = 128;
     // Namespace declarations in force at once. LibreOffice Calc declares 35.
     int maxNamespaceDeclarations = 128;
-    // Bytes of one token: a run of text, a comment, a CDATA section, a processing
-    // instruction, or the attribute values of one element together: four times what the
-    // longest cell kept (maxCellCharacters) takes written as character references of
-    // eight bytes each. A cell longer than that limit and shorter than this is cut as before.
+    // Bytes of one namespace's name (its URI). The XML reader compares the namespace names
+    // of two attributes of one local name in full, on every element that has them; the
+    // common spreadsheet programs write names of under 80 bytes.
+    int maxNamespaceUriBytes = 256;
+    // Attributes of one element that share a local name under different prefixes (each
+    // two of them cost a comparison of their namespace names). LibreOffice Calc writes two
+    // (office:value-type and calcext:value-type).
+    int maxAttributesSharingALocalName = 8;
+    // Bytes of one token that the XML reader holds whole: a comment, a CDATA section, a
+    // processing instruction, or the attribute values of one element together: four
+    // times what the longest cell kept (maxCellCharacters) takes written as character
+    // references of eight bytes each. A text, and a cell's value held in an attribute,
+    // are no such token: the reader gets only their first maxCellCharacters + 1
+    // characters, the rest is dropped before it, and the cell is cut as any other.
     std::int64_t maxTokenBytes = 1024 * 1024;
 };
 

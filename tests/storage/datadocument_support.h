@@ -25,8 +25,10 @@ struct RecordingLauncher : DocumentLauncher {
     }
 };
 
-// Writes a zip holding exactly `entries` (name, data), all deflated.
-inline bool writeRawZip(const QString &path, const std::vector<std::pair<const char *, QByteArray>> &entries)
+// Writes a zip holding exactly `entries` (name, data), all deflated, or all compressed
+// with `method` (a libzip ZIP_CM_ value).
+inline bool writeRawZip(const QString &path, const std::vector<std::pair<const char *, QByteArray>> &entries,
+                        zip_int32_t method = ZIP_CM_DEFLATE)
 {
     int err = 0;
     zip_t *za = zip_open(path.toLocal8Bit().constData(), ZIP_CREATE | ZIP_TRUNCATE, &err);
@@ -34,7 +36,8 @@ inline bool writeRawZip(const QString &path, const std::vector<std::pair<const c
         return false;
     for (const auto &e : entries) {
         zip_source_t *src = zip_source_buffer(za, e.second.constData(), zip_uint64_t(e.second.size()), 0);
-        if (!src || zip_file_add(za, e.first, src, ZIP_FL_ENC_UTF_8) < 0) {
+        const zip_int64_t index = src ? zip_file_add(za, e.first, src, ZIP_FL_ENC_UTF_8) : -1;
+        if (index < 0 || zip_set_file_compression(za, zip_uint64_t(index), method, 0) < 0) {
             zip_discard(za);
             return false;
         }
@@ -54,10 +57,11 @@ inline QByteArray contentAround(const QByteArray &tables)
            + tables + QByteArrayLiteral("</office:spreadsheet></office:body></office:document-content>");
 }
 
-inline bool writeOdsContent(const QString &path, const QByteArray &content)
+inline bool writeOdsContent(const QString &path, const QByteArray &content, zip_int32_t method = ZIP_CM_DEFLATE)
 {
     return writeRawZip(path, {{"mimetype", QByteArrayLiteral("application/vnd.oasis.opendocument.spreadsheet")},
-                              {"content.xml", content}});
+                              {"content.xml", content}},
+                       method);
 }
 
 // A sheet "Data" with a header row and `records` records "r<i>" / "v<i>".

@@ -1,4 +1,5 @@
 #include "storage/datadocument_support.h"
+#include "storage/spreadsheetforms.h"
 #include "platform/documentsfolders.h"
 #include "storage/datadocument.h"
 #include "storage/datagrid.h"
@@ -462,6 +463,52 @@ TEST_F(LoadDataSheetTest, DamagedDocumentsCostOneMessageAndChangeNothing)
     }
 }
 
+TEST_F(LoadDataSheetTest, TheContentIsReadStoredOrDeflatedAndInNoOtherMethod)
+{
+    // A document holds its parts stored or deflated. Content compressed otherwise (bzip2
+    // unpacks a few kilobytes into 64 MB of markup, and slowly) is no document an office
+    // suite wrote: it is refused as damaged before a byte of it is unpacked.
+    const QByteArray content = contentAround(
+        "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell>"
+        "</table:table-row><table:table-row><table:table-cell><text:p>r</text:p></table:table-cell></table:table-row>"
+        "</table:table>");
+    struct Case {
+        const char *name;
+        zip_int32_t method;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"stored", ZIP_CM_STORE, true},
+        {"deflated", ZIP_CM_DEFLATE, true},
+        {"bzip2", ZIP_CM_BZIP2, false},
+        {"xz", ZIP_CM_XZ, false},
+        {"LZMA", ZIP_CM_LZMA, false},
+    };
+    const QString damaged = QStringLiteral("The data document is damaged and cannot be read:\n%1\nNothing was loaded.")
+                                .arg(QDir::toNativeSeparators(dataDocumentPath("Method")));
+    int refused = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!zip_compression_method_supported(c.method, 1))
+            continue; // this libzip cannot write it
+        messages.clear();
+        QFile::remove(dataDocumentPath("Method"));
+        ASSERT_TRUE(writeOdsContent(dataDocumentPath("Method"), content, c.method));
+        DataGrid grid = previousGrid();
+        const DataSheetLoad load = LoadDataSheet("Method", 0, fieldsOf({"A"}), grid);
+        ASSERT_EQ(load.loaded, c.loads);
+        if (c.loads) {
+            EXPECT_EQ(grid.cell(1, 1), "r");
+            EXPECT_TRUE(messages.entries.isEmpty());
+        } else {
+            ++refused;
+            EXPECT_TRUE(sameCells(grid, previousGrid()));
+            EXPECT_EQ(messages.texts(), QStringList{damaged});
+        }
+    }
+    EXPECT_GE(refused, 1); // bzip2 at least is always there
+}
+
 TEST_F(LoadDataSheetTest, CellLimitStopsAHugeSheet)
 {
     ASSERT_EQ(writeOds(dataDocumentPath("Cells"), numberedSheet(500)), OdsWriteStatus::Written);
@@ -610,6 +657,109 @@ TEST_F(LoadDataSheetTest, ACellOfTheLimitLoadsWholeAndOneMoreIsCut)
     EXPECT_EQ(messages.texts(), QStringList{"The sheet \"Sheet1\" holds 2 records; only the first 1 were loaded."});
 }
 
+TEST_F(LoadDataSheetTest, ALongCellWrittenByASpreadsheetProgramIsCutNotRefused)
+{
+    // One cell of over a megabyte, as three spreadsheet programs write it, between two
+    // records: the document loads, the cell keeps its first 32767 characters and a message
+    // says so, where the document was refused as damaged.
+    auto repeatedTo = [](const QString &piece, qsizetype length) {
+        return piece.repeated(length / piece.size() + 1).left(length);
+    };
+    struct Text {
+        const char *name;
+        QString text;
+    };
+    const Text texts[] = {
+        {"1 100 000 letters", repeatedTo(QStringLiteral("abcdefghij"), 1'100'000)},
+        {"349 526 CJK characters (over 1 MiB in UTF-8)", repeatedTo(QStringLiteral("漢字"), 349'526)},
+        {"markup characters", repeatedTo(QStringLiteral("Tom & Jerry <3 \"q\" 'a' > "), 1'100'000)},
+        {"characters beyond 16 bits", repeatedTo(QStringLiteral("😀ab"), 1'100'000)},
+        {"lines, runs of spaces and tabs", repeatedTo(QStringLiteral("a line  with\ttabs   and spaces\n"), 1'100'000)},
+    };
+    const int limit = OdsReadLimits{}.maxCellCharacters;
+    for (const SpreadsheetWriter writer : {SpreadsheetWriter::LibreOffice, SpreadsheetWriter::Gnumeric, SpreadsheetWriter::Pandas}) {
+        for (const Text &t : texts) {
+            SCOPED_TRACE(std::string(spreadsheetWriterName(writer)) + ", " + t.name);
+            messages.clear();
+            const std::vector<QStringList> rows = {{"Code", "Name"}, {"r1", t.text}, {"r2", "after"}};
+            QFile::remove(dataDocumentPath("Long"));
+            ASSERT_TRUE(writeOdsContent(dataDocumentPath("Long"), spreadsheetContent(writer, "long", rows)));
+            DataGrid grid = previousGrid();
+            const DataSheetLoad load = LoadDataSheet("Long", 0, fieldsOf({"Code", "Name"}), grid);
+            EXPECT_TRUE(load.loaded);
+            if (!load.loaded)
+                continue;
+            EXPECT_EQ(load.records, 2);
+            EXPECT_TRUE(load.cellsCut);
+            EXPECT_EQ(grid.cell(1, 1), "r1");
+            EXPECT_TRUE(grid.cell(1, 2) == t.text.left(limit)) << grid.cell(1, 2).size();
+            EXPECT_EQ(grid.cell(2, 1), "r2");
+            EXPECT_EQ(grid.cell(2, 2), "after");
+            EXPECT_EQ(messages.texts(), QStringList{"Some cells of the sheet \"long\" hold more than 32767 characters; "
+                                                    "only their first 32767 characters were loaded."});
+        }
+    }
+}
+
+TEST_F(LoadDataSheetTest, ALongTextIsCutBetweenTwoCharacters)
+{
+    // A text much longer than a cell keeps reaches the XML reader cut after a few more
+    // characters than a cell keeps, never inside a character, a reference or a line end,
+    // whatever bytes stand at that place; the cell shows its first 32767 characters and is
+    // said to be cut.
+    const int limit = OdsReadLimits{}.maxCellCharacters;
+    const QByteArray head = "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p>"
+                            "</table:table-cell></table:table-row><table:table-row>";
+    const QByteArray tail = "</table:table-row><table:table-row><table:table-cell><text:p>next</text:p>"
+                            "</table:table-cell></table:table-row></table:table>";
+    auto paragraph = [&](const QByteArray &text) {
+        return contentAround(head + "<table:table-cell><text:p>" + text + "</text:p></table:table-cell>" + tail);
+    };
+    const QByteArray atTheCut(limit, 'a'); // the characters before the place of the cut
+    const QByteArray more(1'100'000, 'b');
+    struct Case {
+        const char *name;
+        QByteArray content;
+        QString cell;
+    };
+    const Case cases[] = {
+        {"a reference where the cut falls", paragraph(atTheCut + "&amp;" + more), QString(limit, u'a')},
+        {"a character reference where the cut falls", paragraph(atTheCut + "&#x1F600;" + more), QString(limit, u'a')},
+        {"references all along", paragraph(QByteArray("&lt;&#38;&#x6F22;").repeated(400'000)),
+         QStringLiteral("<&漢").repeated(limit / 3 + 1).left(limit)},
+        {"a 4-byte character where the cut falls", paragraph(atTheCut + "😀" + more), QString(limit, u'a')},
+        {"3-byte characters all along", paragraph(QByteArray("漢").repeated(400'000)), QString(limit, u'漢')},
+        {"line ends of a carriage return and a line feed", paragraph(QByteArray("ab\r\n").repeated(400'000)),
+         QStringLiteral("ab\n").repeated(limit / 3 + 1).left(limit)},
+        {"a long run in a span of a cell of two paragraphs",
+         paragraph("short <text:span text:style-name=\"T1\">" + more + "</text:span> end</text:p><text:p>second"),
+         "short " + QString(limit - 6, u'b')},
+        {"a cell's value held in an attribute only",
+         contentAround(head + "<table:table-cell office:value-type=\"string\" office:string-value=\"" + more + "\"/>" + tail),
+         QString(limit, u'b')},
+        {"a one-byte encoding",
+         contentAround(head + "<table:table-cell><text:p>" + QByteArray(1'100'000, '\x80') + "</text:p></table:table-cell>" + tail)
+             .replace("encoding=\"UTF-8\"", "encoding=\"windows-1252\""),
+         QString(limit, u'€')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        QFile::remove(dataDocumentPath("Cut"));
+        ASSERT_TRUE(writeOdsContent(dataDocumentPath("Cut"), c.content));
+        DataGrid grid;
+        const DataSheetLoad load = LoadDataSheet("Cut", 0, fieldsOf({"A"}), grid);
+        EXPECT_TRUE(load.loaded);
+        if (!load.loaded)
+            continue;
+        EXPECT_TRUE(load.cellsCut);
+        EXPECT_TRUE(grid.cell(1, 1) == c.cell) << grid.cell(1, 1).left(40).toStdString() << " … "
+                                              << grid.cell(1, 1).size();
+        EXPECT_EQ(grid.cell(2, 1), "next");
+        EXPECT_EQ(messages.entries.size(), 1);
+    }
+}
+
 TEST_F(LoadDataSheetTest, ASheetNameIsQuotedByItsStartAndOneFarTooLongIsDamage)
 {
     // A name of 20 million characters (a few kilobytes compressed) went whole into the
@@ -741,9 +891,11 @@ TEST_F(LoadDataSheetTest, MarkupThatCostsTheReaderFarMoreThanItsSizeIsDamage)
 {
     // Each input of a few kilobytes on disk held the window for seconds to a minute, or
     // took hundreds of megabytes, in the XML reader: one element of 20000 attributes, 5000
-    // namespace declarations over a million prefixed elements, one token of megabytes, a
-    // document type whose entity a text repeats, a million sheets. The content is now
-    // refused as damaged as it inflates; up to each bound a document still loads.
+    // namespace declarations over a million prefixed elements, 120 namespace names of 8000
+    // bytes that the reader compared pair by pair on each of 1000 elements, one token of
+    // megabytes, a document type whose entity a text repeats, a million sheets. The
+    // content is now refused as damaged as it inflates; up to each bound a document still
+    // loads. A text of megabytes is no such token: it is cut, as a long cell is.
     const OdsReadLimits limits;
     // A sheet "S" of a header "H" and one record, whose row holds `row` (its first cell
     // gives the record's field).
@@ -774,6 +926,22 @@ TEST_F(LoadDataSheetTest, MarkupThatCostsTheReaderFarMoreThanItsSizeIsDamage)
     };
     // The document element declares 3 namespaces.
     const int moreDeclarations = limits.maxNamespaceDeclarations - 3;
+    const int uri = limits.maxNamespaceUriBytes;
+    const int sharing = limits.maxAttributesSharingALocalName;
+    // `count` attributes "a" under as many prefixes, declared on the element unless the
+    // declarations are elsewhere.
+    auto oneLocalName = [](int count, bool declared = true) {
+        QByteArray out;
+        for (int i = 0; i < count; ++i)
+            out += (declared ? " xmlns:p" + QByteArray::number(i) + "=\"u" + QByteArray::number(i) + "\"" : QByteArray())
+                   + " p" + QByteArray::number(i) + ":a=\"\"";
+        return out;
+    };
+    // 120 namespace names of 8000 bytes that differ only in their last 8.
+    QByteArray longNamespaces;
+    for (int i = 0; i < 120; ++i)
+        longNamespaces += " xmlns:p" + QByteArray::number(i) + "=\"" + QByteArray(7992, 'u')
+                          + QByteArray::number(i).rightJustified(8, '0') + "\"";
     const int token = int(limits.maxTokenBytes);
     QByteArray siblingDeclarations;
     for (int i = 0; i < 300; ++i) // each in force only inside its own element
@@ -803,10 +971,21 @@ TEST_F(LoadDataSheetTest, MarkupThatCostsTheReaderFarMoreThanItsSizeIsDamage)
         {"declarations in force at the bound", sheetWithRow(cellWith(attributes(moreDeclarations, " xmlns:p%1=\"u\""))), "r"},
         {"declarations in force past the bound", sheetWithRow(cellWith(attributes(moreDeclarations + 1, " xmlns:p%1=\"u\""))), nullptr},
         {"declarations in force in turn", sheetWithRow(plainCell + siblingDeclarations), "r"},
+        {"a namespace name at the bound", sheetWithRow(cellWith(" xmlns:p=\"" + QByteArray(uri, 'u') + "\"")), "r"},
+        {"a namespace name past the bound", sheetWithRow(cellWith(" xmlns:p=\"" + QByteArray(uri + 1, 'u') + "\"")), nullptr},
+        {"a default namespace name past the bound", sheetWithRow(cellWith(" xmlns=\"" + QByteArray(uri + 1, 'u') + "\"")), nullptr},
+        {"attributes of one local name at the bound", sheetWithRow(cellWith(oneLocalName(sharing))), "r"},
+        {"attributes of one local name past the bound", sheetWithRow(cellWith(oneLocalName(sharing + 1))), nullptr},
+        {"attributes of one local name and others", sheetWithRow(cellWith(oneLocalName(sharing) + attributes(100))), "r"},
+        {"120 attributes of one local name", sheetWithRow(cellWith(oneLocalName(120))), nullptr},
+        {"120 long namespace names over 1000 elements of 120 attributes of one local name",
+         sheetWithRow("<table:table-cell" + longNamespaces + ">" + QByteArray("<x" + oneLocalName(120, false) + "/>").repeated(1000)
+                      + "<text:p>r</text:p></table:table-cell>"),
+         nullptr},
         {"5000 declarations over a million prefixed elements",
          sheetWithRow(cellWith(attributes(5000, " xmlns:p%1=\"u\""), QByteArray("<p1:x/>").repeated(1'000'000))), nullptr},
         {"a text at the bound", sheetWithRow(cellWith({}, QByteArray(token, 'z'))), "zzz"},
-        {"a text past the bound", sheetWithRow(cellWith({}, QByteArray(token + 1, 'z'))), nullptr},
+        {"a text past the bound, cut", sheetWithRow(cellWith({}, QByteArray(token + 1, 'z'))), "zzz"},
         {"attribute values at the bound", sheetWithRow(cellWith(" a=\"" + QByteArray(token / 2, 'v') + "\" b=\"" + QByteArray(token / 2, 'v') + "\"")), "r"},
         {"attribute values past the bound", sheetWithRow(cellWith(" a=\"" + QByteArray(token / 2, 'v') + "\" b=\"" + QByteArray(token / 2 + 1, 'v') + "\"")), nullptr},
         {"a comment past the bound", sheetWithRow("<!--" + QByteArray(token + 1, 'c') + "-->" + plainCell), nullptr},
@@ -847,6 +1026,42 @@ TEST_F(LoadDataSheetTest, MarkupThatCostsTheReaderFarMoreThanItsSizeIsDamage)
             EXPECT_TRUE(grid.cell(1, 1).startsWith(QString::fromUtf8(c.field))) << grid.cell(1, 1).left(20).toStdString();
         else
             EXPECT_EQ(load.sheetNames.size(), limits.maxSheets);
+    }
+}
+
+TEST_F(LoadDataSheetTest, ADocumentInAOneByteEncodingReadsItsCharacters)
+{
+    // A document may declare a one-byte encoding (no spreadsheet program writes one, but
+    // other programs that make the format may); its cells read back as written, the bytes
+    // that differ between the encodings included.
+    struct Case {
+        const char *encoding;
+        QByteArray cell;
+        QString text;
+    };
+    const Case cases[] = {
+        {"windows-1252", "caf\xE9 \x80 5 \x93q\x94 \x8A\x9E \x85", QStringLiteral("café € 5 “q” Šž …")},
+        {"windows-1250", "\x8A\x8D\x8E \xE8\xF8 \x80", QStringLiteral("ŠŤŽ čř €")},
+        {"ISO-8859-15", "\xA4 \xBD \xE9", QStringLiteral("€ œ é")},
+        {"ISO-8859-1", "\xA4 \xBD \xE9", QStringLiteral("¤ ½ é")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.encoding);
+        messages.clear();
+        QByteArray content = contentAround(
+            "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p></table:table-cell>"
+            "</table:table-row><table:table-row><table:table-cell><text:p>" + c.cell + "</text:p></table:table-cell>"
+            "<table:table-cell office:value-type=\"string\" office:string-value=\"" + c.cell + "\"/></table:table-row>"
+            "</table:table>");
+        content.replace("encoding=\"UTF-8\"", "encoding=\"" + QByteArray(c.encoding) + "\"");
+        QFile::remove(dataDocumentPath("Encoded"));
+        ASSERT_TRUE(writeOdsContent(dataDocumentPath("Encoded"), content));
+        DataGrid grid;
+        const DataSheetLoad load = LoadDataSheet("Encoded", 0, fieldsOf({"A", "B"}), grid);
+        ASSERT_TRUE(load.loaded);
+        EXPECT_EQ(grid.cell(1, 1), c.text); // from the paragraph
+        EXPECT_EQ(grid.cell(1, 2), c.text); // from the value attribute
+        EXPECT_TRUE(messages.entries.isEmpty());
     }
 }
 
