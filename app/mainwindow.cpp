@@ -196,17 +196,21 @@ void CanvasArea::barMoved()
     showAt(QPoint(m_layout.maxOffset.x() - m_hBar->value(), m_layout.maxOffset.y() - m_vBar->value()));
 }
 
+void CanvasArea::scrollTo(const QPoint &offset)
+{
+    const QSignalBlocker blockH(m_hBar), blockV(m_vBar);
+    m_hBar->setValue(m_layout.maxOffset.x() - offset.x());
+    m_vBar->setValue(m_layout.maxOffset.y() - offset.y());
+    showAt(offset);
+}
+
 void CanvasArea::ensureCanvasRectVisible(const QRect &canvasRect)
 {
     if (!m_canvas)
         return;
     const QPoint offset = offsetShowing(canvasRect.translated(m_canvas->pos()), m_offset, m_layout);
-    if (offset == m_offset)
-        return;
-    const QSignalBlocker blockH(m_hBar), blockV(m_vBar);
-    m_hBar->setValue(m_layout.maxOffset.x() - offset.x());
-    m_vBar->setValue(m_layout.maxOffset.y() - offset.y());
-    showAt(offset);
+    if (offset != m_offset)
+        scrollTo(offset);
 }
 
 void CanvasArea::wheelEvent(QWheelEvent *event)
@@ -223,10 +227,7 @@ void CanvasArea::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
-    const QSignalBlocker blockH(m_hBar), blockV(m_vBar);
-    m_hBar->setValue(m_layout.maxOffset.x() - offset.x());
-    m_vBar->setValue(m_layout.maxOffset.y() - offset.y());
-    showAt(offset);
+    scrollTo(offset);
     event->accept();
 }
 

@@ -62,6 +62,8 @@ protected:
 private:
     QRect canvasPlace() const;
     void showAt(const QPoint &offset);
+    // The bars set to `offset` (without raising their own moves) and the canvas shown there.
+    void scrollTo(const QPoint &offset);
     void barMoved();
 
     QWidget *m_tabHolder;

@@ -146,11 +146,11 @@ public:
     // rectangle's top-left and bottom-right corners, keeping their direction).
     bool setObjectRectTwips(ObjectKind kind, int index, const QRectF &rectTwips);
     // Moves each edge of an object's rectangle by its own distance in twips (positive is to
-    // the right or down). (The grips work from where a drag began instead: design/objectdrag.h.) An edge that does not move keeps its value
-    // exactly: a move keeps the size, and a grip changes only what it drags. A line's ends
-    // follow the edges they lie on (the end on the left follows the left edge), so moving
-    // the line keeps its length and direction and a grip at one end moves that end only.
-    // An edge stops at the opposite one instead of passing it.
+    // the right or down). An edge that does not move keeps its value exactly: a move keeps
+    // the size. A line's ends follow the edges they lie on (the end on the left follows the
+    // left edge), so moving the line keeps its length and direction. An edge stops at the
+    // opposite one instead of passing it. (A drag through the grips works from where it
+    // began instead: design/objectdrag.h.)
     bool moveObjectEdgesTwips(ObjectKind kind, int index, double left, double top, double right, double bottom);
 
     // Brings an object that lies wholly off a label of this size (twips) back onto it, to the

@@ -18,7 +18,6 @@
 // closest to 56.6929133858158 (a little below the exact quotient).
 inline constexpr double twipsPerMillimetre = 56.6929133858158;
 
-
 class SheetGeometry
 {
 public:

@@ -92,13 +92,13 @@ UpDown::UpDown(const QString &name, FlatEdit *buddy, double minimum, double maxi
         box->addWidget(b);
     }
     if (m_buddy) {
-        if (const auto shown = numfmt::parseUserNumber(m_buddy->text()); wholeValue(shown))
-            m_lastShown = *shown;
         // Only a number that an int holds once rounded: what value() may fall back on.
-        connect(m_buddy, &FlatEdit::changed, this, [this] {
+        auto noteShown = [this] {
             if (const auto shown = numfmt::parseUserNumber(m_buddy->text()); wholeValue(shown))
                 m_lastShown = *shown;
-        });
+        };
+        noteShown();
+        connect(m_buddy, &FlatEdit::changed, this, noteShown);
     }
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });

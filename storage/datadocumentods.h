@@ -2,10 +2,10 @@
 // The data document's file format, OpenDocument Spreadsheet (.ods), written and read by
 // our own code (a zip container through libzip, XML through Qt's stream classes).
 // Reading is bounded: the content is read as it inflates (never whole in memory; only
-// stored or deflated, as the format keeps its parts) and is capped in size, in cells, in the depth of its elements, in the length of a sheet's
-// name, in sheets and in the cells the records keep, and its markup is looked at before
-// the XML reader gets it, so a damaged or hostile file costs a message, never unbounded
-// memory or time.
+// stored or deflated, as the format keeps its parts) and is capped in size, in cells, in
+// the depth of its elements, in the length of a sheet's name, in sheets and in the cells
+// the records keep, and its markup is looked at before the XML reader gets it, so a
+// damaged or hostile file costs a message, never unbounded memory or time.
 #include <QString>
 #include <QStringList>
 #include <cstdint>
