@@ -340,6 +340,10 @@ void MainWindow::showAtStart(const QRect &available, bool windowManager)
 
 void MainWindow::dispatch(int commandId)
 {
+    // A command (Save by its shortcut, say) may come while an edit of the layout pane still
+    // has the focus: it reads the pane as the user would see it after leaving the edit.
+    if (m_ws.layoutPane)
+        m_ws.layoutPane->settleTypedTexts();
     dispatchCommand(commandId, m_handlers, messageService());
 }
 

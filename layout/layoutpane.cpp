@@ -268,6 +268,16 @@ void LayoutPane::buildMarker()
 
 void LayoutPane::wire()
 {
+    // Connected before the reactions, so that a text a reaction puts back into its own edit
+    // is the one kept.
+    for (FlatEdit *e : {m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit, m_rowCountEdit, m_columnCountEdit}) {
+        const auto noteNumber = [this, e] {
+            if (const auto v = SheetGeometry::number(e->text()))
+                m_lastNumberText.insert(e, SheetGeometry::text(*v));
+        };
+        noteNumber();
+        connect(e, &FlatEdit::changed, this, noteNumber);
+    }
     connect(m_labelHeightEdit, &FlatEdit::changed, this, [this] { LabelHeightChanged(); });
     connect(m_labelHeightSpinner, &UpDown::valueChanged, this, [this] { LabelHeightChanged(); });
     connect(m_labelWidthEdit, &FlatEdit::changed, this, [this] { LabelWidthChanged(); });
@@ -300,6 +310,7 @@ void LayoutPane::wire()
 
     for (FlatEdit *e : {m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit, m_rowCountEdit, m_columnCountEdit}) {
         connect(e, &FlatEdit::keyTyped, this, [this, e](int &code) { filterLayoutKey(e, code); });
+        connect(e, &FlatEdit::leftByUser, this, [this, e] { settleEdit(e); });
         if (e == m_horizontalGapEdit)
             continue; // the horizontal gap keeps its caret where the click put it
         connect(e, &FlatEdit::gotFocus, this, [e] {
@@ -456,7 +467,7 @@ void LayoutPane::centreCanvas()
 
 void LayoutPane::LabelHeightChanged()
 {
-    if (m_restoringSide)
+    if (m_puttingBack)
         return;
     const QString alto = m_labelHeightEdit->text();
     if (alto.isEmpty() || !SheetGeometry::number(alto)) {
@@ -486,7 +497,7 @@ void LayoutPane::LabelHeightChanged()
 
 void LayoutPane::LabelWidthChanged()
 {
-    if (m_restoringSide)
+    if (m_puttingBack)
         return;
     const QString ancho = m_labelWidthEdit->text();
     if (ancho.isEmpty() || !SheetGeometry::number(ancho)) {
@@ -512,6 +523,8 @@ void LayoutPane::LabelWidthChanged()
 
 void LayoutPane::RowCountChanged(Route route)
 {
+    if (m_puttingBack)
+        return;
     if (!SheetGeometry::number(m_rowCountEdit->text()))
         return; // the count follows the edit; wait until it holds a number
     m_geometry.rowCount = QString::number(m_rowCountSpinner->value());
@@ -524,6 +537,8 @@ void LayoutPane::RowCountChanged(Route route)
 
 void LayoutPane::ColumnCountChanged(Route route)
 {
+    if (m_puttingBack)
+        return;
     if (!SheetGeometry::number(m_columnCountEdit->text()))
         return;
     m_geometry.columnCount = QString::number(m_columnCountSpinner->value());
@@ -536,6 +551,8 @@ void LayoutPane::ColumnCountChanged(Route route)
 
 void LayoutPane::TopMarginChanged(Route route)
 {
+    if (m_puttingBack)
+        return;
     if (route == Route::Edit) {
         if (!SheetGeometry::number(m_topMarginEdit->text()))
             return;
@@ -548,6 +565,8 @@ void LayoutPane::TopMarginChanged(Route route)
 
 void LayoutPane::LeftMarginChanged()
 {
+    if (m_puttingBack)
+        return;
     // The left margin shows in the pane, the indicator and the print checks only;
     // leftMargin keeps what the recomputing reactions, the catalogue or a project gave it.
     refreshFitIndicator();
@@ -555,6 +574,8 @@ void LayoutPane::LeftMarginChanged()
 
 void LayoutPane::HorizontalGapChanged()
 {
+    if (m_puttingBack)
+        return;
     const auto r = deriveGap(m_horizontalGapEdit->text(), m_columnCountEdit->text(), m_geometry.freeWidth);
     if (!r)
         return;
@@ -567,6 +588,8 @@ void LayoutPane::HorizontalGapChanged()
 
 void LayoutPane::VerticalGapChanged()
 {
+    if (m_puttingBack)
+        return;
     const auto r = deriveGap(m_verticalGapEdit->text(), m_rowCountEdit->text(), m_geometry.freeHeight);
     if (!r)
         return;
@@ -729,22 +752,63 @@ bool LayoutPane::labelSideRefused(FlatEdit *edit, const QString &millimetres, co
     // The sheet keeps the side it has: every side it took passed these limits.
     const auto tenths = SheetGeometry::number(inForceTenths);
     const std::optional<double> inForce = tenths ? std::optional<double>(*tenths / 10) : std::nullopt;
-    if (edit->isTyped() && sideWithinLimits(inForce)) {
+    const bool undone = edit->isTyped() && sideWithinLimits(inForce);
+    if (undone) {
         // Typed digit by digit, a side within the limits passes only through sides within
         // them (or texts that are no number yet), each taken as it comes; the key that
         // takes it beyond them is undone. The sheet has not changed, so nothing is derived
         // again: the margins, the canvas and the light stay as the side in force left them.
-        const bool wasRestoring = std::exchange(m_restoringSide, true);
-        assignText(edit, SheetGeometry::text(*inForce));
-        m_restoringSide = wasRestoring;
+        // The side put back is selected, so that the next key replaces it rather than adds
+        // to it: no key typed after a refusal makes a size out of the old one.
+        putBack(edit, SheetGeometry::text(*inForce));
+        edit->selectWholeText();
     }
-    // Each further key or write of a side beyond the limits would say it again: once is
-    // enough until the edit holds something else (a side that fits, or no number).
-    if (!told) {
+    // Every refused key is told. A side the program writes beyond the limits (a project's
+    // stored text) is told once, until the edit holds something else (a side that fits, or
+    // no number).
+    if (undone || !told) {
         told = true;
         messageService().info(why);
     }
     return true;
+}
+
+void LayoutPane::putBack(FlatEdit *edit, const QString &text)
+{
+    const bool wasPuttingBack = std::exchange(m_puttingBack, true);
+    assignText(edit, text);
+    m_puttingBack = wasPuttingBack;
+}
+
+void LayoutPane::settleEdit(FlatEdit *edit)
+{
+    const auto shown = SheetGeometry::number(edit->text());
+    if (edit == m_labelHeightEdit || edit == m_labelWidthEdit) {
+        // A label side shows the size the label has, also after a number the sheet did not
+        // take (one a project stored beyond the limits).
+        const bool height = edit == m_labelHeightEdit;
+        const auto tenths = SheetGeometry::number(height ? m_geometry.labelHeight : m_geometry.labelWidth);
+        if (!tenths || !sideWithinLimits(*tenths / 10))
+            return;
+        const double inForce = *tenths / 10;
+        if (shown && *shown == inForce)
+            return;
+        putBack(edit, SheetGeometry::text(inForce));
+        (height ? m_heightRefusalTold : m_widthRefusalTold) = false;
+        return;
+    }
+    if (shown)
+        return;
+    const auto last = m_lastNumberText.constFind(edit);
+    if (last == m_lastNumberText.constEnd())
+        return;
+    putBack(edit, *last);
+}
+
+void LayoutPane::settleTypedTexts()
+{
+    for (FlatEdit *e : {m_rowCountEdit, m_columnCountEdit, m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit})
+        settleEdit(e);
 }
 
 QString LayoutPane::periodRefusedText()

@@ -11,6 +11,7 @@
 // A text that is not a number (an edit emptied before retyping, a lone "-" or ",",
 // letters) is waited out: a reaction that would have to read it as a number changes
 // nothing, so the geometry never takes a text that is not a number.
+#include <QHash>
 #include <QWidget>
 #include <memory>
 
@@ -143,6 +144,15 @@ public:
     static QString labelTooLargeText();
     static QString labelTooSmallText();
 
+    // --- leaving an edit ---
+    // While the user types, the sheet follows each text that is a number and waits out the
+    // others ("1 000", "6,3,5", an emptied edit). Once the user leaves the edit (Tab, Enter,
+    // a click elsewhere), or runs a command such as Save, the edit shows a number in force
+    // again: a label side shows the size the label has, any other edit the last number it
+    // held, which is the one its reaction took. Nothing is derived again, since the sheet
+    // already has that number. settleTypedTexts does so for all eight edits.
+    void settleTypedTexts();
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -159,6 +169,9 @@ private:
     // edit. Told once until the edit holds a side within the limits or no number. True
     // when refused.
     bool labelSideRefused(FlatEdit *edit, const QString &millimetres, const QString &inForceTenths, bool &told);
+    void settleEdit(FlatEdit *edit);
+    // Writes a text in force back into an edit; no reaction derives anything from it.
+    void putBack(FlatEdit *edit, const QString &text);
     void setCanvasHeight(float twips);
     void setCanvasWidth(float twips);
     void buildZoomControls();
@@ -173,9 +186,11 @@ private:
     bool m_fits = true;
     bool m_heightRefusalTold = false;
     bool m_widthRefusalTold = false;
-    // Set while a refused side is taken back out of its edit: nothing is derived from the
-    // side in force, which the sheet still has.
-    bool m_restoringSide = false;
+    // Set while a text in force is put back into its edit (a refused side taken back out,
+    // an edit left with no number in it): nothing is derived from what the sheet still has.
+    bool m_puttingBack = false;
+    // The last text each edit held that was a number, as the number format writes it.
+    QHash<const FlatEdit *, QString> m_lastNumberText;
 
     QFrame *m_frame = nullptr;
     FlatEdit *m_rowCountEdit = nullptr, *m_columnCountEdit = nullptr, *m_labelHeightEdit = nullptr, *m_labelWidthEdit = nullptr,

@@ -68,6 +68,13 @@ void FlatEdit::focusInEvent(QFocusEvent *event)
     emit gotFocus();
 }
 
+void FlatEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (event->reason() != Qt::PopupFocusReason)
+        emit leftByUser();
+}
+
 UpDown::UpDown(const QString &name, FlatEdit *buddy, double minimum, double maximum, int increment,
                QWidget *parent)
     : QWidget(parent), m_buddy(buddy), m_min(minimum), m_max(maximum), m_increment(increment)

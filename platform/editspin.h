@@ -41,10 +41,14 @@ signals:
     void keyTyped(int &keyAscii);
     // The edit took the keyboard focus.
     void gotFocus();
+    // The user left the edit: Tab, a click elsewhere, another window or a dialog taking the
+    // focus. Not raised for the edit's own context menu, which comes back to the edit.
+    void leftByUser();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 };
 
 class UpDown : public QWidget

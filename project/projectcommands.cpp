@@ -301,14 +301,15 @@ QImage ProjectCommands::loadRecordPicture(const QString &picturePath)
     return readRecordPicture(picturePath).image;
 }
 
-// The text a label side's edit is given on Open. A side longer than the layout takes was
-// never in force: earlier versions left such a typed side in the edit and saved it beside
-// the size the label really had (the geometry's, in tenths of a millimetre). The edit is
-// given that size instead, so that it, the label and the next save agree.
+// The text a label side's edit is given on Open. A side longer than the layout takes, or a
+// text that is no number ("1 000", "6,3,5"), was never in force: earlier versions left such
+// a typed text in the edit and saved it beside the size the label really had (the
+// geometry's, in tenths of a millimetre). The edit is given that size instead, so that it,
+// the label and the next save agree.
 static QString labelSideEditText(const QString &stored, const QString &inForceTenths)
 {
     const auto mm = numfmt::parseFileNumber(stored);
-    if (!mm || *mm <= maxLabelSideMillimetres)
+    if (mm && *mm <= maxLabelSideMillimetres)
         return stored;
     const auto tenths = numfmt::parseFileNumber(inForceTenths);
     if (!tenths || !(*tenths / 10 >= minLabelSideMillimetres && *tenths / 10 <= maxLabelSideMillimetres))

@@ -141,8 +141,10 @@ TEST_F(Robustness, AHugeLabelTypedInTheLayoutPaneIsRefusedAndTheDesignStillSaves
     const float height = ws().canvas->Height(), width = ws().canvas->Width();
     typeInto(ws().layoutPane->labelHeightEdit(), QStringLiteral("99999999999"));
     typeInto(ws().layoutPane->labelWidthEdit(), QStringLiteral("99999999999"));
-    ASSERT_EQ(messages.entries.size(), 2) << messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(messages.entries[1].text, LayoutPane::labelTooLargeText());
+    // Each fourth digit is refused and told; the side put back is selected, so the next
+    // digits start a side anew: 999 mm at the end.
+    ASSERT_EQ(messages.entries.size(), 4) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(messages.entries[3].text, LayoutPane::labelTooLargeText());
     EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("9990"));
     EXPECT_LE(ws().canvas->Height(), DesignCanvas::maxSideTwips);
     EXPECT_LE(ws().canvas->Width(), DesignCanvas::maxSideTwips);
@@ -220,6 +222,61 @@ TEST_F(Robustness, ASideTypedTooLargeIsNeitherShownNorSavedAndTheProjectOpensAsS
     w->dispatch(1003);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().trimmed().split('"').value(19), QByteArray("500"));
+}
+
+TEST_F(Robustness, ALayoutTextThatIsNoNumberIsNeverSavedAndAnOldOneOpensAsTheSizeInForce)
+{
+    newProject("typed");
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    LayoutPane &pane = *ws().layoutPane;
+    // Enter leaves the edit: it shows the side the label took from the text's first number.
+    typeInto(pane.labelHeightEdit(), QStringLiteral("1 000"));
+    EXPECT_EQ(pane.labelHeightEdit()->text(), QStringLiteral("1"));
+    EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("10"));
+    typeInto(pane.rowCountEdit(), QStringLiteral("1 2"));
+    EXPECT_EQ(pane.rowCountEdit()->text(), QStringLiteral("1"));
+    EXPECT_EQ(ws().geometry->rowCount, QStringLiteral("1"));
+    // Save by its shortcut while the edit still has the focus saves the side in force.
+    FlatEdit *width = pane.labelWidthEdit();
+    width->setFocus();
+    width->selectAll();
+    QTest::keyClicks(width, QStringLiteral("2 10"));
+    ASSERT_EQ(width->text(), QStringLiteral("2 10"));
+    messages.clear();
+    w->dispatch(1003);
+    EXPECT_TRUE(messages.texts().contains("The data was saved correctly")) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(width->text(), QStringLiteral("2"));
+    EXPECT_EQ(ws().geometry->labelWidth, QStringLiteral("20"));
+
+    QFile file(documentsRoot() + "/project/typed.bar");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    // Field k of the quoted record lies between quotes 2k and 2k + 1: rows, columns, height, width.
+    QList<QByteArray> fields = file.readAll().trimmed().split('"');
+    file.close();
+    EXPECT_EQ(fields.value(15), QByteArray("1"));
+    EXPECT_EQ(fields.value(19), QByteArray("1"));
+    EXPECT_EQ(fields.value(21), QByteArray("2"));
+
+    // Earlier versions saved "1 000" beside the 1 mm label: such a file opens with the edit
+    // showing the label it has, and the spinner steps on from there.
+    fields[19] = "1 000";
+    fields[21] = "";
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(fields.join('"') + "\r\n");
+    file.close();
+    typeInto(pane.labelHeightEdit(), QStringLiteral("57"));
+    typeInto(pane.labelWidthEdit(), QStringLiteral("105"));
+    messages.clear();
+    dialogs.answers << projectPath("typed");
+    w->dispatch(1002);
+    EXPECT_EQ(pane.labelHeightEdit()->text(), QStringLiteral("1"));
+    EXPECT_EQ(pane.labelWidthEdit()->text(), QStringLiteral("2"));
+    EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("10"));
+    EXPECT_EQ(ws().geometry->labelWidth, QStringLiteral("20"));
+    pane.labelHeightSpinner()->stepBy(1);
+    EXPECT_EQ(pane.labelHeightEdit()->text(), QStringLiteral("2"));
+    EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("20"));
 }
 
 TEST_F(Robustness, APicturePathThatIsAPipeADeviceOrAFolderLeavesThePictureEmptyWithoutWaiting)

@@ -397,12 +397,17 @@ TEST_F(LayoutPaneTest, ATypedSideBeyondAMetreIsUndoneSoThatTheEditAndTheSheetAgr
         EXPECT_EQ(height ? geometry.topMargin : geometry.leftMargin, centred);
         EXPECT_FALSE(form.fits());
 
-        // Typed on, every further digit is a side too large: each is undone, told once only.
+        // The side put back is selected: a further digit replaces it rather than adding to
+        // it, and each one refused (a side of 0 mm now) is undone and told alike.
+        EXPECT_EQ(edit->selectedText(), QStringLiteral("500"));
         messages.clear();
-        QTest::keyClicks(edit, QStringLiteral("0000000"));
+        QTest::keyClicks(edit, QStringLiteral("000"));
         EXPECT_EQ(edit->text(), QStringLiteral("500"));
-        EXPECT_TRUE(messages.entries.isEmpty());
+        EXPECT_EQ(edit->selectedText(), QStringLiteral("500"));
+        EXPECT_EQ(messages.entries.size(), 3);
+        EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, QStringLiteral("5000"));
         // Emptied and typed anew, a side too large is told again.
+        messages.clear();
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("2000"));
         EXPECT_EQ(edit->text(), QStringLiteral("200"));
@@ -733,6 +738,120 @@ TEST_F(LayoutPaneTest, EnterCycleAndPeriodRefusal)
         QTest::keyClicks(e, QStringLiteral(",5"));
         EXPECT_EQ(e->text(), QStringLiteral("2,5"));
         EXPECT_TRUE(messages.entries.isEmpty());
+    }
+}
+
+TEST_F(LayoutPaneTest, AnEditLeftWithoutANumberShowsTheNumberInForce)
+{
+    // "1 000" as many locales write a thousand, a second comma, a blank between digits: the
+    // sheet follows the number the text begins as and waits out the rest. However the user
+    // leaves the edit, it then shows the number in force, never the text no reaction took.
+    form.onCatalogueRowChosen();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+
+    struct Case {
+        const char *edit, *typed, *shown;
+        QString SheetGeometry::*field; // what the sheet holds then, in its own unit
+        double inForce;
+    };
+    const Case cases[] = {
+        {"Alto", "1 000", "1", &SheetGeometry::labelHeight, 10},
+        {"Alto", "6,3,5", "6,3", &SheetGeometry::labelHeight, 63},
+        {"Alto", "", "57", &SheetGeometry::labelHeight, 570},
+        {"Ancho", "2 10", "2", &SheetGeometry::labelWidth, 20},
+        {"Filas", "1 2", "1", &SheetGeometry::rowCount, 1},
+        {"columnas", "3x", "3", &SheetGeometry::columnCount, 3},
+        {"superior", "4 5", "4", &SheetGeometry::topMargin, 4},
+        {"horizontal", "1 1", "1", &SheetGeometry::horizontalGap, 1},
+        // These two show more than the sheet keeps: the left margin is not stored, and a
+        // typed vertical gap waits for its spinner.
+        {"Izquierdo", "2 2", "2", nullptr, 0},
+        {"vertical", "3,3,3", "3,3", nullptr, 0},
+    };
+    enum class Leave { Tab, Enter, Click, Command };
+    for (const Case &c : cases) {
+        for (Leave leave : {Leave::Tab, Leave::Enter, Leave::Click, Leave::Command}) {
+            SCOPED_TRACE(std::string(c.edit) + " \"" + c.typed + "\" left by " + std::to_string(int(leave)));
+            start();
+            FlatEdit *e = form.edit(QString::fromLatin1(c.edit));
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            QTest::keyClicks(e, QString::fromUtf8(c.typed));
+            ASSERT_EQ(e->text(), QString::fromUtf8(c.typed));
+            const SheetGeometry typed = geometry;
+            const bool fits = form.fits();
+            const float top = canvas.top, left = canvas.left;
+            FlatEdit *elsewhere = form.edit(e == form.rowCountEdit() ? QStringLiteral("columnas") : QStringLiteral("Filas"));
+            switch (leave) {
+            case Leave::Tab: QTest::keyClick(e, Qt::Key_Tab); break;
+            case Leave::Enter: QTest::keyClick(e, Qt::Key_Return); break;
+            case Leave::Click: QTest::mouseClick(elsewhere, Qt::LeftButton); break;
+            case Leave::Command: form.settleTypedTexts(); break;
+            }
+            if (leave != Leave::Command)
+                EXPECT_FALSE(e->hasFocus());
+            EXPECT_EQ(e->text(), QString::fromLatin1(c.shown));
+            if (c.field)
+                EXPECT_EQ(SheetGeometry::number(geometry.*c.field), c.inForce);
+            // Putting the number in force back derives nothing again.
+            for (auto field : {&SheetGeometry::rowCount, &SheetGeometry::columnCount, &SheetGeometry::labelHeight,
+                               &SheetGeometry::labelWidth, &SheetGeometry::topMargin, &SheetGeometry::leftMargin,
+                               &SheetGeometry::horizontalGap, &SheetGeometry::verticalGap, &SheetGeometry::freeWidthAfterGaps})
+                EXPECT_EQ(geometry.*field, typed.*field);
+            EXPECT_EQ(form.fits(), fits);
+            EXPECT_EQ(canvas.top, top);
+            EXPECT_EQ(canvas.left, left);
+        }
+    }
+    // An edit that holds a number is left as it is, margins typed after a side included.
+    start();
+    form.labelHeightEdit()->setText(QStringLiteral("57,0"));
+    form.topMarginEdit()->setText(QStringLiteral("2,5"));
+    form.settleTypedTexts();
+    EXPECT_EQ(form.labelHeightEdit()->text(), QStringLiteral("57,0"));
+    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("2,5"));
+    EXPECT_TRUE(messages.entries.isEmpty());
+}
+
+TEST_F(LayoutPaneTest, EveryRefusedKeyIsToldAndTheNextKeyReplacesTheSidePutBack)
+{
+    // Each refused key puts the side in force back selected, so the keys after it start a
+    // new side: the user never gets a size made of the old one and the keys typed.
+    form.onCatalogueRowChosen();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    struct Case {
+        const char *keys;
+        const char *shown;
+        const char *tenths;
+        int told;
+    };
+    const Case cases[] = {
+        {"0", "57", "570", 1},     // too small, told
+        {"00,5", "57", "570", 3},  // "0", "0" and ",5" refused alike; "," waits
+        {"0080", "80", "800", 2},  // two refusals, then a side of 8 and of 80 mm
+        {"05000", "500", "5000", 2}, // too small, then too large at the fourth digit
+    };
+    for (FlatEdit *edit : {form.labelHeightEdit(), form.labelWidthEdit()}) {
+        const bool height = edit == form.labelHeightEdit();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(height ? "height " : "width ") + c.keys);
+            start();
+            edit->setText(QStringLiteral("57"));
+            edit->setFocus();
+            edit->selectWholeText();
+            messages.clear();
+            QTest::keyClicks(edit, QString::fromLatin1(c.keys));
+            EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
+            EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, QString::fromLatin1(c.tenths));
+            EXPECT_EQ(messages.entries.size(), c.told);
+            for (const auto &m : messages.entries)
+                EXPECT_TRUE(m.text == LayoutPane::labelTooSmallText() || m.text == LayoutPane::labelTooLargeText());
+        }
     }
 }
 
