@@ -50,11 +50,9 @@ protected:
         const QPixmap &picture = m_owner->gripPicture(0);
         const bool pictureFits = !picture.isNull() && picture.width() <= GripControl::gripSizePx
             && picture.height() <= GripControl::gripSizePx;
-        for (int g = 0; g < GripControl::GripCount; ++g) {
-            const auto grip = static_cast<GripControl::Grip>(g);
-            if (!m_owner->isGripShown(grip))
+        for (const QRect &r : m_owner->gripRects()) {
+            if (r.isEmpty())
                 continue;
-            const QRect r = m_owner->gripRect(grip);
             if (pictureFits) {
                 p.drawPixmap(r, picture);
             } else {
@@ -100,12 +98,13 @@ protected:
         }
         const QPoint pos = event->position().toPoint();
         const QPoint global = event->globalPosition().toPoint();
-        if (m_owner->deleteMarkRect().contains(pos)) {
+        // A press on a grip never deletes, whatever lies near it.
+        const int grip = m_owner->gripAt(pos);
+        if (grip < 0 && m_owner->deleteMarkRect().contains(pos)) {
             event->accept();
             m_owner->requestDelete();
             return;
         }
-        const int grip = m_owner->gripAt(pos);
         if (grip >= 0)
             m_owner->beginDrag(GripControl::Mode::Resize, grip, global);
         else
@@ -241,6 +240,11 @@ QRect GripControl::frameRect() const
 
 bool GripControl::isGripShown(Grip grip) const
 {
+    return !gripRect(grip).isEmpty();
+}
+
+bool GripControl::isGripUnmasked(Grip grip) const
+{
     if (!m_control)
         return false;
     const int m = m_attachedMask;
@@ -261,8 +265,36 @@ bool GripControl::isGripShown(Grip grip) const
 
 QRect GripControl::gripRect(Grip grip) const
 {
-    if (!isGripShown(grip))
+    if (grip < 0 || grip >= GripCount)
         return {};
+    return gripRects()[static_cast<size_t>(grip)];
+}
+
+std::array<QRect, GripControl::GripCount> GripControl::gripRects() const
+{
+    std::array<QRect, GripCount> rects;
+    for (int g = 0; g < GripCount; ++g)
+        if (isGripUnmasked(Grip(g)))
+            rects[static_cast<size_t>(g)] = placedGripRect(Grip(g));
+    // On a small object, or one that crowds into a corner of the canvas, grips kept in view
+    // overlap. They are drawn in the order of Grip, each over the ones before it, and a press
+    // takes the one drawn on top; a grip wholly under those drawn after it would show nothing
+    // a press could take, so it is not drawn at all.
+    QRegion above;
+    for (int g = GripCount - 1; g >= 0; --g) {
+        QRect &r = rects[static_cast<size_t>(g)];
+        if (r.isEmpty())
+            continue;
+        if (QRegion(r).subtracted(above).isEmpty())
+            r = QRect();
+        else
+            above += r;
+    }
+    return rects;
+}
+
+QRect GripControl::placedGripRect(Grip grip) const
+{
     const QRect f = frameRect();
     const int x0 = f.left(), x1 = f.center().x(), x2 = f.right();
     const int y0 = f.top(), y1 = f.center().y(), y2 = f.bottom();
@@ -325,10 +357,12 @@ QRect GripControl::deleteMarkRect() const
         r.moveTop(f.top() + gripSizePx);
     // Grips kept inside the parent may stand where the mark would: a press meant for a grip
     // must never delete the object, so the mark steps down, then left, until it is clear.
+    // Where no place is clear (a label a few millimetres wide), the grips win and there is no
+    // mark: the Delete key still deletes.
     QList<QRect> grips;
-    for (int g = 0; g < GripCount; ++g)
-        if (isGripShown(Grip(g)))
-            grips.append(gripRect(Grip(g)).adjusted(-1, -1, 1, 1));
+    for (const QRect &g : gripRects())
+        if (!g.isEmpty())
+            grips.append(g.adjusted(-1, -1, 1, 1));
     auto clear = [&](const QRect &m) {
         return std::none_of(grips.cbegin(), grips.cend(), [&](const QRect &g) { return g.intersects(m); });
     };
@@ -341,7 +375,7 @@ QRect GripControl::deleteMarkRect() const
             if (area.contains(m) && clear(m))
                 return m;
         }
-    return r;
+    return {};
 }
 
 QRect GripControl::moveHandleRect() const
@@ -362,11 +396,11 @@ QWidget *GripControl::overlay() const
 
 int GripControl::gripAt(const QPoint &parentPos) const
 {
-    for (int g = 0; g < GripCount; ++g) {
-        const auto grip = static_cast<Grip>(g);
-        if (isGripShown(grip) && gripRect(grip).contains(parentPos))
+    // The grip drawn last is on top: a press takes the grip it shows.
+    const auto rects = gripRects();
+    for (int g = GripCount - 1; g >= 0; --g)
+        if (rects[static_cast<size_t>(g)].contains(parentPos))
             return g;
-    }
     return -1;
 }
 
@@ -384,8 +418,8 @@ void GripControl::syncOverlay()
     QRegion region;
     const QRect f = frameRect();
     region += QRegion(f.adjusted(-1, -1, 1, 1)).subtracted(QRegion(f.adjusted(2, 2, -2, -2)));
-    for (int g = 0; g < GripCount; ++g)
-        region += gripRect(static_cast<Grip>(g));
+    for (const QRect &g : gripRects())
+        region += g;
     region += deleteMarkRect();
     region += moveHandleRect();
     m_overlay->setMask(region);

@@ -107,8 +107,13 @@ public:
     void setDragWriter(DragWriter writer) { m_writer = std::move(writer); }
 
     // Where things are, in parent pixels (for painting and tests); empty when not shown.
+    // Grips that overlap are drawn in the order of Grip, each over those before it; a grip
+    // that the grips drawn after it cover whole is not shown.
     QRect gripRect(Grip grip) const;
+    std::array<QRect, GripCount> gripRects() const;
     bool isGripShown(Grip grip) const;
+    // Not hidden by the grip mask (it may still be covered by other grips).
+    bool isGripUnmasked(Grip grip) const;
     QRect deleteMarkRect() const;
     QRect moveHandleRect() const;
     QRect frameRect() const;
@@ -136,6 +141,8 @@ private:
     QRect limitedRect(QRect r) const;
     // A grip's rectangle moved, where needed, to lie whole on what the parent shows.
     QRect keptInView(QRect r) const;
+    // Where a grip goes around the frame, kept in view, before other grips cover it.
+    QRect placedGripRect(Grip grip) const;
     void syncOverlay();
     int gripAt(const QPoint &parentPos) const;
 

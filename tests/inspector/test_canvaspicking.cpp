@@ -8,12 +8,14 @@
 #include "inspector/propertypanel.h"
 #include "platform/gripcontrol.h"
 #include "platform/propertygrid.h"
+#include "support/grippoint.h"
 #include "support/temphome.h"
 
 #include "design/objectdrag.h"
 #include "layout/sheetgeometry.h"
 #include "platform/numberformat.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <ostream>
 #include <sstream>
@@ -74,8 +76,8 @@ protected:
     // Drags one of the grips on show by `by` pixels.
     void dragGrip(GripControl::Grip grip, const QPoint &by)
     {
-        const QPoint at = grips.gripRect(grip).center();
         ASSERT_FALSE(grips.gripRect(grip).isEmpty()) << int(grip);
+        const QPoint at = shownPointOf(grips, grip);
         QTest::mousePress(grips.overlay(), Qt::LeftButton, {}, at);
         QTest::mouseMove(grips.overlay(), at + by);
         QTest::mouseRelease(grips.overlay(), Qt::LeftButton, {}, at + by);
@@ -110,7 +112,7 @@ protected:
             std::tie(target, at) = bodyOf(kind, index);
         } else {
             ASSERT_TRUE(grips.isGripShown(GripControl::Grip(grip))) << grip;
-            at = grips.gripRect(GripControl::Grip(grip)).center();
+            at = shownPointOf(grips, GripControl::Grip(grip));
         }
         const QPoint start = target->mapTo(canvas, at);
         QTest::mousePress(target, Qt::LeftButton, {}, at);
@@ -453,6 +455,71 @@ TEST_F(CanvasPickingTest, EveryGripOfAnObjectOnTheLabelsEdgeIsDrawnAndTakenOnThe
         EXPECT_EQ(placeNow(c.start.kind), c.expected) << describe(c.start) << ": " << gripName(c.grip) << " gave "
                                                       << describe(placeNow(c.start.kind));
     }
+}
+
+TEST_F(CanvasPickingTest, OnASmallLabelEachGripIsTakenWhereItShowsAndNoGripPressDeletes)
+{
+    // On a 10 x 5 mm label (38 x 19 pixels) the grips of a new object crowd together, and so
+    // do those of a new line from the tool in the rounded corner of the usual label: a press
+    // where a grip shows takes that grip, the "Del" mark never lies over one, and no press on
+    // any pixel of any grip deletes the object.
+    canvas->setRadio(20);
+    struct Case {
+        ObjectKind kind;
+        double widthMm, heightMm;
+    };
+    const Case cases[] = {
+        {ObjectKind::Text, 10, 5},  {ObjectKind::Barcode, 10, 5}, {ObjectKind::Picture, 10, 5},
+        {ObjectKind::Shape, 10, 5}, {ObjectKind::Line, 10, 5},    {ObjectKind::Line, 105, 57},
+    };
+    QSignalSpy deletes(&grips, &GripControl::deleteRequested);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(describe(ObjectPlace{c.kind}) + " on " + std::to_string(c.widthMm) + " mm");
+        canvas->setSize(SheetGeometry::canvasSideTwips(c.widthMm), SheetGeometry::canvasSideTwips(c.heightMm));
+        label.clearDesign();
+        grips.releaseControls();
+        switch (c.kind) {
+        case ObjectKind::Text: createTextObject(label, &grips); break;
+        case ObjectKind::Barcode: createBarcodeObject(label, &grips); break;
+        case ObjectKind::Picture: createPictureObject(label, &grips); break;
+        case ObjectKind::Shape: createShapeObject(label, &grips); break;
+        case ObjectKind::Line: createLineObject(label, &grips); break;
+        }
+        const ObjectPlace start = placeNow(c.kind);
+        pick(c.kind, 1);
+        ASSERT_EQ(grips.attachedControl(), canvas->objectWidget(c.kind, 1));
+        for (int g = 0; g < GripControl::GripCount; ++g) {
+            const auto grip = GripControl::Grip(g);
+            if (!grips.isGripShown(grip))
+                continue;
+            // One pixel inwards on each side the grip holds, away from the label's edges.
+            const DragSides sides = DragSides::ofGrip(g);
+            const QPoint by(sides.left ? 1 : sides.right ? -1 : 0, sides.top ? 1 : sides.bottom ? -1 : 0);
+            gesture(c.kind, 1, g, {by});
+            EXPECT_EQ(placeNow(c.kind), draggedPlace(start, sides, QPointF(by) * 15, canvas->dragLimits()))
+                << gripName(g) << " gave " << describe(placeNow(c.kind));
+            setPlace(label, 1, start);
+            pick(c.kind, 1);
+        }
+        for (const QRect &r : grips.gripRects()) {
+            EXPECT_FALSE(grips.deleteMarkRect().intersects(r));
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x) {
+                    QTest::mousePress(grips.overlay(), Qt::LeftButton, {}, QPoint(x, y));
+                    QTest::mouseRelease(grips.overlay(), Qt::LeftButton, {}, QPoint(x, y));
+                }
+        }
+        EXPECT_EQ(deletes.count(), 0);
+        EXPECT_EQ(placeNow(c.kind), start);
+    }
+    // The new line's Left grip, pressed at its middle, moves the left end alone.
+    pick(ObjectKind::Line, 1);
+    const ObjectPlace start = placeNow(ObjectKind::Line);
+    const QPoint left = grips.gripRect(GripControl::Left).center();
+    QTest::mousePress(grips.overlay(), Qt::LeftButton, {}, left);
+    QTest::mouseMove(canvas, left + QPoint(3, 0));
+    QTest::mouseRelease(canvas, Qt::LeftButton, {}, left + QPoint(3, 0));
+    EXPECT_EQ(placeNow(ObjectKind::Line), line(start.x1 + 45, start.y1, start.x2, start.y2));
 }
 
 TEST_F(CanvasPickingTest, ADragThatEndsWhereItBeganLeavesTheObjectExactlyAsItWas)

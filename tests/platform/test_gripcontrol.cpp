@@ -1,4 +1,5 @@
 #include "platform/gripcontrol.h"
+#include "support/grippoint.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -111,6 +112,81 @@ TEST_F(GripFixture, ResizeThroughEachGrip)
         EXPECT_EQ(moved.count(), c.expected.topLeft() != QPoint(100, 80) ? 1 : 0) << c.grip;
         EXPECT_EQ(grips.frameRect(), c.expected.adjusted(-3, -3, 3, 3)) << "grips follow the control";
     }
+}
+
+TEST_F(GripFixture, CrowdedGripsAreTakenWhereTheyShowAndNoneIsUnderTheDeleteMark)
+{
+    // A control of 2 x 2 pixels: its eight grips of 7 x 7 pixels overlap, the middle of one
+    // under the next. Each one drawn is taken where it shows, and a press on any pixel of any
+    // grip never deletes.
+    grips.setGripTextOption(QStringLiteral("Del"));
+    const QRect start(200, 150, 2, 2);
+    const QPoint d(1, 1);
+    struct Case { GripControl::Grip grip; QRect expected; };
+    const Case cases[] = {
+        {GripControl::TopLeft, QRect(201, 151, 1, 1)},    {GripControl::Top, QRect(200, 151, 2, 1)},
+        {GripControl::TopRight, QRect(200, 151, 3, 1)},   {GripControl::Right, QRect(200, 150, 3, 2)},
+        {GripControl::BottomRight, QRect(200, 150, 3, 3)}, {GripControl::Bottom, QRect(200, 150, 2, 3)},
+        {GripControl::BottomLeft, QRect(201, 150, 1, 3)}, {GripControl::Left, QRect(201, 150, 1, 2)},
+    };
+    object->setGeometry(start);
+    grips.attachControl(object);
+    int shown = 0;
+    for (const Case &c : cases) {
+        object->setGeometry(start);
+        if (!grips.isGripShown(c.grip))
+            continue;
+        ++shown;
+        const QPoint at = shownPointOf(grips, c.grip);
+        ASSERT_TRUE(grips.gripRect(c.grip).contains(at)) << c.grip;
+        dragOverlay(at, at + d);
+        EXPECT_EQ(object->geometry(), c.expected) << c.grip;
+    }
+    EXPECT_EQ(shown, GripControl::GripCount);
+
+    QSignalSpy deletes(&grips, &GripControl::deleteRequested);
+    object->setGeometry(start);
+    for (const QRect &r : grips.gripRects()) {
+        EXPECT_FALSE(grips.deleteMarkRect().intersects(r));
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                QTest::mousePress(grips.overlay(), Qt::LeftButton, {}, QPoint(x, y));
+                QTest::mouseRelease(grips.overlay(), Qt::LeftButton, {}, QPoint(x, y));
+            }
+    }
+    EXPECT_EQ(deletes.count(), 0);
+    EXPECT_EQ(object->geometry(), start);
+}
+
+TEST_F(GripFixture, AGripWhollyUnderTheGripsDrawnAfterItIsNotShown)
+{
+    // A parent of 7 x 7 pixels keeps all eight grips on one place: the grip drawn last
+    // covers the others whole, and those are neither drawn nor taken.
+    canvas.resize(7, 7);
+    object->setGeometry(2, 2, 3, 3);
+    grips.attachControl(object);
+    const auto rects = grips.gripRects();
+    int hidden = 0;
+    for (int g = 0; g < GripControl::GripCount; ++g) {
+        const auto grip = GripControl::Grip(g);
+        EXPECT_EQ(grips.isGripShown(grip), !rects[size_t(g)].isEmpty());
+        if (!grips.isGripShown(grip)) {
+            ++hidden;
+            continue;
+        }
+        QRegion own(rects[size_t(g)]);
+        for (int after = g + 1; after < GripControl::GripCount; ++after)
+            own -= rects[size_t(after)];
+        EXPECT_FALSE(own.isEmpty()) << g;
+        EXPECT_TRUE(QRect(0, 0, 7, 7).contains(rects[size_t(g)])) << g;
+    }
+    EXPECT_EQ(hidden, GripControl::GripCount - 1);
+    EXPECT_TRUE(grips.isGripShown(GripControl::Left));
+    // A press anywhere on it takes the grip on show: a drag of the Left grip.
+    const QRect before = object->geometry();
+    dragOverlay(QPoint(1, 1), QPoint(2, 1));
+    EXPECT_EQ(object->geometry(), before.adjusted(1, 0, 0, 0));
+    EXPECT_TRUE(grips.deleteMarkRect().isEmpty());
 }
 
 TEST_F(GripFixture, ResizeNeverTurnsTheControlInsideOut)
