@@ -175,6 +175,24 @@ float LayoutPanePort::scaleFactorHeight() const
     return c ? c->scaleFactorHeight() : 1.0f;
 }
 
+float LayoutPanePort::labelScaleFactorWidth() const
+{
+    const LayoutCanvas *c = canvas();
+    if (!c)
+        return 1.0f;
+    const auto tenths = SheetGeometry::number(m_pane.geometry().labelWidth);
+    return tenths ? c->scaleFactorWidthAt(SheetGeometry::canvasSideTwips(*tenths / 10)) : c->scaleFactorWidth();
+}
+
+float LayoutPanePort::labelScaleFactorHeight() const
+{
+    const LayoutCanvas *c = canvas();
+    if (!c)
+        return 1.0f;
+    const auto tenths = SheetGeometry::number(m_pane.geometry().labelHeight);
+    return tenths ? c->scaleFactorHeightAt(SheetGeometry::canvasSideTwips(*tenths / 10)) : c->scaleFactorHeight();
+}
+
 void LayoutPanePort::showFits()
 {
     m_pane.setFits(true);
@@ -205,10 +223,10 @@ void LayoutPanePort::showGapFrame()
         shape->show();
 }
 
-void LayoutPanePort::rescaleObjectsToCanvas()
+void LayoutPanePort::rescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight)
 {
     if (rescaleToCanvas)
-        rescaleToCanvas();
+        rescaleToCanvas(labelFactorWidth, labelFactorHeight);
 }
 
 void LayoutPanePort::rescaleObjectsByAppliedScale()

@@ -1,5 +1,6 @@
 // A layout typed over a catalogue sheet in the running main window: its rows and columns are
-// the sheet that prints, so the print checks count its labels.
+// the sheet that prints, so the print checks count its labels, and a sheet chosen while it is
+// in force carries the design from the typed label to the new one.
 // Screenshots go to $LINTAVO_SHOTS when it is set.
 #include "app/commanddispatcher.h"
 #include "app/mainwindow.h"
@@ -121,6 +122,27 @@ protected:
     }
 };
 
+// Where the design lies, as fractions of the label: every position and size the sheets scale.
+struct Proportions {
+    std::vector<double> x, y;
+};
+
+Proportions proportionsOf(const MainLabel &l, const DesignCanvas &canvas)
+{
+    const double w = canvas.Width(), h = canvas.Height();
+    Proportions p;
+    const TextObject &t = *l.textObject(1);
+    const BarcodeObject &b = *l.barcodeObject(1);
+    const ImageObject &i = *l.imageObject(1);
+    const ShapeObject &s = *l.shapeObject(1);
+    const LineObject &n = *l.lineObject(1);
+    for (double v : {t.Left, b.Left, b.Width, i.Left, i.Width, s.Left, s.Width, n.X1, n.X2})
+        p.x.push_back(v / w);
+    for (double v : {t.Top, b.Top, b.Height, i.Top, i.Height, s.Top, s.Height, n.Y1, n.Y2})
+        p.y.push_back(v / h);
+    return p;
+}
+
 } // namespace
 
 TEST_F(TypedLayout, ThePrintCountsTheLabelsOfTheTypedRowsAndColumns)
@@ -166,4 +188,58 @@ TEST_F(TypedLayout, ThePrintCountsTheLabelsOfTheTypedRowsAndColumns)
     ASSERT_EQ(doc.pageCount(), 1);
     EXPECT_EQ(doc.page(0).labels.size(), 70);
     closePrintWindow();
+}
+
+TEST_F(TypedLayout, TheDefaultSheetChosenOverATypedLabelKeepsTheDesignOnItThroughSaveAndOpen)
+{
+    MainLabel &label = *ws->mainLabel;
+    DesignCanvas &canvas = *ws->canvas;
+    for (int tool : {1, 2, 3, 4, 5})
+        ws->toolPane->runTool(tool);
+    ws->cataloguePane->catalogueRowChosen(QStringLiteral("01283"));
+    QApplication::processEvents();
+    // One label of 297 x 210 mm a page, the design near its far corners.
+    typeLayout("1", "1", "297", "210");
+    ASSERT_EQ(canvas.Height(), SheetGeometry::canvasSideTwips(297));
+    const float w = canvas.Width(), h = canvas.Height();
+    label.updateText(1, [&](TextObject &o) { o.Left = 0.85f * w, o.Top = 0.95f * h; });
+    label.updateBarcode(1, [&](BarcodeObject &o) { o.Left = 0.6f * w, o.Top = 0.88f * h, o.Width = 0.35f * w, o.Height = 0.1f * h; });
+    label.updateImage(1, [&](ImageObject &o) { o.Left = 0.9f * w, o.Top = 0.92f * h, o.Width = 0.08f * w, o.Height = 0.06f * h; });
+    label.updateShape(1, [&](ShapeObject &o) { o.Left = 0.02f * w, o.Top = 0.9f * h, o.Width = 0.2f * w, o.Height = 0.08f * h; });
+    label.updateLine(1, [&](LineObject &o) { o.X1 = 0.5f * w, o.Y1 = 0.97f * h, o.X2 = 0.97f * w, o.Y2 = 0.99f * h; });
+    const Proportions typed = proportionsOf(label, canvas);
+    shot(*window, "typed-02-design-on-297x210");
+
+    // As Save asks, the default sheet before saving: the design lies on its label as it lay
+    // on the typed one, within the canvas's whole pixels.
+    ws->cataloguePane->catalogueRowChosen(QStringLiteral("01278"));
+    QApplication::processEvents();
+    ASSERT_EQ(canvas.Width(), SheetGeometry::canvasSideTwips(105));
+    const Proportions onDefault = proportionsOf(label, canvas);
+    for (size_t n = 0; n < typed.x.size(); ++n) {
+        EXPECT_NEAR(onDefault.x[n], typed.x[n], 0.003) << "width axis, field " << n;
+        EXPECT_NEAR(onDefault.y[n], typed.y[n], 0.005) << "height axis, field " << n;
+    }
+    const ImageObject picture = *label.imageObject(1);
+    const BarcodeObject barcode = *label.barcodeObject(1);
+    EXPECT_LE(picture.Top + picture.Height, canvas.Height() + 15);
+    EXPECT_LE(barcode.Left + barcode.Width, canvas.Width() + 15);
+    shot(*window, "typed-03-default-sheet");
+
+    messages.clear();
+    window->dispatch(CommandIds::Save);
+    EXPECT_TRUE(messages.texts().contains("The data was saved correctly")) << messages.texts().join(" | ").toStdString();
+    dialogs.answers << documentsRoot() + projectFile;
+    window->dispatch(CommandIds::Open);
+    // The project files keep seven significant digits.
+    ASSERT_NE(label.imageObject(1), nullptr);
+    EXPECT_NEAR(label.imageObject(1)->Top, picture.Top, 0.01);
+    EXPECT_NEAR(label.imageObject(1)->Left, picture.Left, 0.01);
+    EXPECT_NEAR(label.barcodeObject(1)->Left, barcode.Left, 0.01);
+    EXPECT_NEAR(label.barcodeObject(1)->Width, barcode.Width, 0.01);
+    const Proportions opened = proportionsOf(label, canvas);
+    for (size_t n = 0; n < typed.x.size(); ++n) {
+        EXPECT_NEAR(opened.x[n], onDefault.x[n], 1e-6) << "width axis, field " << n;
+        EXPECT_NEAR(opened.y[n], onDefault.y[n], 1e-6) << "height axis, field " << n;
+    }
 }
