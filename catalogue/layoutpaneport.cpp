@@ -10,6 +10,8 @@
 #include <QLabel>
 
 #include <climits>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -175,13 +177,27 @@ float LayoutPanePort::scaleFactorHeight() const
     return c ? c->scaleFactorHeight() : 1.0f;
 }
 
+namespace {
+
+// The canvas side the layout pane gives a label side the geometry holds (tenths of a
+// millimetre); none for a text that is no side the canvas could take.
+std::optional<float> canvasSideOf(const QString &tenths)
+{
+    const auto value = SheetGeometry::number(tenths);
+    if (!value || !(std::abs(*value) < 1e9))
+        return std::nullopt;
+    return SheetGeometry::canvasSideTwips(*value / 10);
+}
+
+} // namespace
+
 float LayoutPanePort::labelScaleFactorWidth() const
 {
     const LayoutCanvas *c = canvas();
     if (!c)
         return 1.0f;
-    const auto tenths = SheetGeometry::number(m_pane.geometry().labelWidth);
-    return tenths ? c->scaleFactorWidthAt(SheetGeometry::canvasSideTwips(*tenths / 10)) : c->scaleFactorWidth();
+    const auto side = canvasSideOf(m_pane.geometry().labelWidth);
+    return side ? c->scaleFactorWidthAt(*side) : c->scaleFactorWidth();
 }
 
 float LayoutPanePort::labelScaleFactorHeight() const
@@ -189,8 +205,8 @@ float LayoutPanePort::labelScaleFactorHeight() const
     const LayoutCanvas *c = canvas();
     if (!c)
         return 1.0f;
-    const auto tenths = SheetGeometry::number(m_pane.geometry().labelHeight);
-    return tenths ? c->scaleFactorHeightAt(SheetGeometry::canvasSideTwips(*tenths / 10)) : c->scaleFactorHeight();
+    const auto side = canvasSideOf(m_pane.geometry().labelHeight);
+    return side ? c->scaleFactorHeightAt(*side) : c->scaleFactorHeight();
 }
 
 void LayoutPanePort::showFits()

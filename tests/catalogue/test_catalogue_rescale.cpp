@@ -138,6 +138,8 @@ TEST(CatalogueRescale, ALabelInForceOfNoHeightLeavesThatAxisAlone)
     r.catalogue.catalogueRowChosen(QStringLiteral("01283"));
     const auto t = r.label.textObjects.at(1);
     r.geometry.labelHeight = QStringLiteral("0"); // a label the canvas measures as 0 pixels high
+    // A width no canvas could take: the canvas as it stands is the label in force.
+    r.geometry.labelWidth = QStringLiteral("1") + QString(300, QLatin1Char('0'));
     r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
     EXPECT_EQ(r.catalogue.appliedHeightFactorBox->text(), QStringLiteral("1"));
     EXPECT_FLOAT_EQ(r.label.textObjects.at(1).Top, t.Top);
