@@ -292,8 +292,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
         PrintCheckInput in;
         in.designPendingVisible = designPendingShown();
         in.dataGridRows = m_ws.dataGrid ? m_ws.dataGrid->rowCount() : 0;
+        // Counted as the print counts them, so that the check and the sheets agree.
+        in.labelsPerSheet = printLayoutFrom(m_geometry).labelsPerSheet();
         if (LayoutPane *layout = m_ws.layoutPane) {
-            in.labelCountText = layout->labelCount();
             in.labelHeightText = layout->labelHeightEdit()->text();
             in.labelWidthText = layout->labelWidthEdit()->text();
             in.topMarginText = layout->topMarginEdit()->text();

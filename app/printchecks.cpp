@@ -8,8 +8,10 @@ std::optional<QString> checkPrintRequest(const PrintCheckInput &in)
         return kDesignPendingPrintMessage;
     if (in.dataGridRows <= 1)
         return kEmptyListMessage;
-    // Exactly one sheet's worth of records passes: the grid's rows include the header.
-    if (numfmt::leadingNumber(in.labelCountText) >= in.dataGridRows)
+    // Exactly one sheet's worth of records passes: the grid's rows include the header. The
+    // sheet is the one that prints, not the catalogue sheet chosen before rows or columns
+    // were typed over it.
+    if (in.labelsPerSheet >= in.dataGridRows)
         return kFewerRecordsMessage;
     for (const QString *text : {&in.labelHeightText, &in.labelWidthText, &in.topMarginText, &in.leftMarginText}) {
         const auto value = numfmt::toInt32(*text);

@@ -6,7 +6,10 @@
 struct PrintCheckInput {
     bool designPendingVisible = false;
     int dataGridRows = 0;        // header row included
-    QString labelCountText;      // labels per sheet of the applied sheet, e.g. "10"
+    // Labels on one sheet of the layout in force: its rows times its columns as the sheet
+    // geometry holds them (typed in the layout pane or set by the catalogue), the figure
+    // the print itself fills its sheets by.
+    int labelsPerSheet = 0;
     QString labelHeightText;     // "Alto", mm
     QString labelWidthText;      // "Ancho", mm
     QString topMarginText;       // "superior", mm

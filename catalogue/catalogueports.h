@@ -46,6 +46,11 @@ public:
     virtual void setCanvasRadio(int radio) = 0;
     virtual float scaleFactorWidth() const = 0;
     virtual float scaleFactorHeight() const = 0;
+    // The canvas's factors for the label in force: the label size the sheet geometry holds
+    // (typed in the pane or set by the last sheet), at the canvas size the pane gives such a
+    // label, whatever the zoom has done to the canvas since.
+    virtual float labelScaleFactorWidth() const = 0;
+    virtual float labelScaleFactorHeight() const = 0;
 
     // The fit indicator to "fits"; the row choice's markers on the layout pane.
     virtual void showFits() = 0;
@@ -54,9 +59,9 @@ public:
     virtual void showLayoutPanel() = 0;
     virtual void showGapFrame() = 0;
 
-    // The object rescaler: by the canvas's factors, or by the catalogue pane's
-    // applied-scale texts.
-    virtual void rescaleObjectsToCanvas() = 0;
+    // The object rescaler: by the canvas's factors over those of the label the design lay
+    // on before the canvas was resized, or by the catalogue pane's applied-scale texts.
+    virtual void rescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight) = 0;
     virtual void rescaleObjectsByAppliedScale() = 0;
 };
 

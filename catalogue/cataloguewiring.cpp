@@ -26,8 +26,8 @@ void connectCatalogueRescaler(CataloguePane &pane, LayoutPanePort &port, ObjectR
         for (ObjectKind kind : allObjectKinds)
             form->setIndexSnapshot(int(kind), rescaler.indexSnapshot(kind));
     };
-    port.rescaleToCanvas = [&rescaler, showSnapshots] {
-        rescaler.RescaleObjectsToCanvas();
+    port.rescaleToCanvas = [&rescaler, showSnapshots](float labelFactorWidth, float labelFactorHeight) {
+        rescaler.RescaleObjectsToCanvas(labelFactorWidth, labelFactorHeight);
         showSnapshots();
     };
     port.rescaleByAppliedScale = [&rescaler, showSnapshots] {

@@ -10,6 +10,8 @@
 #include <QLabel>
 
 #include <climits>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -175,6 +177,38 @@ float LayoutPanePort::scaleFactorHeight() const
     return c ? c->scaleFactorHeight() : 1.0f;
 }
 
+namespace {
+
+// The canvas side the layout pane gives a label side the geometry holds (tenths of a
+// millimetre); none for a text that is no side the canvas could take.
+std::optional<float> canvasSideOf(const QString &tenths)
+{
+    const auto value = SheetGeometry::number(tenths);
+    if (!value || !(std::abs(*value) < 1e9))
+        return std::nullopt;
+    return SheetGeometry::canvasSideTwips(*value / 10);
+}
+
+} // namespace
+
+float LayoutPanePort::labelScaleFactorWidth() const
+{
+    const LayoutCanvas *c = canvas();
+    if (!c)
+        return 1.0f;
+    const auto side = canvasSideOf(m_pane.geometry().labelWidth);
+    return side ? c->scaleFactorWidthAt(*side) : c->scaleFactorWidth();
+}
+
+float LayoutPanePort::labelScaleFactorHeight() const
+{
+    const LayoutCanvas *c = canvas();
+    if (!c)
+        return 1.0f;
+    const auto side = canvasSideOf(m_pane.geometry().labelHeight);
+    return side ? c->scaleFactorHeightAt(*side) : c->scaleFactorHeight();
+}
+
 void LayoutPanePort::showFits()
 {
     m_pane.setFits(true);
@@ -205,10 +239,10 @@ void LayoutPanePort::showGapFrame()
         shape->show();
 }
 
-void LayoutPanePort::rescaleObjectsToCanvas()
+void LayoutPanePort::rescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight)
 {
     if (rescaleToCanvas)
-        rescaleToCanvas();
+        rescaleToCanvas(labelFactorWidth, labelFactorHeight);
 }
 
 void LayoutPanePort::rescaleObjectsByAppliedScale()

@@ -23,7 +23,7 @@ public:
     std::function<void(int)> canvasRadioSetter;
     std::function<void()> canvasPictureClearer;
     // The object rescaler's two passes; unset ones do nothing.
-    std::function<void()> rescaleToCanvas;
+    std::function<void(float labelFactorWidth, float labelFactorHeight)> rescaleToCanvas;
     std::function<void()> rescaleByAppliedScale;
 
     void setSpinValue(LayoutSpin spin, double value) override;
@@ -43,6 +43,8 @@ public:
     void setCanvasRadio(int radio) override;
     float scaleFactorWidth() const override;
     float scaleFactorHeight() const override;
+    float labelScaleFactorWidth() const override;
+    float labelScaleFactorHeight() const override;
 
     void showFits() override;
     void hideNotFitPicture() override;
@@ -50,7 +52,7 @@ public:
     void showLayoutPanel() override;
     void showGapFrame() override;
 
-    void rescaleObjectsToCanvas() override;
+    void rescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight) override;
     void rescaleObjectsByAppliedScale() override;
 
 private:

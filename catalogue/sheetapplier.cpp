@@ -1,10 +1,21 @@
 #include "catalogue/sheetapplier.h"
 
+#include "layout/objectrescaler.h"
 #include "platform/numberformat.h"
 
 #include <cmath>
 
 namespace {
+
+// The canvas's factors for the label the design lies on before a sheet changes it.
+struct LabelFactors {
+    float width, height;
+};
+
+LabelFactors labelInForce(const SheetLayoutPort &layout)
+{
+    return {layout.labelScaleFactorWidth(), layout.labelScaleFactorHeight()};
+}
 
 QString fmt(double value)
 {
@@ -181,6 +192,8 @@ void redrawCanvas(SheetLayoutPort &layout)
 
 void applySheetEntry(const SheetCatalogueEntry &e, SheetLayoutPort &layout, CataloguePanePort &pane)
 {
+    // Read before the first write: the pane's reactions resize the canvas.
+    const LabelFactors inForce = labelInForce(layout);
     if (e.setsCornerRadiusFirst)
         layout.setCanvasRadio(20);
 
@@ -198,16 +211,21 @@ void applySheetEntry(const SheetCatalogueEntry &e, SheetLayoutPort &layout, Cata
 
     layout.clearCanvasPicture();
     redrawCanvas(layout);
-    pane.setAppliedScaleText(ScaleAxis::Width, numfmt::formatSingle(layout.scaleFactorWidth()));
-    pane.setAppliedScaleText(ScaleAxis::Height, numfmt::formatSingle(layout.scaleFactorHeight()));
+    // The factors the objects are scaled by: from the label in force, typed or chosen, to
+    // the sheet's.
+    pane.setAppliedScaleText(ScaleAxis::Width, numfmt::formatSingle(ObjectRescaler::labelChangeFactor(
+                                                   layout.scaleFactorWidth(), inForce.width)));
+    pane.setAppliedScaleText(ScaleAxis::Height, numfmt::formatSingle(ObjectRescaler::labelChangeFactor(
+                                                    layout.scaleFactorHeight(), inForce.height)));
     layout.showFits();
     pane.collapseToDefaultRow();
-    layout.rescaleObjectsToCanvas();
+    layout.rescaleObjectsToCanvas(inForce.width, inForce.height);
 }
 
 void restoreDefaultSheet(SheetLayoutPort &layout, CataloguePanePort &pane)
 {
     const SheetCatalogueEntry &d = SheetCatalogue::defaultSheet();
+    const LabelFactors inForce = labelInForce(layout);
 
     writeCountsAndSize(layout, d);
     writeCaptions(layout, pane, d);
@@ -224,18 +242,20 @@ void restoreDefaultSheet(SheetLayoutPort &layout, CataloguePanePort &pane)
     writeSideMargin(layout, MarginWriteTarget::LeftMarginSpinner, GeometryField::leftMargin, centredLeft);
 
     layout.clearCanvasPicture();
-    pane.setAppliedScaleText(ScaleAxis::Height, reciprocalFactorText(pane.appliedScaleText(ScaleAxis::Height)));
-    pane.setAppliedScaleText(ScaleAxis::Width, reciprocalFactorText(pane.appliedScaleText(ScaleAxis::Width)));
+    // From the label in force to the default one: the applied sheet's factors undone when
+    // its label is still in force, and a label typed over it taken as it is.
+    pane.setAppliedScaleText(ScaleAxis::Height, labelChangeFactorText(layout.scaleFactorHeight(), inForce.height));
+    pane.setAppliedScaleText(ScaleAxis::Width, labelChangeFactorText(layout.scaleFactorWidth(), inForce.width));
     layout.rescaleObjectsByAppliedScale();
     redrawCanvas(layout);
     layout.showFits();
     pane.refillFullList();
 }
 
-QString reciprocalFactorText(const QString &factorText)
+QString labelChangeFactorText(float canvasFactor, float labelFactor)
 {
-    const auto factor = numfmt::parseUserNumber(factorText);
-    if (!factor || *factor == 0.0 || !std::isfinite(*factor))
+    const double factor = double(canvasFactor) / double(labelFactor);
+    if (!(factor > 0.0) || !std::isfinite(factor))
         return QStringLiteral("1");
-    return numfmt::formatNumber(1.0 / *factor, 15);
+    return numfmt::formatNumber(factor, 15);
 }

@@ -4,17 +4,24 @@
 // the layout pane's reactions expect: the pane's fields first (their reactions derive
 // rows, columns and the canvas position), then the geometry fields and margins, then
 // the canvas redraw, the applied scale, the list, and last the objects' rescaling.
+//
+// Both scale the design from the label in force before they change it (the one a sheet
+// set, or a size typed over it in the layout pane) to the new label, so that what lay on
+// the old label lies on the new one in the same proportion.
 #include "catalogue/catalogueports.h"
 #include "catalogue/sheetcatalogue.h"
 
-// Applies one of the 35 listed sheets (with or without gaps between labels).
+// Applies one of the 35 listed sheets (with or without gaps between labels); the
+// applied-scale texts take the factors the design is scaled by.
 void applySheetEntry(const SheetCatalogueEntry &entry, SheetLayoutPort &layout, CataloguePanePort &pane);
 
-// Restores the default sheet "01278" and scales the design back by the reciprocals of
-// the applied-scale texts.
+// Restores the default sheet "01278": the applied-scale texts take the factors from the
+// label in force to the default label, and the design is scaled by them. With the applied
+// sheet's label still in force they undo its factors.
 void restoreDefaultSheet(SheetLayoutPort &layout, CataloguePanePort &pane);
 
-// The text of the reciprocal of a factor text: 1 divided by its value, up to 15
-// significant digits. A text that is not a number, or is 0, gives "1": that axis is
-// left as it is rather than blown up by a division by zero.
-QString reciprocalFactorText(const QString &factorText);
+// The text of the factor of one axis from the label in force to the canvas now: the
+// canvas's factor over the label's, up to 15 significant digits. One that cannot be formed
+// (a factor of 0, not a number, not finite) gives "1": that axis is left as it is rather
+// than blown up.
+QString labelChangeFactorText(float canvasFactor, float labelFactor);

@@ -76,10 +76,29 @@ void DesignCanvas::readProperties(const QVariantMap &p)
 
 QSize DesignCanvas::innerPixels() const
 {
+    return innerPixelsAt(m_width, m_height);
+}
+
+QSize DesignCanvas::innerPixelsAt(float widthTwips, float heightTwips) const
+{
     const int border = m_borderStyle == 1 ? 2 : 0;
-    const int w = std::max(0, twipsToPixels(m_width) - border);
-    const int h = std::max(0, twipsToPixels(m_height) - border);
+    const int w = std::max(0, twipsToPixels(widthTwips) - border);
+    const int h = std::max(0, twipsToPixels(heightTwips) - border);
     return QSize(w, h);
+}
+
+float DesignCanvas::scaleFactorWidthAt(float widthTwips) const
+{
+    if (m_referenceWidth == 0 || m_referenceHeight == 0)
+        return m_factorWidth;
+    return float(innerPixelsAt(validSize(widthTwips), m_height).width() * twipsPerPixel) / m_referenceWidth;
+}
+
+float DesignCanvas::scaleFactorHeightAt(float heightTwips) const
+{
+    if (m_referenceWidth == 0 || m_referenceHeight == 0)
+        return m_factorHeight;
+    return float(innerPixelsAt(m_width, validSize(heightTwips)).height() * twipsPerPixel) / m_referenceHeight;
 }
 
 float DesignCanvas::ScaleWidth() const

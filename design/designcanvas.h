@@ -77,6 +77,11 @@ public:
     void setScaleFactorWidth(float factor);
     void setScaleFactorHeight(float factor);
     void SetScaleFactors(float widthFactor, float heightFactor);
+    // The factors the canvas would report at another outer size, worked out as a resize
+    // works them out (whole pixels, less the border, against the size last shown); before
+    // it has been shown, the factors as they stand.
+    float scaleFactorWidthAt(float widthTwips) const;
+    float scaleFactorHeightAt(float heightTwips) const;
     // Background picture, drawn unscaled at the top left; a null image removes it.
     QImage Picture() const { return m_picture; }
     void setPicture(const QImage &picture);
@@ -170,6 +175,8 @@ private:
     QImage surfaceImage() const;
     void paintSurface(QPainter &painter) const;
     QSize innerPixels() const;
+    // Inner size in whole pixels of a canvas of that outer size (twips) with this border.
+    QSize innerPixelsAt(float widthTwips, float heightTwips) const;
 
     void rebuildObjects();
     void objectAdded(ObjectKind kind, int index);

@@ -58,6 +58,8 @@ float CanvasLayoutAdapter::containerInnerWidthTwips() const
 
 float CanvasLayoutAdapter::scaleFactorWidth() const { return m_canvas ? m_canvas->ScaleFactorWidth() : 1.0f; }
 float CanvasLayoutAdapter::scaleFactorHeight() const { return m_canvas ? m_canvas->ScaleFactorHeight() : 1.0f; }
+float CanvasLayoutAdapter::scaleFactorWidthAt(float twips) const { return m_canvas ? m_canvas->scaleFactorWidthAt(twips) : 1.0f; }
+float CanvasLayoutAdapter::scaleFactorHeightAt(float twips) const { return m_canvas ? m_canvas->scaleFactorHeightAt(twips) : 1.0f; }
 
 void CanvasLayoutAdapter::refreshScrollRanges()
 {

@@ -28,6 +28,8 @@ public:
     float containerInnerWidthTwips() const override;
     float scaleFactorWidth() const override;
     float scaleFactorHeight() const override;
+    float scaleFactorWidthAt(float twips) const override;
+    float scaleFactorHeightAt(float twips) const override;
     void refreshScrollRanges() override;
 
     // The main window's scroll-range rule, run again by the zoom after it resized the canvas.

@@ -27,6 +27,10 @@ public:
     // How large the canvas is now against its size when it was last shown.
     virtual float scaleFactorWidth() const = 0;
     virtual float scaleFactorHeight() const = 0;
+    // The factors it would report at another size (twips), whatever size it has now,
+    // worked out as its resize works them out.
+    virtual float scaleFactorWidthAt(float twips) const = 0;
+    virtual float scaleFactorHeightAt(float twips) const = 0;
 
     // Sets the hidden scroll ranges from the canvas's current size again.
     virtual void refreshScrollRanges() {}

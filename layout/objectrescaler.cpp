@@ -54,15 +54,20 @@ const QStringList &ObjectRescaler::indexSnapshot(ObjectKind kind) const
     return m_snapshots.at(static_cast<size_t>(kindSlot(kind)));
 }
 
-void ObjectRescaler::RescaleObjectsToCanvas()
+float ObjectRescaler::labelChangeFactor(float canvasFactor, float labelFactor)
+{
+    return static_cast<float>(usableFactor(canvasFactor / labelFactor));
+}
+
+void ObjectRescaler::RescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight)
 {
     float w = 1.0f, h = 1.0f;
     if (m_canvas) {
         w = m_canvas->scaleFactorWidth();
         h = m_canvas->scaleFactorHeight();
     }
-    w = static_cast<float>(usableFactor(w));
-    h = static_cast<float>(usableFactor(h));
+    w = labelChangeFactor(w, labelFactorWidth);
+    h = labelChangeFactor(h, labelFactorHeight);
     // Products of two single-precision numbers.
     pass(w, h, [](float value, double factor) {
         return static_cast<double>(value * static_cast<float>(factor));
@@ -121,8 +126,10 @@ std::vector<ObjectRescaler::ScaledField> ObjectRescaler::scaledFields(ObjectKind
 template<class Multiply> void ObjectRescaler::pass(double w, double h, Multiply multiply, PassKind passKind)
 {
     // A restore gives back the values before the applied pass on the axes whose factor
-    // undoes that pass's: the reciprocal of its factor, as the 7-digit text the catalogue
-    // keeps it in gives it (within a few parts in ten million).
+    // undoes that pass's: the label the sheet replaced comes back, and the restore's factor
+    // is the reciprocal of the pass's (within a few parts in ten million). A label typed
+    // over the sheet, or a sheet chosen over a typed label, makes the factors differ and
+    // every value is scaled.
     std::optional<AppliedPass> applied;
     if (passKind == PassKind::Restore)
         applied = std::exchange(m_applied, std::nullopt);

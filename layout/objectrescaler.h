@@ -1,16 +1,18 @@
 #pragma once
 // Keeps the design in proportion when the catalogue changes the label size: every object
 // of the main label is moved (text objects) or moved and resized (barcodes, pictures,
-// shapes, lines) by a width and a height factor.
+// shapes, lines) by a width and a height factor, from the label in force before the
+// change to the new one. The label in force is the one the layout pane holds, typed there
+// or set by the last sheet chosen; a size typed in the pane moves nothing by itself.
 //
 // RescaleObjectsToCanvas takes the canvas's scale factors right after the catalogue resized
-// the canvas (single-precision products); RescaleObjectsByAppliedScale takes the applied
-// sheet's factor texts, which the restore of the default sheet has replaced by their
-// reciprocals (double-precision products). Passes alternate.
+// the canvas, over those of the label in force before it (single-precision products);
+// RescaleObjectsByAppliedScale takes the factor texts the restore of the default sheet
+// wrote (double-precision products). Passes alternate.
 //
-// Going back gives every object the very values it had: a sheet chosen and chosen back,
-// any number of times, leaves no rounding behind (a narrow bar of 10 mils scaled to 3,6 is
-// kept as 4, and 4 over 0,36 would come back as 11). RescaleObjectsToCanvas keeps, for each
+// Going back to the label a sheet replaced gives every object the very values it had: a
+// sheet chosen and chosen back, any number of times, leaves no rounding behind (a narrow
+// bar of 10 mils scaled to 3,6 is kept as 4, and 4 over 0,36 would come back as 11). RescaleObjectsToCanvas keeps, for each
 // value it scales, the value before and the value after; when the restore's factor undoes
 // that pass's, a value still as the pass left it takes its value before again. A value
 // changed while the sheet was applied (moved, resized, edited, zoomed), and every value of
@@ -29,8 +31,9 @@ class LayoutCanvas;
 class GripControl;
 enum class ObjectKind;
 
-// The factors of the last applied catalogue sheet, as texts in the program's number format:
-// the width factor and the height factor, each "0" until a sheet is applied.
+// The factors the catalogue last scaled the design by (a sheet applied, or the default sheet
+// restored), as texts in the program's number format: the width factor and the height
+// factor, each "0" until a sheet is applied.
 struct AppliedSheetScale {
     QString widthFactor = QStringLiteral("0");
     QString heightFactor = QStringLiteral("0");
@@ -50,8 +53,10 @@ public:
     void setAppliedScaleSource(std::function<AppliedSheetScale()> source) { m_scaleSource = std::move(source); }
     AppliedSheetScale appliedSheetScale;
 
-    // By the canvas's ScaleFactorWidth and ScaleFactorHeight, as they stand.
-    void RescaleObjectsToCanvas();
+    // By the canvas's ScaleFactorWidth and ScaleFactorHeight, as they stand, over the factors
+    // the canvas had for the label in force before it was resized (1 and 1: the size it was
+    // shown at).
+    void RescaleObjectsToCanvas(float labelFactorWidth = 1.0f, float labelFactorHeight = 1.0f);
     // By the applied sheet's factor texts (see setAppliedScaleSource).
     void RescaleObjectsByAppliedScale();
     // The same with the texts given.
@@ -66,6 +71,9 @@ public:
     // A factor as the pass uses it: 0, a text that is not a number, or anything not
     // finite scales that axis by 1.
     static double usableFactor(double factor);
+    // The factor of one axis from the label in force to the canvas now: the canvas's factor
+    // over the label's, in single precision, usable as above.
+    static float labelChangeFactor(float canvasFactor, float labelFactor);
     // A bar length after scaling: nearest whole number, halves to even, within 1..32767.
     static qint16 scaledBarLength(qint16 mils, double factor);
 

@@ -10,7 +10,7 @@ PrintCheckInput validInput()
     PrintCheckInput in;
     in.designPendingVisible = false;
     in.dataGridRows = 11; // ten records
-    in.labelCountText = QStringLiteral("10");
+    in.labelsPerSheet = 10; // the default sheet's 5 x 2
     in.labelHeightText = QStringLiteral("57");
     in.labelWidthText = QStringLiteral("105");
     in.topMarginText = QStringLiteral("6");
@@ -32,8 +32,14 @@ TEST(PrintChecks, TableOfRefusalsInTheirOrder)
         {"no record", [](PrintCheckInput &in) { in.dataGridRows = 1; }, kEmptyListMessage},
         {"empty grid", [](PrintCheckInput &in) { in.dataGridRows = 0; }, kEmptyListMessage},
         {"one record fewer than a sheet", [](PrintCheckInput &in) { in.dataGridRows = 10; }, kFewerRecordsMessage},
-        {"typed 3x3 layout still uses the label count", [](PrintCheckInput &in) { in.dataGridRows = 10; in.labelCountText = "10"; }, kFewerRecordsMessage},
-        {"label count not a number counts as 0", [](PrintCheckInput &in) { in.labelCountText = "x"; in.dataGridRows = 2; }, std::nullopt},
+        // The sheet that prints counts, whatever catalogue sheet the rows and columns were typed over.
+        {"1 x 1 typed over 01283: one record", [](PrintCheckInput &in) { in.labelsPerSheet = 1; in.dataGridRows = 2; }, std::nullopt},
+        {"1 x 1: no record is still an empty list", [](PrintCheckInput &in) { in.labelsPerSheet = 1; in.dataGridRows = 1; }, kEmptyListMessage},
+        {"typed 3 x 3: 9 records fill it", [](PrintCheckInput &in) { in.labelsPerSheet = 9; in.dataGridRows = 10; }, std::nullopt},
+        {"typed 3 x 3: 8 records are fewer", [](PrintCheckInput &in) { in.labelsPerSheet = 9; in.dataGridRows = 9; }, kFewerRecordsMessage},
+        {"14 rows typed over 01283: 66 records are fewer than 70", [](PrintCheckInput &in) { in.labelsPerSheet = 70; in.dataGridRows = 67; }, kFewerRecordsMessage},
+        {"14 rows typed over 01283: 70 records fill it", [](PrintCheckInput &in) { in.labelsPerSheet = 70; in.dataGridRows = 71; }, std::nullopt},
+        {"a layout without labels is left to the print", [](PrintCheckInput &in) { in.labelsPerSheet = 0; in.dataGridRows = 2; }, std::nullopt},
         {"-0,4 rounds to 0 and passes", [](PrintCheckInput &in) { in.leftMarginText = "-0,4"; }, std::nullopt},
         {"-0,6 rounds to -1", [](PrintCheckInput &in) { in.leftMarginText = "-0,6"; }, kOutsideSheetMessage},
         {"-0,5 rounds to even 0", [](PrintCheckInput &in) { in.topMarginText = "-0,5"; }, std::nullopt},

@@ -5,6 +5,7 @@
 // geometry they leave.
 #include "catalogue/catalogueports.h"
 #include "catalogue/sheetcatalogue.h"
+#include "layout/objectrescaler.h"
 #include "platform/numberformat.h"
 
 #include <QMap>
@@ -126,6 +127,15 @@ public:
     }
     float scaleFactorWidth() const override { return factorW; }
     float scaleFactorHeight() const override { return factorH; }
+    // The factors a canvas of the geometry's label would have.
+    float labelScaleFactorWidth() const override
+    {
+        return labelFactor(GeometryField::labelWidth, recordedInnerW, factorW);
+    }
+    float labelScaleFactorHeight() const override
+    {
+        return labelFactor(GeometryField::labelHeight, recordedInnerH, factorH);
+    }
     void showFits() override
     {
         note(QStringLiteral("fits"));
@@ -135,10 +145,11 @@ public:
     void hideDesignPendingMarker() override { note(QStringLiteral("marker hidden")); }
     void showLayoutPanel() override { note(QStringLiteral("panel shown")); }
     void showGapFrame() override { note(QStringLiteral("gap frame shown")); }
-    void rescaleObjectsToCanvas() override
+    void rescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight) override
     {
         note(QStringLiteral("rescale by canvas"));
-        rescale(factorW, factorH);
+        rescale(ObjectRescaler::labelChangeFactor(factorW, labelFactorWidth),
+                ObjectRescaler::labelChangeFactor(factorH, labelFactorHeight));
     }
     void rescaleObjectsByAppliedScale() override
     {
@@ -299,6 +310,12 @@ private:
         editWrite(LayoutEdit::TopMargin, numfmt::formatNumber(after / 10 / 2));
         setGeo(GeometryField::topMargin, after / 10 / 2);
         marginTest();
+    }
+    float labelFactor(GeometryField side, float recordedInner, float canvasFactor) const
+    {
+        if (recordedInner < 1)
+            return canvasFactor;
+        return innerPixels(SheetCatalogue::canvasTwips(geoNumber(side) / 10)) / recordedInner;
     }
     void centre()
     {

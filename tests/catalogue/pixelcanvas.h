@@ -25,6 +25,8 @@ public:
     float containerInnerWidthTwips() const override { return 15000; }
     float scaleFactorWidth() const override { return fW; }
     float scaleFactorHeight() const override { return fH; }
+    float scaleFactorWidthAt(float t) const override { return refW >= 1 ? pixels(t) / refW : fW; }
+    float scaleFactorHeightAt(float t) const override { return refW >= 1 ? pixels(t) / refH : fH; }
     void markShown()
     {
         refH = pixels(h);

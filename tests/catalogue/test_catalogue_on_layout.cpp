@@ -38,8 +38,8 @@ struct Rig {
         port.canvasGridSetter = [this](bool on) { grid = on; };
         port.canvasRadioGetter = [this] { return radio; };
         port.canvasRadioSetter = [this](int r) { radio = r; };
-        port.rescaleToCanvas = [this] {
-            passes << QStringLiteral("canvas %1 %2").arg(canvas.fW).arg(canvas.fH);
+        port.rescaleToCanvas = [this](float labelW, float labelH) {
+            passes << QStringLiteral("canvas %1 %2 over label %3 %4").arg(canvas.fW).arg(canvas.fH).arg(labelW).arg(labelH);
         };
         port.rescaleByAppliedScale = [this] {
             passes << QStringLiteral("applied %1 %2").arg(catalogue.appliedWidthFactorBox->text(), catalogue.appliedHeightFactorBox->text());
@@ -96,13 +96,15 @@ TEST(CatalogueOnLayoutPane, EverySheetLeavesItsGeometryAndTheDefaultComesBack)
         EXPECT_FALSE(r.layout.panelFrame()->isHidden());
         EXPECT_TRUE(r.catalogue.catalogueCollapsed());
         ASSERT_EQ(r.passes.size(), 1);
-        EXPECT_EQ(r.passes[0], QStringLiteral("canvas %1 %2").arg(r.canvas.fW).arg(r.canvas.fH));
+        // From the default label in force, the size the canvas was shown at.
+        EXPECT_EQ(r.passes[0], QStringLiteral("canvas %1 %2 over label 1 1").arg(r.canvas.fW).arg(r.canvas.fH));
 
         const QString w = r.catalogue.appliedWidthFactorBox->text(), h = r.catalogue.appliedHeightFactorBox->text();
         r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
         ASSERT_EQ(r.passes.size(), 2);
-        EXPECT_EQ(r.catalogue.appliedWidthFactorBox->text(), fmt(1 / *numfmt::parseUserNumber(w)));
-        EXPECT_EQ(r.catalogue.appliedHeightFactorBox->text(), fmt(1 / *numfmt::parseUserNumber(h)));
+        // The sheet's label still in force: the restore's factors undo the sheet's.
+        EXPECT_NEAR(*numfmt::parseUserNumber(r.catalogue.appliedWidthFactorBox->text()) * *numfmt::parseUserNumber(w), 1, 1e-6);
+        EXPECT_NEAR(*numfmt::parseUserNumber(r.catalogue.appliedHeightFactorBox->text()) * *numfmt::parseUserNumber(h), 1, 1e-6);
         EXPECT_EQ(r.passes[1], QStringLiteral("applied %1 %2").arg(r.catalogue.appliedWidthFactorBox->text(), r.catalogue.appliedHeightFactorBox->text()));
         const std::pair<const QString *, const char *> back[] = {
             {&g.rowCount, "5"}, {&g.columnCount, "2"}, {&g.labelHeight, "570"}, {&g.blockHeight, "2850"},

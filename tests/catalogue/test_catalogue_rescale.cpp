@@ -9,6 +9,7 @@
 #include "layout/layoutpane.h"
 #include "layout/objectrescaler.h"
 #include "layout/sheetgeometry.h"
+#include "platform/editspin.h"
 #include "pixelcanvas.h"
 
 #include <QLineEdit>
@@ -23,7 +24,7 @@ struct DesignRig {
     LayoutPane layout{geometry};
     PixelCanvas canvas;
     MainLabel label;
-    ObjectRescaler rescaler;
+    ObjectRescaler &rescaler = layout.rescaler(); // the pane's own, as in the main window
     CataloguePane catalogue;
     LayoutPanePort port{layout};
 
@@ -131,16 +132,18 @@ TEST(CatalogueRescale, FourRoundTripsThroughSeveralSheetsLeaveEveryObjectAsItWas
         }
 }
 
-TEST(CatalogueRescale, AFactorOfZeroLeavesThatAxisAlone)
+TEST(CatalogueRescale, ALabelInForceOfNoHeightLeavesThatAxisAlone)
 {
     DesignRig r;
     r.catalogue.catalogueRowChosen(QStringLiteral("01283"));
     const auto t = r.label.textObjects.at(1);
-    r.catalogue.appliedHeightFactorBox->setText(QStringLiteral("0")); // a height factor that cannot be inverted
+    r.geometry.labelHeight = QStringLiteral("0"); // a label the canvas measures as 0 pixels high
+    // A width no canvas could take: the canvas as it stands is the label in force.
+    r.geometry.labelWidth = QStringLiteral("1") + QString(300, QLatin1Char('0'));
     r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
     EXPECT_EQ(r.catalogue.appliedHeightFactorBox->text(), QStringLiteral("1"));
     EXPECT_FLOAT_EQ(r.label.textObjects.at(1).Top, t.Top);
-    EXPECT_NEAR(r.label.textObjects.at(1).Left, 1000, 0.01);
+    EXPECT_EQ(r.label.textObjects.at(1).Left, 1000);
 }
 
 TEST(CatalogueRescale, TheCanvasKeepsItsGridAndCornersAsTheUserLeftThem)
@@ -162,4 +165,168 @@ TEST(CatalogueRescale, TheCanvasKeepsItsGridAndCornersAsTheUserLeftThem)
     r.catalogue.catalogueRowChosen(QStringLiteral("02420"));
     EXPECT_TRUE(stretch.Grid());
     EXPECT_EQ(stretch.radio(), 20);
+}
+
+namespace {
+
+// Rows, columns and a label size typed into the layout pane, as the user types them.
+void typeLayout(LayoutPane &pane, const char *rows, const char *columns, const char *heightMm, const char *widthMm)
+{
+    pane.rowCountEdit()->setText(QString::fromLatin1(rows));
+    pane.columnCountEdit()->setText(QString::fromLatin1(columns));
+    pane.labelHeightEdit()->setText(QString::fromLatin1(heightMm));
+    pane.labelWidthEdit()->setText(QString::fromLatin1(widthMm));
+}
+
+// Every object of the rig near the far corner of the canvas in force, as a user places them.
+void placeNearTheFarCorner(DesignRig &r)
+{
+    const float w = r.canvas.w, h = r.canvas.h;
+    r.label.updateText(1, [&](TextObject &t) { t.Left = 0.8f * w, t.Top = 0.9f * h; });
+    r.label.updateText(2, [&](TextObject &t) { t.Left = 0.05f * w, t.Top = 0.95f * h; });
+    r.label.updateBarcode(1, [&](BarcodeObject &b) { b.Left = 0.6f * w, b.Top = 0.85f * h, b.Width = 0.35f * w, b.Height = 0.1f * h; });
+    r.label.updateImage(1, [&](ImageObject &i) { i.Left = 0.9f * w, i.Top = 0.9f * h, i.Width = 0.09f * w, i.Height = 0.09f * h; });
+    r.label.updateShape(3, [&](ShapeObject &s) { s.Left = 0, s.Top = 0, s.Width = w, s.Height = h; });
+    r.label.updateLine(1, [&](LineObject &l) { l.X1 = 0.1f * w, l.Y1 = 0.99f * h, l.X2 = 0.99f * w, l.Y2 = 0.5f * h; });
+}
+
+struct Fields {
+    std::vector<float> x, y; // every position and size the rescaler scales, per axis
+};
+
+Fields scaledFields(const MainLabel &l)
+{
+    Fields f;
+    for (const auto &[i, t] : l.textObjects)
+        if (i != 0)
+            f.x.push_back(t.Left), f.y.push_back(t.Top);
+    const BarcodeObject &b = l.barcodeObjects.at(1);
+    const ImageObject &i = l.imageObjects.at(1);
+    const ShapeObject &s = l.shapeObjects.at(3);
+    const LineObject &n = l.lineObjects.at(1);
+    f.x.insert(f.x.end(), {b.Left, b.Width, i.Left, i.Width, s.Left, s.Width, n.X1, n.X2});
+    f.y.insert(f.y.end(), {b.Top, b.Height, i.Top, i.Height, s.Top, s.Height, n.Y1, n.Y2});
+    return f;
+}
+
+// Every field is the one before times the factor of its axis (single-precision products).
+void expectScaled(const Fields &got, const Fields &was, double w, double h)
+{
+    ASSERT_EQ(got.x.size(), was.x.size());
+    for (size_t n = 0; n < was.x.size(); ++n)
+        EXPECT_NEAR(got.x[n], was.x[n] * w, 1e-6 * std::abs(was.x[n] * w) + 1e-3) << "width axis, field " << n;
+    for (size_t n = 0; n < was.y.size(); ++n)
+        EXPECT_NEAR(got.y[n], was.y[n] * h, 1e-6 * std::abs(was.y[n] * h) + 1e-3) << "height axis, field " << n;
+}
+
+// Nothing but the texts' own boxes reaches past the label's edges.
+void expectOnTheLabel(const DesignRig &r)
+{
+    const float w = r.canvas.w, h = r.canvas.h;
+    const float slack = 15; // the canvas measures its factors in whole pixels
+    for (const auto &[i, t] : r.label.textObjects)
+        if (i != 0)
+            EXPECT_TRUE(t.Left >= 0 && t.Left < w && t.Top >= 0 && t.Top < h) << "text " << i;
+    const BarcodeObject &b = r.label.barcodeObjects.at(1);
+    EXPECT_LE(b.Left + b.Width, w + slack);
+    EXPECT_LE(b.Top + b.Height, h + slack);
+    const ImageObject &i = r.label.imageObjects.at(1);
+    EXPECT_LE(i.Left + i.Width, w + slack);
+    EXPECT_LE(i.Top + i.Height, h + slack);
+    const ShapeObject &s = r.label.shapeObjects.at(3);
+    EXPECT_NEAR(s.Width, w, slack);
+    EXPECT_NEAR(s.Height, h, slack);
+    const LineObject &l = r.label.lineObjects.at(1);
+    EXPECT_LE(std::max(l.X1, l.X2), w + slack);
+    EXPECT_LE(std::max(l.Y1, l.Y2), h + slack);
+}
+
+// The canvas's width or height in whole pixels for a label side.
+double pixelsOf(double millimetres)
+{
+    return PixelCanvas::pixels(SheetGeometry::canvasSideTwips(millimetres));
+}
+
+} // namespace
+
+TEST(CatalogueRescale, TheDefaultSheetChosenOverATypedLabelKeepsTheDesignOnTheLabel)
+{
+    for (const SheetCatalogueEntry &e : SheetCatalogue::listedEntries()) {
+        SCOPED_TRACE(e.referenceText().toStdString());
+        DesignRig r;
+        r.catalogue.catalogueRowChosen(e.referenceText());
+        typeLayout(r.layout, "1", "1", "297", "210");
+        ASSERT_EQ(r.canvas.h, SheetGeometry::canvasSideTwips(297));
+        placeNearTheFarCorner(r);
+        const Fields onTyped = scaledFields(r.label);
+
+        // Scaled from the typed label to the default one, not from the sheet's.
+        r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+        expectScaled(scaledFields(r.label), onTyped, pixelsOf(105) / pixelsOf(210), pixelsOf(57) / pixelsOf(297));
+        expectOnTheLabel(r);
+        EXPECT_EQ(r.catalogue.appliedWidthFactorBox->text(), numfmt::formatNumber(pixelsOf(105) / pixelsOf(210), 15));
+
+        // From there a sheet chosen and chosen back gives every value back.
+        const auto texts = r.label.textObjects;
+        const auto barcodes = r.label.barcodeObjects;
+        const auto images = r.label.imageObjects;
+        const auto shapes = r.label.shapeObjects;
+        const auto lines = r.label.lineObjects;
+        r.catalogue.catalogueRowChosen(e.referenceText());
+        expectOnTheLabel(r);
+        r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+        EXPECT_EQ(r.label.textObjects, texts);
+        EXPECT_EQ(r.label.barcodeObjects, barcodes);
+        EXPECT_EQ(r.label.imageObjects, images);
+        EXPECT_EQ(r.label.shapeObjects, shapes);
+        EXPECT_EQ(r.label.lineObjects, lines);
+    }
+}
+
+TEST(CatalogueRescale, ASheetChosenOverALabelTypedOnTheDefaultScalesFromTheTypedLabel)
+{
+    DesignRig r;
+    r.catalogue.catalogueRowChosen(QStringLiteral("01283"));
+    r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+    typeLayout(r.layout, "1", "1", "297", "210");
+    placeNearTheFarCorner(r);
+    const Fields onTyped = scaledFields(r.label);
+
+    r.catalogue.catalogueRowChosen(QStringLiteral("01283"));
+    expectScaled(scaledFields(r.label), onTyped, pixelsOf(38) / pixelsOf(210), pixelsOf(21.2) / pixelsOf(297));
+    expectOnTheLabel(r);
+    EXPECT_EQ(r.catalogue.appliedHeightFactorBox->text(),
+              numfmt::formatSingle(float(pixelsOf(21.2)) / float(pixelsOf(297))));
+
+    // Back to the default label, in proportion there.
+    r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+    expectScaled(scaledFields(r.label), onTyped, pixelsOf(105) / pixelsOf(210), pixelsOf(57) / pixelsOf(297));
+    expectOnTheLabel(r);
+}
+
+TEST(CatalogueRescale, ASizeTypedWithNoSheetChosenMovesNothing)
+{
+    // Typed over a sheet and over the default label alike: a label typed smaller than the
+    // design is the user's choice, and a larger one too.
+    for (const char *sheet : {"01283", ""}) {
+        SCOPED_TRACE(sheet);
+        DesignRig r;
+        if (*sheet)
+            r.catalogue.catalogueRowChosen(QString::fromLatin1(sheet));
+        const auto texts = r.label.textObjects;
+        const auto barcodes = r.label.barcodeObjects;
+        const auto images = r.label.imageObjects;
+        const auto shapes = r.label.shapeObjects;
+        const auto lines = r.label.lineObjects;
+        const QString widthText = r.catalogue.appliedWidthFactorBox->text();
+        typeLayout(r.layout, "1", "1", "10", "20");
+        typeLayout(r.layout, "14", "5", "297", "210");
+        ASSERT_EQ(r.canvas.w, SheetGeometry::canvasSideTwips(210));
+        EXPECT_EQ(r.label.textObjects, texts);
+        EXPECT_EQ(r.label.barcodeObjects, barcodes);
+        EXPECT_EQ(r.label.imageObjects, images);
+        EXPECT_EQ(r.label.shapeObjects, shapes);
+        EXPECT_EQ(r.label.lineObjects, lines);
+        EXPECT_EQ(r.catalogue.appliedWidthFactorBox->text(), widthText);
+    }
 }

@@ -2,6 +2,7 @@
 #include "fakelayout.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 namespace {
 
@@ -229,6 +230,10 @@ TEST(SheetApplier, RestoreWritesTheDefaultSheetInItsOrder)
 {
     Bench b;
     b.apply(QStringLiteral("03051"));
+    // The restore's factors are the default label's over the label in force, whatever the
+    // applied-scale texts hold.
+    const QString text3 = numfmt::formatNumber(1.0 / double(b.layout.factorH), 15);
+    const QString text4 = numfmt::formatNumber(1.0 / double(b.layout.factorW), 15);
     b.pane.text3 = QStringLiteral("0,5");
     b.pane.text4 = QStringLiteral("0,4");
     b.log.clear();
@@ -240,9 +245,9 @@ TEST(SheetApplier, RestoreWritesTheDefaultSheetInItsOrder)
         "KivontaSpin8 = 0", "KivontaSpin9 = 0", "labelHeight := 570", "blockHeight := 2850", "freeHeight := 120",
         "KivontaSpin6 limit = 12", "KivontaSpin6 = 6", "topMargin := 6", "labelWidth := 1050", "blockWidth := 2100",
         "freeWidth := 0", "KivontaSpin7 limit = 0", "KivontaSpin7 = 0", "leftMargin := 0", "canvas Picture",
-        "Text3 = 2", "Text4 = 2,5", "rescale by applied scale", "canvas Grid = 1", "canvas radio = 20", "fits",
+        "Text3 = <h>", "Text4 = <w>", "rescale by applied scale", "canvas Grid = 1", "canvas radio = 20", "fits",
         "list refilled"});
-    EXPECT_EQ(b.log, expected);
+    EXPECT_EQ(b.log.join('\n'), expected.join('\n').replace("<h>", text3).replace("<w>", text4));
 }
 
 TEST(SheetApplier, RestoreAfterAnySheetGivesBackTheDefaultAndTheObjects)
@@ -298,40 +303,47 @@ TEST(SheetApplier, WholeNumberMeasuresRoundOnEachPass)
 
     Bench c;
     c.layout.objects = {{0, 0, 0, 0, 10}};
-    c.pane.text3 = QStringLiteral("0,36");
-    c.pane.text4 = QStringLiteral("1");
-    c.layout.rescaleObjectsByAppliedScale();
+    c.apply(QStringLiteral("01283")); // 80 pixels high against 215
     EXPECT_EQ(c.layout.objects[0].barHeight, 4);
     c.restore();
-    EXPECT_EQ(c.layout.objects[0].barHeight, 11); // 4 / 0,36 = 11,1: not the 10 it was
+    EXPECT_EQ(c.layout.objects[0].barHeight, 11); // 4 x 215 / 80 = 10,75: not the 10 it was
 }
 
-TEST(SheetApplier, ReciprocalFactorTexts)
+TEST(SheetApplier, LabelChangeFactorTexts)
 {
-    const std::pair<const char *, const char *> cases[] = {
-        {"0,5", "2"}, {"0,4", "2,5"}, {"0,3", "3,33333333333333"}, {"2", "0,5"}, {"0,3627204", nullptr},
-        // A factor that cannot be inverted leaves its axis unscaled.
-        {"0", "1"}, {"0,0", "1"}, {"", "1"}, {"abc", "1"}, {"1.5", "1"}, {"-0", "1"},
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        float canvas, label;
+        const char *text;
+    } cases[] = {
+        {0.5f, 1, "0,5"}, {1, 0.5f, "2"}, {1, 0.25f, "4"}, {0.75f, 1.5f, "0,5"}, {2.5f, 2.5f, "1"},
+        {1, 3, "0,333333333333333"}, {3, 1, "3"},
+        // A factor that cannot be formed leaves its axis unscaled.
+        {0, 1, "1"}, {1, 0, "1"}, {0, 0, "1"}, {-0.5f, 1, "1"}, {1, -2, "1"}, {nan, 1, "1"}, {1, nan, "1"},
+        {inf, 1, "1"}, {1, inf, "1"}, {inf, inf, "1"},
     };
-    for (const auto &[in, out] : cases) {
-        const QString got = reciprocalFactorText(QString::fromLatin1(in));
-        if (out)
-            EXPECT_EQ(got, QString::fromLatin1(out)) << in;
-        else
-            EXPECT_EQ(got, numfmt::formatNumber(1.0 / 0.3627204)) << in;
-    }
+    for (const auto &c : cases)
+        EXPECT_EQ(labelChangeFactorText(c.canvas, c.label), QString::fromLatin1(c.text)) << c.canvas << " over " << c.label;
 }
 
-TEST(SheetApplier, RestoreWithAFactorOfZeroScalesThatAxisByOne)
+TEST(SheetApplier, ALabelInForceTheCanvasCannotMeasureLeavesThatAxisAlone)
 {
+    // A label side of 0 measures 0 pixels, one that is not a number measures nothing.
     Bench b;
     b.layout.objects = {{1000, 300, 500, 400, 7}};
-    b.pane.text3 = QStringLiteral("0");
-    b.pane.text4 = QStringLiteral("not a number");
+    b.layout.geo[GF::labelHeight] = QStringLiteral("0");
+    b.layout.geo[GF::labelWidth] = QStringLiteral("not a number");
     b.restore();
     EXPECT_EQ(b.pane.text3, QStringLiteral("1"));
     EXPECT_EQ(b.pane.text4, QStringLiteral("1"));
     EXPECT_FLOAT_EQ(b.layout.objects[0].left, 1000);
     EXPECT_FLOAT_EQ(b.layout.objects[0].top, 300);
     EXPECT_EQ(b.layout.objects[0].barHeight, 7);
+
+    b.layout.geo[GF::labelWidth] = QStringLiteral("0");
+    b.apply(QStringLiteral("01283"));
+    EXPECT_EQ(b.pane.text4, QStringLiteral("1"));
+    EXPECT_FLOAT_EQ(b.layout.objects[0].left, 1000);
+    EXPECT_FLOAT_EQ(b.layout.objects[0].width, 500);
+    EXPECT_FLOAT_EQ(b.layout.objects[0].top, 300 * b.layout.factorH); // the height had a label
 }

@@ -189,6 +189,32 @@ TEST(DesignCanvas, ScaleFactorsAgainstTheShownSize)
     EXPECT_FLOAT_EQ(canvas.ScaleFactorHeight(), 2.0f);
 }
 
+TEST(DesignCanvas, TheFactorsAtASizeAreTheOnesAResizeThereReports)
+{
+    // Before showing, the factors as they stand.
+    DesignCanvas unshown;
+    unshown.setSize(3000, 1500);
+    EXPECT_EQ(unshown.scaleFactorWidthAt(9000), unshown.ScaleFactorWidth());
+    EXPECT_EQ(unshown.scaleFactorHeightAt(1), unshown.ScaleFactorHeight());
+
+    // Sizes between whole pixels, beyond the longest side, below nothing; with a border.
+    ShownCanvas s(5952.756f, 3231.496f);
+    DesignCanvas &canvas = *s.canvas;
+    const float sides[] = {5952.756f, 2154.331f, 16838.2f, 11905.51f, 6462.992f, 7.4f, 7.6f, 0, -20, 90000};
+    for (short border : {0, 1}) {
+        canvas.setBorderStyle(border);
+        for (float width : sides)
+            for (float height : {3231.496f, 1201.89f, 6462.992f, 22.4f}) {
+                SCOPED_TRACE(testing::Message() << width << " x " << height << ", border " << border);
+                canvas.setSize(2000, 1000);
+                const float w = canvas.scaleFactorWidthAt(width), h = canvas.scaleFactorHeightAt(height);
+                canvas.setSize(width, height);
+                EXPECT_EQ(w, canvas.ScaleFactorWidth());
+                EXPECT_EQ(h, canvas.ScaleFactorHeight());
+            }
+    }
+}
+
 TEST(DesignCanvas, APositionGivenDirectlyIsKeptByLaterSizeChanges)
 {
     ShownCanvas s;

@@ -27,6 +27,8 @@ public:
     float containerInnerWidthTwips() const override { return innerWidth; }
     float scaleFactorWidth() const override { return referenceWidth == 0 ? 1.0f : width / referenceWidth; }
     float scaleFactorHeight() const override { return referenceHeight == 0 ? 1.0f : height / referenceHeight; }
+    float scaleFactorWidthAt(float t) const override { return referenceWidth == 0 ? 1.0f : t / referenceWidth; }
+    float scaleFactorHeightAt(float t) const override { return referenceHeight == 0 ? 1.0f : t / referenceHeight; }
     void refreshScrollRanges() override { ++scrollRefreshes; }
 
     void markShown()

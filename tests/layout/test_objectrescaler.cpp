@@ -1,5 +1,5 @@
 // The object rescaler: every object of the main label moved (texts) or moved and resized by
-// the catalogue's factors, and back by their reciprocals.
+// the catalogue's factors, from the label in force to the new one, and back.
 #include "design/mainlabel.h"
 #include "fakecanvas.h"
 #include "layout/objectrescaler.h"
@@ -289,6 +289,45 @@ TEST_F(RescalerTest, ToCanvasMultipliesInSinglePrecision)
     EXPECT_EQ(label.shapeObject(1)->Left, 333.3f * w);
     EXPECT_EQ(label.shapeObject(1)->Width, 855.0f * w);
     EXPECT_EQ(label.shapeObject(1)->Height, 615.0f);
+}
+
+TEST_F(RescalerTest, ToCanvasScalesFromTheLabelInForce)
+{
+    canvas.height = 3000;
+    canvas.width = 6000;
+    canvas.markShown();
+    label.createShape(1);
+    label.updateShape(1, [](ShapeObject &o) { o.Left = 1000, o.Top = 400, o.Width = 2000, o.Height = 800; });
+    label.createLine(1);
+    label.updateLine(1, [](LineObject &o) { o.X1 = 100, o.Y1 = 200, o.X2 = 4000, o.Y2 = 1600; });
+    const ShapeObject shape = *label.shapeObject(1);
+    const LineObject line = *label.lineObject(1);
+
+    // The design lies on a label typed 4 times as wide and twice as high as the canvas was
+    // shown at; the new label is half as wide and as high as that one was: 1/8 and 1/2.
+    canvas.width = 3000;
+    rescaler.RescaleObjectsToCanvas(4.0f, 2.0f);
+    EXPECT_EQ(label.shapeObject(1)->Left, 125);
+    EXPECT_EQ(label.shapeObject(1)->Width, 250);
+    EXPECT_EQ(label.shapeObject(1)->Top, 200);
+    EXPECT_EQ(label.shapeObject(1)->Height, 400);
+    EXPECT_EQ(label.lineObject(1)->X2, 500);
+    EXPECT_EQ(label.lineObject(1)->Y2, 800);
+
+    // Going back to that label gives the values back; going elsewhere scales them.
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("8"), QStringLiteral("3"));
+    EXPECT_EQ(label.shapeObject(1)->Left, shape.Left);
+    EXPECT_EQ(label.shapeObject(1)->Width, shape.Width);
+    EXPECT_EQ(label.shapeObject(1)->Top, 600);
+    EXPECT_EQ(label.shapeObject(1)->Height, 1200);
+    EXPECT_EQ(label.lineObject(1)->X2, line.X2);
+    EXPECT_EQ(label.lineObject(1)->Y2, 2400);
+    EXPECT_EQ(label.lineObject(1)->Y1, 300);
+
+    // A label factor that cannot divide leaves its axis as it is.
+    rescaler.RescaleObjectsToCanvas(0.0f, std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(label.lineObject(1)->X2, line.X2);
+    EXPECT_EQ(label.lineObject(1)->Y2, 2400);
 }
 
 TEST_F(RescalerTest, UnsafeInputsAreHandled)

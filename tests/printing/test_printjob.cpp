@@ -25,8 +25,8 @@ using PrintJobTest = TempHomeTest;
 
 TEST_F(PrintJobTest, FewerRecordsThanOneSheetPrintOneSheet)
 {
-    // Rows or columns changed by hand after a sheet was chosen let fewer records than one
-    // sheet pass the print checks: they print one sheet, the rest repeating the last record.
+    // The print checks refuse fewer records than one sheet of the layout in force; a job
+    // started with them all the same prints one sheet, the rest repeating the last record.
     PrintFixture f;
     f.records(9);
     f.job.showLoadingNotice();

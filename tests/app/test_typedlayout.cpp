@@ -1,0 +1,245 @@
+// A layout typed over a catalogue sheet in the running main window: its rows and columns are
+// the sheet that prints, so the print checks count its labels, and a sheet chosen while it is
+// in force carries the design from the typed label to the new one.
+// Screenshots go to $LINTAVO_SHOTS when it is set.
+#include "app/commanddispatcher.h"
+#include "app/mainwindow.h"
+#include "app/printchecks.h"
+#include "app/workspace.h"
+#include "catalogue/cataloguepane.h"
+#include "design/designcanvas.h"
+#include "design/mainlabel.h"
+#include "design/toolpane.h"
+#include "layout/layoutpane.h"
+#include "layout/sheetgeometry.h"
+#include "platform/documentlauncher.h"
+#include "platform/documentsfolders.h"
+#include "platform/editspin.h"
+#include "platform/filedialog.h"
+#include "printing/printjob.h"
+#include "printing/printwindow.h"
+#include "project/datapane.h"
+#include "storage/datadocument.h"
+#include "storage/datadocumentods.h"
+#include "support/temphome.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+struct QuietLauncher : DocumentLauncher {
+    QuietLauncher() { setDocumentLauncher(this); }
+    ~QuietLauncher() override { setDocumentLauncher(nullptr); }
+    bool spreadsheetProgramAvailable() override { return true; }
+    bool openLocalFile(const QString &) override { return true; }
+};
+
+void shot(QWidget &w, const char *name)
+{
+    const QByteArray dir = qgetenv("LINTAVO_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QApplication::processEvents();
+    w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
+}
+
+// The main window after start-up, New and Save of the project "typed", the layout pane in front.
+class TypedLayout : public TempHomeTest
+{
+protected:
+    QuietLauncher launcher;
+    ScopedScriptedFileDialogs dialogs;
+    std::unique_ptr<MainWindow> window;
+    Workspace *ws = nullptr;
+    LayoutPane *layout = nullptr;
+    const QString projectFile = QStringLiteral("/project/typed.bar");
+
+    void SetUp() override
+    {
+        TempHomeTest::SetUp();
+        ensureDocumentsFolders(messages);
+        window = std::make_unique<MainWindow>();
+        window->startUp();
+        window->resize(1400, 900);
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ws = &window->workspace();
+        layout = ws->layoutPane;
+        dialogs.answers << documentsRoot() + projectFile;
+        window->dispatch(CommandIds::New);
+        ASSERT_TRUE(window->designSurfaceEnabled());
+        window->dispatch(CommandIds::Save);
+        window->dockPane(3)->raise();
+        QApplication::processEvents();
+        messages.clear();
+    }
+
+    // The project's data document with `count` records, loaded into the grid.
+    void loadRecords(int count)
+    {
+        const QString ods = dataDocumentPath(QStringLiteral("typed"));
+        QFile::remove(ods);
+        std::vector<QStringList> rows{{"Barcode(1)", "Text(1)"}};
+        for (int r = 1; r <= count; ++r)
+            rows.push_back({QStringLiteral("T-%1").arg(r), QStringLiteral("Shop")});
+        ASSERT_EQ(writeOds(ods, {OdsSheet{"Sheet1", rows}, OdsSheet{"Sheet2", {}}, OdsSheet{"Sheet3", {}}}), OdsWriteStatus::Written);
+        ASSERT_TRUE(ws->projectPane->loadSheet(0));
+        ASSERT_EQ(ws->dataGrid->rowCount(), count + 1);
+    }
+
+    // Clicks into an edit of the layout pane (which selects its text) and types over it.
+    void type(FlatEdit *edit, const char *text)
+    {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(edit->hasFocus()) << edit->objectName().toStdString();
+        edit->selectWholeText();
+        QTest::keyClicks(edit, QString::fromLatin1(text));
+        ASSERT_EQ(edit->text(), QString::fromLatin1(text)) << edit->objectName().toStdString();
+    }
+    void typeLayout(const char *rows, const char *columns, const char *heightMm, const char *widthMm)
+    {
+        type(layout->rowCountEdit(), rows);
+        type(layout->columnCountEdit(), columns);
+        type(layout->labelHeightEdit(), heightMm);
+        type(layout->labelWidthEdit(), widthMm);
+    }
+
+    // Closes the print window, which goes, and brings the main window back in front.
+    void closePrintWindow()
+    {
+        if (PrintWindow *pw = window->printJob()->printWindow())
+            pw->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+        QApplication::setActiveWindow(window.get());
+        window->activateWindow();
+        QApplication::processEvents();
+    }
+};
+
+// Where the design lies, as fractions of the label: every position and size the sheets scale.
+struct Proportions {
+    std::vector<double> x, y;
+};
+
+Proportions proportionsOf(const MainLabel &l, const DesignCanvas &canvas)
+{
+    const double w = canvas.Width(), h = canvas.Height();
+    Proportions p;
+    const TextObject &t = *l.textObject(1);
+    const BarcodeObject &b = *l.barcodeObject(1);
+    const ImageObject &i = *l.imageObject(1);
+    const ShapeObject &s = *l.shapeObject(1);
+    const LineObject &n = *l.lineObject(1);
+    for (double v : {t.Left, b.Left, b.Width, i.Left, i.Width, s.Left, s.Width, n.X1, n.X2})
+        p.x.push_back(v / w);
+    for (double v : {t.Top, b.Top, b.Height, i.Top, i.Height, s.Top, s.Height, n.Y1, n.Y2})
+        p.y.push_back(v / h);
+    return p;
+}
+
+} // namespace
+
+TEST_F(TypedLayout, ThePrintCountsTheLabelsOfTheTypedRowsAndColumns)
+{
+    ws->cataloguePane->catalogueRowChosen(QStringLiteral("01283")); // 13 x 5 = 65 labels
+    QApplication::processEvents();
+    typeLayout("1", "1", "100", "100");
+    ASSERT_EQ(ws->geometry->rowCount, QStringLiteral("1"));
+    ASSERT_EQ(ws->geometry->columnCount, QStringLiteral("1"));
+
+    // One label a sheet: every record, from the first, prints on a page of its own.
+    for (int records : {1, 2, 64}) {
+        SCOPED_TRACE(records);
+        loadRecords(records);
+        messages.clear();
+        window->dispatch(CommandIds::Printer);
+        EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join(" | ").toStdString();
+        ASSERT_NE(window->printJob()->printWindow(), nullptr);
+        const PrintDocument &doc = window->printJob()->printWindow()->document();
+        ASSERT_EQ(doc.pageCount(), records);
+        EXPECT_EQ(doc.page(0).labels.size(), 1);
+        EXPECT_EQ(doc.page(records - 1).labels.front().record, records);
+        if (records == 1)
+            shot(*window->printJob()->printWindow(), "typed-01-one-record-on-1x1");
+        closePrintWindow();
+    }
+
+    // Rows typed to 14 over the sheet's 5 columns: 70 labels, so 66 records are fewer than
+    // one sheet, as any print of fewer records than its sheet.
+    typeLayout("14", "5", "21,2", "38");
+    loadRecords(66);
+    messages.clear();
+    window->dispatch(CommandIds::Printer);
+    EXPECT_EQ(messages.texts(), QStringList{kFewerRecordsMessage});
+    EXPECT_EQ(window->printJob()->printWindow(), nullptr);
+
+    loadRecords(70);
+    messages.clear();
+    window->dispatch(CommandIds::Printer);
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join(" | ").toStdString();
+    ASSERT_NE(window->printJob()->printWindow(), nullptr);
+    const PrintDocument &doc = window->printJob()->printWindow()->document();
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.page(0).labels.size(), 70);
+    closePrintWindow();
+}
+
+TEST_F(TypedLayout, TheDefaultSheetChosenOverATypedLabelKeepsTheDesignOnItThroughSaveAndOpen)
+{
+    MainLabel &label = *ws->mainLabel;
+    DesignCanvas &canvas = *ws->canvas;
+    for (int tool : {1, 2, 3, 4, 5})
+        ws->toolPane->runTool(tool);
+    ws->cataloguePane->catalogueRowChosen(QStringLiteral("01283"));
+    QApplication::processEvents();
+    // One label of 297 x 210 mm a page, the design near its far corners.
+    typeLayout("1", "1", "297", "210");
+    ASSERT_EQ(canvas.Height(), SheetGeometry::canvasSideTwips(297));
+    const float w = canvas.Width(), h = canvas.Height();
+    label.updateText(1, [&](TextObject &o) { o.Left = 0.85f * w, o.Top = 0.95f * h; });
+    label.updateBarcode(1, [&](BarcodeObject &o) { o.Left = 0.6f * w, o.Top = 0.88f * h, o.Width = 0.35f * w, o.Height = 0.1f * h; });
+    label.updateImage(1, [&](ImageObject &o) { o.Left = 0.9f * w, o.Top = 0.92f * h, o.Width = 0.08f * w, o.Height = 0.06f * h; });
+    label.updateShape(1, [&](ShapeObject &o) { o.Left = 0.02f * w, o.Top = 0.9f * h, o.Width = 0.2f * w, o.Height = 0.08f * h; });
+    label.updateLine(1, [&](LineObject &o) { o.X1 = 0.5f * w, o.Y1 = 0.97f * h, o.X2 = 0.97f * w, o.Y2 = 0.99f * h; });
+    const Proportions typed = proportionsOf(label, canvas);
+    shot(*window, "typed-02-design-on-297x210");
+
+    // As Save asks, the default sheet before saving: the design lies on its label as it lay
+    // on the typed one, within the canvas's whole pixels.
+    ws->cataloguePane->catalogueRowChosen(QStringLiteral("01278"));
+    QApplication::processEvents();
+    ASSERT_EQ(canvas.Width(), SheetGeometry::canvasSideTwips(105));
+    const Proportions onDefault = proportionsOf(label, canvas);
+    for (size_t n = 0; n < typed.x.size(); ++n) {
+        EXPECT_NEAR(onDefault.x[n], typed.x[n], 0.003) << "width axis, field " << n;
+        EXPECT_NEAR(onDefault.y[n], typed.y[n], 0.005) << "height axis, field " << n;
+    }
+    const ImageObject picture = *label.imageObject(1);
+    const BarcodeObject barcode = *label.barcodeObject(1);
+    EXPECT_LE(picture.Top + picture.Height, canvas.Height() + 15);
+    EXPECT_LE(barcode.Left + barcode.Width, canvas.Width() + 15);
+    shot(*window, "typed-03-default-sheet");
+
+    messages.clear();
+    window->dispatch(CommandIds::Save);
+    EXPECT_TRUE(messages.texts().contains("The data was saved correctly")) << messages.texts().join(" | ").toStdString();
+    dialogs.answers << documentsRoot() + projectFile;
+    window->dispatch(CommandIds::Open);
+    // The project files keep seven significant digits.
+    ASSERT_NE(label.imageObject(1), nullptr);
+    EXPECT_NEAR(label.imageObject(1)->Top, picture.Top, 0.01);
+    EXPECT_NEAR(label.imageObject(1)->Left, picture.Left, 0.01);
+    EXPECT_NEAR(label.barcodeObject(1)->Left, barcode.Left, 0.01);
+    EXPECT_NEAR(label.barcodeObject(1)->Width, barcode.Width, 0.01);
+    const Proportions opened = proportionsOf(label, canvas);
+    for (size_t n = 0; n < typed.x.size(); ++n) {
+        EXPECT_NEAR(opened.x[n], onDefault.x[n], 1e-6) << "width axis, field " << n;
+        EXPECT_NEAR(opened.y[n], onDefault.y[n], 1e-6) << "height axis, field " << n;
+    }
+}
