@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +28,8 @@ using Stage = FileSwitchError::Stage;
 FileSwitchStop testStop;
 int lockWaitForTesting = -1;
 LockFileAccess lockAccessForTesting = LockFileAccess::Usual;
+bool lockFolderWithoutNewFilesForTesting = false;
+std::function<void()> betweenLockOpensForTesting;
 
 // The marker of this version names each target with its temporary file, relative to its
 // own folder. Earlier versions named only the targets (their temporary file was derived
@@ -377,6 +380,16 @@ void setLockFileAccessForTesting(LockFileAccess access)
     lockAccessForTesting = access;
 }
 
+void setLockFolderWithoutNewFilesForTesting(bool withoutNewFiles)
+{
+    lockFolderWithoutNewFilesForTesting = withoutNewFiles;
+}
+
+void setBetweenLockOpensForTesting(std::function<void()> between)
+{
+    betweenLockOpensForTesting = std::move(between);
+}
+
 bool SwitchLock::acquire(const QString &folder, FileSwitchError *error)
 {
     release();
@@ -384,10 +397,15 @@ bool SwitchLock::acquire(const QString &folder, FileSwitchError *error)
     const QByteArray path = QFile::encodeName(folderPath + QLatin1Char('/') + lockFileName());
     const QString shownPath = QFile::decodeName(path);
     auto openLock = [&](int flags) {
-        if (lockAccessForTesting != LockFileAccess::Usual && existsAsEntry(shownPath)
-            && ((flags & O_ACCMODE) != O_RDONLY || lockAccessForTesting == LockFileAccess::Unreadable)) {
-            errno = EACCES;
-            return -1;
+        if (lockAccessForTesting != LockFileAccess::Usual || lockFolderWithoutNewFilesForTesting) {
+            // Made with O_EXCL, an existing file is EEXIST whoever owns it.
+            const bool exists = existsAsEntry(shownPath);
+            if ((!exists && lockFolderWithoutNewFilesForTesting && (flags & O_CREAT))
+                || (exists && lockAccessForTesting != LockFileAccess::Usual && !(flags & O_EXCL)
+                    && ((flags & O_ACCMODE) != O_RDONLY || lockAccessForTesting == LockFileAccess::Unreadable))) {
+                errno = EACCES;
+                return -1;
+            }
         }
         return ::open(path.constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
     };
@@ -404,13 +422,25 @@ bool SwitchLock::acquire(const QString &folder, FileSwitchError *error)
             // A lock file this user may not write (another user's copy made it, or left it
             // when it was killed) locks as well on a descriptor that only reads: a copy
             // that holds it is waited for, never passed by.
-            const int writeError = errno;
+            if (betweenLockOpensForTesting)
+                betweenLockOpensForTesting();
             fd = openLock(O_RDONLY);
             readOnly = fd >= 0;
             if (fd < 0 && (errno == EACCES || errno == EPERM))
                 return fail(error, Stage::LockRefused, shownPath, systemError(errno));
-            if (fd < 0 && errno == ENOENT)
-                errno = writeError; // no lock file, and none can be made here
+            if (fd < 0 && errno == ENOENT) {
+                // No file now: either none can be made here, or the one refused went between
+                // the two opens, as its holder let go. Only making one tells them apart; a
+                // copy that passed by here without the lock would save unguarded beside the
+                // next one, which makes a new file and takes it.
+                fd = openLock(O_RDWR | O_CREAT | O_EXCL);
+                if (fd < 0 && errno == EEXIST) {
+                    // Another copy made one meanwhile: it is opened afresh.
+                    if (deadline.hasExpired())
+                        return fail(error, Stage::Busy, folderPath, QString());
+                    continue;
+                }
+            }
         }
         if (fd < 0) {
             // Where this user can create no file, no copy of the program writes a set.

@@ -34,6 +34,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -76,10 +77,11 @@ public:
     // Takes the lock of `folder`, waiting while another holder has it (at most
     // switchLockWait()); Busy after that. A lock file this user may only read (another
     // user's) is locked all the same; one this user may not open at all is LockRefused,
-    // as a copy holding it could not be waited for. In a folder where this user can
-    // create no file and finds none (missing, read-only) no copy of the program can
-    // switch files either: the lock is then held without a lock file. Something other
-    // than a file at the lock's name is damage (nothing is removed).
+    // as a copy holding it could not be waited for. A lock file that goes while it is
+    // being opened (its holder let go) is looked for again, made or locked afresh. In a
+    // folder where this user can create no file and finds none (missing, read-only) no
+    // copy of the program can switch files either: the lock is then held without a lock
+    // file. Something other than a file at the lock's name is damage (nothing is removed).
     bool acquire(const QString &folder, FileSwitchError *error);
     void release();
     // True while this holds the lock of `folder`.
@@ -102,6 +104,13 @@ void setSwitchLockWaitForTesting(int milliseconds);
 // cannot see otherwise.
 enum class LockFileAccess { Usual, ReadOnly, Unreadable };
 void setLockFileAccessForTesting(LockFileAccess access);
+// For tests: the lock's folder lets this user make no new file there (EACCES), as one this
+// user may only read, which tests run by the superuser cannot make either.
+void setLockFolderWithoutNewFilesForTesting(bool withoutNewFiles);
+// For tests: runs `between` after an open of the lock file for writing was refused and
+// before the open that only reads, as another copy that lets go of the lock (and removes
+// its file) at that moment; an empty one runs nothing.
+void setBetweenLockOpensForTesting(std::function<void()> between);
 
 // A short name for a temporary file of `targetFileName` beside it: ".lintavo-<tag>-<hash of
 // the target's name><suffix>", 38 bytes with a 4-byte suffix. `tag` is 8 hexadecimal

@@ -74,6 +74,8 @@ protected:
         stopFailingFileCallsForTesting();
         setSwitchLockWaitForTesting(-1);
         setLockFileAccessForTesting(LockFileAccess::Usual);
+        setLockFolderWithoutNewFilesForTesting(false);
+        setBetweenLockOpensForTesting({});
         TempHomeTest::TearDown();
     }
 
@@ -735,6 +737,87 @@ TEST_F(ProjectSwitch, ALockFileOfAnotherUserStillGuardsTheFolder)
     EXPECT_EQ(why.stage, FileSwitchError::Stage::Busy);
     mine.release();
     EXPECT_FALSE(QFileInfo::exists(lockFile));
+    ASSERT_TRUE(set.write(newSet, &error)) << error.saveMessage().toStdString();
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+}
+
+// A lock file this user may only read that goes between the open for writing and the one
+// that only reads (its holder let go): the copy goes round again and is never passed by.
+// It makes a new file and takes it, so the next copy waits; or it finds the one another
+// copy made meanwhile and waits for that. Only a folder where no file can be made at all
+// is held without one, and at once, not looked at again and again.
+TEST_F(ProjectSwitch, ALockFileThatGoesWhileItIsOpenedIsLookedForAgain)
+{
+    const QString lockFile = set.projectFolder() + "/" + SwitchLock::lockFileName();
+    setSwitchLockWaitForTesting(50);
+    auto leaveLockFile = [&] {
+        QFile left(lockFile);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    };
+    int between = 0;
+    FileSwitchError why;
+
+    // The holder let go: no other copy is there, so this one makes a file and takes it.
+    leaveLockFile();
+    setLockFileAccessForTesting(LockFileAccess::ReadOnly);
+    setBetweenLockOpensForTesting([&] {
+        if (between++ == 0)
+            QFile::remove(lockFile);
+    });
+    SwitchLock mine;
+    ASSERT_TRUE(mine.acquire(set.projectFolder(), &why)) << why.reason.toStdString();
+    EXPECT_EQ(between, 1);
+    EXPECT_TRUE(QFileInfo::exists(lockFile));
+    setBetweenLockOpensForTesting({});
+    setLockFileAccessForTesting(LockFileAccess::Usual);
+    SwitchLock next;
+    EXPECT_FALSE(next.acquire(set.projectFolder(), &why));
+    EXPECT_EQ(why.stage, FileSwitchError::Stage::Busy);
+    ProjectFileError error;
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::Busy);
+    mine.release();
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+
+    // Another copy took the folder in that moment: this one waits for it.
+    leaveLockFile();
+    setLockFileAccessForTesting(LockFileAccess::ReadOnly);
+    between = 0;
+    SwitchLock other;
+    setBetweenLockOpensForTesting([&] {
+        if (between++ == 0) {
+            QFile::remove(lockFile);
+            FileSwitchError otherWhy;
+            ASSERT_TRUE(other.acquire(set.projectFolder(), &otherWhy)) << otherWhy.reason.toStdString();
+        }
+    });
+    EXPECT_FALSE(mine.acquire(set.projectFolder(), &why));
+    EXPECT_EQ(why.stage, FileSwitchError::Stage::Busy);
+    EXPECT_TRUE(other.holds(set.projectFolder()));
+    other.release();
+    ASSERT_TRUE(mine.acquire(set.projectFolder(), &why)) << why.reason.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(lockFile));
+    mine.release();
+
+    // A folder where this user can make no file: held without one, after one look.
+    leaveLockFile();
+    setLockFolderWithoutNewFilesForTesting(true);
+    between = 0;
+    setBetweenLockOpensForTesting([&] {
+        if (between++ == 0)
+            QFile::remove(lockFile);
+        else
+            setLockFolderWithoutNewFilesForTesting(false); // ends a loop that never would
+    });
+    ASSERT_TRUE(mine.acquire(set.projectFolder(), &why)) << why.reason.toStdString();
+    EXPECT_EQ(between, 1);
+    EXPECT_TRUE(mine.holds(set.projectFolder()));
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+    mine.release();
+    setLockFolderWithoutNewFilesForTesting(false);
+    setBetweenLockOpensForTesting({});
+    setLockFileAccessForTesting(LockFileAccess::Usual);
     ASSERT_TRUE(set.write(newSet, &error)) << error.saveMessage().toStdString();
     EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
     EXPECT_EQ(filesOnDisk(), projectFiles());
