@@ -1,6 +1,7 @@
 #include "storage/projectfileset.h"
 
 #include "design/labelobjects.h"
+#include "platform/quotedtext.h"
 #include "storage/durablefile.h"
 #include "storage/fileswitch.h"
 
@@ -15,12 +16,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// A folder read from a marker file: shown whole up to a length no real folder reaches.
+// A folder read from a marker file: shown whole up to a length no real folder reaches,
+// cut between two characters past it.
 static QString shownFolder(const QString &folder)
 {
     constexpr int maxShown = 200;
-    const QString native = QDir::toNativeSeparators(folder);
-    return native.size() <= maxShown ? native : native.left(maxShown) + QStringLiteral("…");
+    return quotedExcerpt(QDir::toNativeSeparators(folder), maxShown);
 }
 
 // Another copy of the program holds the project folder's lock.

@@ -349,6 +349,25 @@ TEST_F(ProjectSwitch, AnEarlierMarkerWhosePathsLeadElsewhereIsLeftAloneWithAMess
     EXPECT_EQ(filesOnDisk(), projectFiles());
 }
 
+// The folder such a marker names is shown by its start when it is longer than any real
+// folder, and the cut never leaves half of a character written as two UTF-16 units.
+TEST_F(ProjectSwitch, ALongFolderOfAnEarlierMarkerIsShownCutBetweenWholeCharacters)
+{
+    const QString far = "/" + QString(198, QLatin1Char('x')) + QStringLiteral("😀") + "/" + QString(100, QLatin1Char('y'));
+    QByteArray marker = "LintavoOpen file switch\n";
+    for (const QString &target : ProjectFileSet::inProjectFolder(far, "shop.bar").allPaths())
+        marker += QUrl::toPercentEncoding(target, "/") + '\n';
+    leaveAsAnEarlierVersion(marker + "end\n");
+    ProjectContent content;
+    ProjectFileError error;
+    EXPECT_FALSE(set.read(content, &error));
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::InterruptedElsewhere);
+    const QString message = error.openMessage();
+    EXPECT_TRUE(message.contains("while its folder was \"/" + QString(198, QLatin1Char('x')) + "…\""))
+        << message.toStdString();
+    EXPECT_TRUE(QStringView(message).isValidUtf16());
+}
+
 // The same with the marker this version writes, which names each target with its
 // temporary file: neither may lead out of the target's folder.
 TEST_F(ProjectSwitch, AMarkerNamingTemporaryFilesOutsideTheirFolderMovesNothing)
