@@ -388,7 +388,8 @@ int removeOdsWriterLeftovers(const QString &path)
         if ((isShortTemporaryNameOf(name, target.fileName(), temporarySuffix) || legacy.match(name).hasMatch())
             && durable::removeFile(target.absolutePath() + QLatin1Char('/') + name, nullptr))
             ++removed;
-    return removed;
+    // A save tries the document's name before it writes anything (fileSystemTakesName).
+    return removed + removeNameTrialsOf(path);
 }
 
 OdsWriteStatus writeOdsWithHeader(const QString &path, const QStringList &header, int sheetCount, QString *error)

@@ -189,7 +189,9 @@ QString openedWordsOf(QChar word)
 int runProjectDriver(int argc, char **argv)
 {
     if (argc < 5) {
-        std::fputs("usage: --project-driver save|open <word> <start ms since epoch> [pause ms] [hold ms]\n", stderr);
+        std::fputs("usage: --project-driver save|open|saveas|new <word> <start ms since epoch> [pause ms] [hold ms] "
+                   "[project file name]\n",
+                   stderr);
         return 2;
     }
     QCoreApplication app(argc, argv);
@@ -199,6 +201,7 @@ int runProjectDriver(int argc, char **argv)
     const qint64 start = QByteArray(argv[4]).toLongLong();
     const int pause = argc > 5 ? QByteArray(argv[5]).toInt() : 0;
     const int hold = argc > 6 ? QByteArray(argv[6]).toInt() : 0;
+    const QString name = argc > 7 ? QString::fromLocal8Bit(argv[7]) : QStringLiteral("two.bar");
     stopFileSwitchesForTesting({-1, -1, pause});
 
     HeldMessages messages(hold);
@@ -211,11 +214,20 @@ int runProjectDriver(int argc, char **argv)
     ProjectCommands commands(host, session);
     RecordingMessageService quiet;
     ensureDocumentsFolders(quiet);
+    const bool opening = command == QLatin1String("open");
     if (command == QLatin1String("save")) {
         fillDesign(host, word);
-        session.projectFileName = QStringLiteral("two.bar");
+        session.projectFileName = name;
+    } else if (command == QLatin1String("saveas")) {
+        fillDesign(host, word);
+        dialogs.answers << projectFolder() + QLatin1Char('/') + name;
+    } else if (command == QLatin1String("new")) {
+        dialogs.answers << projectFolder() + QLatin1Char('/') + name;
+    } else if (opening) {
+        dialogs.answers << projectFolder() + QLatin1Char('/') + name;
     } else {
-        dialogs.answers << projectFolder() + QStringLiteral("/two.bar");
+        std::fprintf(stderr, "unknown command %s\n", argv[2]);
+        return 2;
     }
 
     while (QDateTime::currentMSecsSinceEpoch() < start)
@@ -223,12 +235,19 @@ int runProjectDriver(int argc, char **argv)
 
     if (command == QLatin1String("save"))
         commands.paneSaveProject();
+    else if (command == QLatin1String("saveas"))
+        commands.paneSaveProjectAs();
+    else if (command == QLatin1String("new"))
+        commands.paneNewProject();
     else
         commands.paneOpenProject();
     for (const QString &text : messages.texts())
         say(QStringLiteral("message: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    if (command != QLatin1String("save"))
+    if (opening)
         say(QStringLiteral("opened ") + openedWords(host));
+    else if (command != QLatin1String("save"))
+        say(QStringLiteral("project ")
+            + (session.projectFileName.isEmpty() ? QStringLiteral("-") : session.projectFileName));
     setDocumentLauncher(nullptr);
     setMessageService(nullptr);
     return 0;

@@ -5,6 +5,7 @@
 #include "storage/fileswitch.h"
 #include "storage/projectfileset.h"
 #include "support/temphome.h"
+#include "namerules_support.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -76,6 +77,7 @@ protected:
         setLockFileAccessForTesting(LockFileAccess::Usual);
         setLockFolderWithoutNewFilesForTesting(false);
         setBetweenLockOpensForTesting({});
+        setMarkersUnreadableForTesting(false);
         TempHomeTest::TearDown();
     }
 
@@ -88,6 +90,17 @@ protected:
             files << it.next();
         files.sort();
         return files;
+    }
+    // Every entry below the home folder that is no file: what a try of a name could leave.
+    QStringList foldersOnDisk() const
+    {
+        QStringList folders;
+        QDirIterator it(homePath(), QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            folders << it.next();
+        folders.sort();
+        return folders;
     }
     QStringList projectFiles() const
     {
@@ -875,6 +888,170 @@ TEST_F(ProjectSwitch, ANameTheFileSystemCannotHoldIsRefusedBeforeAnythingIsWritt
     EXPECT_FALSE(tooLong.createEmpty(&error));
     EXPECT_EQ(error.kind, ProjectFileError::Kind::NameTooLong);
     EXPECT_EQ(snapshot(), before);
+}
+
+// A name the file system refuses by a rule of its own (a FAT disk says it holds names of
+// 1530 bytes, holds 255 UTF-16 units and refuses "?" and ":") is tried before anything is
+// written: the save and the new project are refused, nothing changes and nothing is left,
+// not even the folder the name was tried in.
+TEST_F(ProjectSwitch, ANameTheFileSystemRefusesIsTriedBeforeAnythingIsWritten)
+{
+    const ScopedFatFolder fat(homePath());
+    // What such a disk says of its names.
+    QStringList folders{set.projectFolder(), homePath() + "/Calc"};
+    for (const QString &sub : ProjectFileSet::objectFolders())
+        folders << set.projectFolder() + "/" + sub;
+    for (const QString &folder : folders)
+        setNameLimitForTesting(folder, 1530);
+    const auto before = snapshot();
+    const QStringList foldersBefore = foldersOnDisk();
+    struct Case {
+        QString name;
+        const char *answer;
+    };
+    const Case cases[] = {{"a?b.bar", "Invalid argument"},
+                          {"x:y.bar", "Invalid argument"},
+                          {QString(252, QLatin1Char('n')) + ".bar", "File name too long"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.left(8).toStdString());
+        const ProjectFileSet refused = ProjectFileSet::inProjectFolder(homePath(), c.name);
+        const QString why = "the file system of the folder \"" + QDir::toNativeSeparators(set.projectFolder())
+                            + "\" refuses the file name \"" + c.name + "\" (" + c.answer + ")";
+        ProjectFileError error;
+        // Refused before the first file is written.
+        failFileCallForTesting({FileCall::Write, 0, EIO});
+        EXPECT_FALSE(refused.write(newSet, &error));
+        EXPECT_FALSE(fileCallFailedForTesting());
+        EXPECT_EQ(error.kind, ProjectFileError::Kind::NameRefused);
+        EXPECT_EQ(error.saveMessage(),
+                  "The project could not be saved: " + why + ". Choose another name. Nothing was changed.");
+        EXPECT_FALSE(refused.createEmpty(&error));
+        EXPECT_EQ(error.createMessage(),
+                  "The new project could not be created: " + why + ". Choose another name. Nothing was changed.");
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(foldersOnDisk(), foldersBefore);
+
+        // The project's other files (its data document) are tried with the set.
+        const QString document = homePath() + "/Calc/" + c.name.chopped(4) + ".ods";
+        ASSERT_TRUE(QDir().mkpath(homePath() + "/Calc"));
+        EXPECT_FALSE(set.write(newSet, &error, {document}));
+        EXPECT_FALSE(fileCallFailedForTesting());
+        stopFailingFileCallsForTesting();
+        EXPECT_EQ(error.kind, ProjectFileError::Kind::NameRefused);
+        EXPECT_EQ(error.path, document);
+        EXPECT_EQ(snapshot(), before);
+        ASSERT_TRUE(QDir().rmdir(homePath() + "/Calc"));
+    }
+    for (const QString &folder : folders)
+        setNameLimitForTesting(folder, -1);
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(oldSet));
+}
+
+// A first rename that fails (the file system refuses the name only then, or the disk
+// fails) changed no target yet: the switch is undone, its marker and temporary files
+// removed, and the save is said not to have happened; nothing is promised to the next
+// open. A marker that cannot be removed keeps every temporary file with it, so that the
+// next open finds a whole set to complete, or rolls it back when the name is refused again.
+TEST_F(ProjectSwitch, AFirstRenameThatFailsIsUndone)
+{
+    const ProjectFileBytes oldBytes = ProjectFileSet::bytesOf(oldSet);
+    const ProjectFileBytes newBytes = ProjectFileSet::bytesOf(newSet);
+    const QString settings = QDir::toNativeSeparators(set.settingsPath());
+    const QString refused = "the file system of the folder \"" + QDir::toNativeSeparators(set.projectFolder())
+                            + "\" refuses the file name \"shop.bar\" (Invalid argument)";
+    ProjectFileError error;
+
+    failFileCallForTesting({FileCall::Rename, 0, EINVAL});
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_TRUE(fileCallFailedForTesting());
+    EXPECT_EQ(error.saveMessage(),
+              "The project could not be saved: " + refused + ". Choose another name. Nothing was changed.");
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+    failFileCallForTesting({FileCall::Rename, 0, EINVAL});
+    EXPECT_FALSE(set.createEmpty(&error));
+    EXPECT_EQ(error.createMessage(),
+              "The new project could not be created: " + refused + ". Choose another name. Nothing was changed.");
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+    failFileCallForTesting({FileCall::Rename, 0, EIO});
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_EQ(error.saveMessage(), "The project could not be saved: the file \"" + settings
+                                       + "\" could not be written (Input/output error). The files of the project were "
+                                         "not changed.");
+    stopFailingFileCallsForTesting();
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(onDisk(i), oldBytes[size_t(i)]) << i;
+    EXPECT_EQ(opened(), oldBytes);
+
+    // The marker cannot be removed: the name refused again at the next open rolls the set
+    // back there, and says so.
+    setNameRuleForTesting(set.projectFolder(), [](const QString &name) { return name == "shop.bar" ? EINVAL : 0; });
+    failFileCallForTesting({FileCall::Remove, 0, EIO});
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_TRUE(fileCallFailedForTesting());
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::NameRefused);
+    EXPECT_EQ(filesOnDisk().size(), 7u + 7 + 1);
+    ProjectContent content;
+    EXPECT_FALSE(set.read(content, &error));
+    EXPECT_EQ(error.openMessage(), "The project could not be opened: a save of it was stopped and can never be "
+                                   "completed: " + refused + ". The files it left were removed, and the project's "
+                                   "files were kept as they are.");
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+
+    // The disk does not confirm the marker's removal: its temporary files stay until the
+    // next open, so that a marker back after a power cut finds them all.
+    failFileCallForTesting({FileCall::SyncFolder, 8, EIO}); // after the 7 temporary files' and the marker's
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_TRUE(fileCallFailedForTesting());
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::NameRefused);
+    EXPECT_FALSE(QFile::exists(set.switchMarkerPath()));
+    EXPECT_EQ(filesOnDisk().size(), 7u + 7);
+    setNameRuleForTesting(set.projectFolder(), {});
+    EXPECT_EQ(opened(), oldBytes);
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+
+    // Another failure of the first rename with the marker kept: the next open completes it.
+    setNameRuleForTesting(set.projectFolder(), [](const QString &name) { return name == "shop.bar" ? EIO : 0; });
+    failFileCallForTesting({FileCall::Remove, 0, EIO});
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_EQ(error.saveMessage(), "The project was saved, but its last step failed on the file \"" + settings
+                                       + "\" (Input/output error). The save will be completed the next time the "
+                                         "project is opened.");
+    setNameRuleForTesting(set.projectFolder(), {});
+    stopFailingFileCallsForTesting();
+    EXPECT_EQ(opened(), newBytes);
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+}
+
+// The mark of a stopped save that this user may not read (another user's save left it)
+// is left as it is, and the message names it: the save can be neither completed nor
+// undone while it stays.
+TEST_F(ProjectSwitch, AMarkerThisUserMayNotReadIsNamedWithWhatToDo)
+{
+    ProjectFileError error;
+    stopFileSwitchesForTesting({-1, 3});
+    EXPECT_FALSE(set.write(newSet, &error));
+    stopFileSwitchesForTesting({});
+    const auto before = snapshot();
+    setMarkersUnreadableForTesting(true);
+    const QString marker = "the file \"" + QDir::toNativeSeparators(set.switchMarkerPath())
+                           + "\", the mark of a save of the project that was stopped, cannot be read (Permission "
+                             "denied), so the program can neither complete that save nor undo it";
+    const QString hint =
+        "If no other copy of the program is running, also under another user, remove that file and try again.";
+    ProjectContent content;
+    EXPECT_FALSE(set.read(content, &error));
+    EXPECT_EQ(error.openMessage(), "The project could not be opened: " + marker + ". Nothing was changed. " + hint);
+    EXPECT_FALSE(set.write(oldSet, &error));
+    EXPECT_EQ(error.saveMessage(),
+              "The project could not be saved: " + marker + ". The files of the project were not changed. " + hint);
+    EXPECT_FALSE(set.createEmpty(&error));
+    EXPECT_EQ(error.createMessage(),
+              "The new project could not be created: " + marker + ". Nothing was changed. " + hint);
+    EXPECT_EQ(snapshot(), before);
+    setMarkersUnreadableForTesting(false);
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
+    EXPECT_EQ(filesOnDisk(), projectFiles());
 }
 
 // A save stopped before its marker, by this version or an earlier one: the temporary
