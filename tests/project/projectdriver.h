@@ -6,6 +6,7 @@
 //   lintavo_tests --project-driver open <word> <start> [pause] [hold] [name]
 //   lintavo_tests --project-driver saveas <word> <start> [pause] [hold] [name]
 //   lintavo_tests --project-driver new <word> <start> [pause] [hold] [name]
+//   lintavo_tests --project-driver lock <count> <start>
 //
 // with HOME naming the home folder the copies share. `save` saves the design that `word`
 // (one capital letter) stands for as "two.bar" (or `name`, a project file's name) through
@@ -20,7 +21,10 @@
 // "message-up" is there. The driver prints one line per message the command
 // showed ("message: …"), and after an open the word each of the project's seven files
 // came from ("opened ABCDEFG": texts, barcodes, pictures, shapes, lines, field list,
-// settings; '?' for a file it cannot tell, '-' when nothing was opened).
+// settings; '?' for a file it cannot tell, '-' when nothing was opened). `lock` takes the
+// project folder's lock <count> times, as saves do, and prints how many times another copy
+// held it at the same moment ("holds N, overlapped K, busy B"): two copies run by two
+// users show whether a lock file of the other user keeps them apart.
 #include <QString>
 
 int runProjectDriver(int argc, char **argv);
