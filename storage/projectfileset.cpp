@@ -132,10 +132,6 @@ QString ProjectFileError::openMessage() const
         return QStringLiteral("The project could not be opened: %1, so no project of that name can be kept there. "
                               "Nothing was changed.")
             .arg(nameTooLong(path, reason));
-    case Kind::NameRefused:
-        return QStringLiteral("The project could not be opened: %1, so no project of that name can be kept there. "
-                              "Nothing was changed.")
-            .arg(nameRefused(path, reason));
     case Kind::AbandonedSave:
         return QStringLiteral("The project could not be opened: %1")
             .arg(abandonedSave(QStringLiteral("a save of it"), nameTooLong(path, reason)));
@@ -480,9 +476,6 @@ static bool openFailed(ProjectFileError *error, const FileSwitchError &why)
             break;
         case FileSwitchError::Stage::MarkerUnreadable:
             error->kind = ProjectFileError::Kind::MarkerUnreadable;
-            break;
-        case FileSwitchError::Stage::NameRefused:
-            error->kind = ProjectFileError::Kind::NameRefused;
             break;
         default:
             error->kind = ProjectFileError::Kind::SavedNotFinished;
