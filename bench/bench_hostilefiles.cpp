@@ -131,7 +131,7 @@ ProjectContent projectOfTexts(int texts)
     return c;
 }
 
-// Item 1: a project whose one font size is a megabyte of digits; Open refuses it.
+// A project whose one font size is a megabyte of digits; Open refuses it.
 void BM_OpenProjectWithAMegabyteFontSize(benchmark::State &state)
 {
     BenchWindow w;
@@ -217,7 +217,7 @@ void loadSheetOn(benchmark::State &state, BenchWindow &w, const QString &project
     setMessageService(&w.messages);
 }
 
-// Item 1: one sheet named with 20 million characters (a few kilobytes compressed).
+// One sheet named with 20 million characters (a few kilobytes compressed).
 void BM_LoadSheetNamedWith20MillionCharacters(benchmark::State &state)
 {
     BenchWindow w;
@@ -229,7 +229,7 @@ void BM_LoadSheetNamedWith20MillionCharacters(benchmark::State &state)
 }
 BENCHMARK(BM_LoadSheetNamedWith20MillionCharacters)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Item 2: content nesting 9.3 million elements (62 MB, under the content limit).
+// Content nesting 9.3 million elements (62 MB, under the content limit).
 void BM_LoadSheetNested9MillionDeep(benchmark::State &state)
 {
     BenchWindow w;
@@ -354,7 +354,7 @@ void BM_LoadSheetOfHostileMarkup(benchmark::State &state)
 }
 BENCHMARK(BM_LoadSheetOfHostileMarkup)->DenseRange(0, 12)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Item 5: one cell of 1 100 000 characters in column A between two records, as LibreOffice
+// One cell of 1 100 000 characters in column A between two records, as LibreOffice
 // Calc (range(0) 0), Gnumeric (1) and pandas (2) write it: it loads, the cell cut.
 void BM_LoadSheetOfALongCell(benchmark::State &state)
 {
@@ -368,7 +368,7 @@ void BM_LoadSheetOfALongCell(benchmark::State &state)
 }
 BENCHMARK(BM_LoadSheetOfALongCell)->DenseRange(0, 2)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Item 7: 64 MB of empty elements compressed with bzip2 (4 KB; refused before it is
+// 64 MB of empty elements compressed with bzip2 (4 KB; refused before it is
 // unpacked, range(0) 0), and the same content deflated (64 KB, range(0) 1), which loads:
 // what the size of the content alone costs.
 void BM_LoadSheetOfPackedContent(benchmark::State &state)
@@ -404,7 +404,7 @@ void BM_LoadSheetOfPackedContent(benchmark::State &state)
 }
 BENCHMARK(BM_LoadSheetOfPackedContent)->DenseRange(0, 1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Item 6: 64 MB of elements of 128 attributes each, which load: 16 local names under 8
+// 64 MB of elements of 128 attributes each, which load: 16 local names under 8
 // prefixes each (the most one local name may have), their namespace names 256 bytes long
 // and differing in their last (range(0) 1, the most the reader compares), or 8 bytes
 // long (range(0) 0): what the comparisons add to reading that much markup.
@@ -471,7 +471,7 @@ void BM_LoadSheetOf10000LongSheetNames(benchmark::State &state)
 }
 BENCHMARK(BM_LoadSheetOf10000LongSheetNames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Item 3: a project of 10000 text objects, each bound to its own field, and a sheet whose
+// A project of 10000 text objects, each bound to its own field, and a sheet whose
 // one row is repeated 10000 times, its one cell repeated across 10000 columns (range(0) 0);
 // or 200000 such rows written out one by one, of which only column A is read once the
 // grid's budget is full (range(0) 1).
@@ -522,7 +522,7 @@ QByteArray declaredGif()
     return gif;
 }
 
-// Item 4: a project whose range(0) picture objects name as many copies of that GIF.
+// A project whose range(0) picture objects name as many copies of that GIF.
 void BM_OpenProjectOfPictureCopies(benchmark::State &state)
 {
     const int copies = int(state.range(0));

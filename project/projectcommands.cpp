@@ -238,7 +238,7 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName,
     }
     // What the closing message says besides (or instead of) the confirmation.
     QStringList faults;
-    if (!set.write(content, &error)) {
+    if (!set.write(content, &error, {dataDocumentPath(projectNameOf(projectFileName))})) {
         if (!error.filesChanged()) {
             messageService().info(error.saveMessage());
             return CommandOutcome::Failed;
@@ -519,7 +519,9 @@ CommandOutcome ProjectCommands::createNewProjectFiles(const QString &chosen)
     const QString fileName = QFileInfo(chosen).fileName();
     const ProjectFileSet set = ProjectFileSet::inProjectFolder(defaultBaseFolder(), fileName);
     ProjectFileError error;
-    if (!set.createEmpty(&error)) {
+    // The project's first save makes its data document: a name its folder refuses is
+    // refused now.
+    if (!set.createEmpty(&error, {dataDocumentPath(projectNameOf(fileName))})) {
         messageService().info(error.createMessage());
         // Files that hold the new project already (a later step failed) make it created.
         if (!error.filesChanged())

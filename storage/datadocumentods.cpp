@@ -388,7 +388,8 @@ int removeOdsWriterLeftovers(const QString &path)
         if ((isShortTemporaryNameOf(name, target.fileName(), temporarySuffix) || legacy.match(name).hasMatch())
             && durable::removeFile(target.absolutePath() + QLatin1Char('/') + name, nullptr))
             ++removed;
-    return removed;
+    // A save tries the document's name before it writes anything (fileSystemTakesName).
+    return removed + removeNameTrialsOf(path);
 }
 
 OdsWriteStatus writeOdsWithHeader(const QString &path, const QStringList &header, int sheetCount, QString *error)
@@ -1233,15 +1234,26 @@ private:
         return text;
     }
 
-    // Appends to a cell's text what room is left in it.
+    // The room left in a cell's text: none once it was cut.
+    qsizetype roomLeft(const QString &text) const
+    {
+        return m_cellCut ? 0 : std::max<qsizetype>(0, m_limits.maxCellCharacters - text.size());
+    }
+
+    // Appends to a cell's text what room is left in it. The cut falls between two
+    // characters: a character written as two UTF-16 units (an emoji) whose second unit
+    // finds no room goes whole, and the cell keeps one unit less than it could.
     void append(QString &text, QStringView piece)
     {
-        const qsizetype room = std::max<qsizetype>(0, m_limits.maxCellCharacters - text.size());
-        if (piece.size() > room) {
-            m_cellCut = true;
-            piece = piece.first(room);
+        const qsizetype room = roomLeft(text);
+        if (piece.size() <= room) {
+            text += piece;
+            return;
         }
-        text += piece;
+        m_cellCut = true;
+        text += piece.first(room);
+        if (!text.isEmpty() && text.back().isHighSurrogate())
+            text.chop(1);
     }
 
     void readParagraph(QString &text)
@@ -1256,7 +1268,7 @@ private:
                 if (textNs && name == u"s") {
                     // A run of spaces expands only into the room left in the cell.
                     const std::int64_t n = countAttribute(m_xml.attributes(), nsText, QStringLiteral("c"));
-                    const qsizetype room = std::max<qsizetype>(0, m_limits.maxCellCharacters - text.size());
+                    const qsizetype room = roomLeft(text);
                     if (n > room)
                         m_cellCut = true;
                     const qsizetype spaces = qsizetype(std::min<std::int64_t>(n, room));

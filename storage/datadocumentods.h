@@ -124,7 +124,8 @@ struct OdsSheet {
 enum class OdsWriteStatus { Written, AlreadyExists, Failed };
 OdsWriteStatus writeOds(const QString &path, const std::vector<OdsSheet> &sheets, QString *error = nullptr);
 // Removes the temporary files a write of `path` left when it was stopped (a kill, a power
-// cut); `path` itself is never touched. Returns how many went.
+// cut), and the folders a stopped try of its name left; `path` itself is never touched.
+// Returns how many went.
 int removeOdsWriterLeftovers(const QString &path);
 
 // The data document's start: `sheetCount` sheets "Sheet1" … with `header` across row 1.

@@ -24,6 +24,36 @@ struct Injection {
 };
 Injection injection;
 QMap<QString, int> nameLimitsForTesting;
+QMap<QString, std::function<int(const QString &)>> nameRulesForTesting;
+
+QString cleanFolder(const QString &folder)
+{
+    return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+// The error a test's name rule gives a new name at `path` (0: none refuses it).
+int refusedByNameRule(const QString &path)
+{
+    if (nameRulesForTesting.isEmpty())
+        return 0;
+    const QFileInfo info(path);
+    const QString folder = cleanFolder(info.absolutePath());
+    for (auto rule = nameRulesForTesting.constBegin(); rule != nameRulesForTesting.constEnd(); ++rule)
+        if (folder == rule.key() || folder.startsWith(rule.key() + QLatin1Char('/')))
+            if (const int error = rule.value()(info.fileName()))
+                return error;
+    return 0;
+}
+
+// True when a test's name rule refuses a new name at `path`; errno is then set as the
+// file system would set it.
+bool nameRuleRefuses(const QString &path)
+{
+    const int error = refusedByNameRule(path);
+    if (error)
+        errno = error;
+    return error != 0;
+}
 
 // True when the test hook makes this call fail; errno is then set as the call would set it.
 bool injectedFailure(FileCall call)
@@ -65,9 +95,17 @@ void failFileCallForTesting(const FileCallFailure &failure)
     injection.failure = failure;
 }
 
+void setNameRuleForTesting(const QString &folder, std::function<int(const QString &fileName)> rule)
+{
+    if (rule)
+        nameRulesForTesting.insert(cleanFolder(folder), std::move(rule));
+    else
+        nameRulesForTesting.remove(cleanFolder(folder));
+}
+
 void setNameLimitForTesting(const QString &folder, int bytes)
 {
-    const QString key = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString key = cleanFolder(folder);
     if (bytes < 0)
         nameLimitsForTesting.remove(key);
     else
@@ -89,7 +127,7 @@ namespace durable {
 bool writeFile(const QString &path, const QByteArray &bytes, int mode, bool exclusive, QString *reason)
 {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (exclusive ? O_EXCL : O_TRUNC);
-    const int fd = ::open(nativePath(path).constData(), flags, 0666);
+    const int fd = nameRuleRefuses(path) ? -1 : ::open(nativePath(path).constData(), flags, 0666);
     if (fd < 0)
         return failed(reason, systemError(errno));
     auto closeFailed = [&](const QString &why) {
@@ -138,10 +176,15 @@ bool syncFolder(const QString &folder, QString *reason)
     return true;
 }
 
-bool renameFile(const QString &from, const QString &to, QString *reason)
+bool renameFile(const QString &from, const QString &to, QString *reason, int *error)
 {
-    if (injectedFailure(FileCall::Rename) || ::rename(nativePath(from).constData(), nativePath(to).constData()) != 0)
-        return failed(reason, systemError(errno));
+    if (injectedFailure(FileCall::Rename) || nameRuleRefuses(to)
+        || ::rename(nativePath(from).constData(), nativePath(to).constData()) != 0) {
+        const int code = errno;
+        if (error)
+            *error = code;
+        return failed(reason, systemError(code));
+    }
     return true;
 }
 
@@ -150,7 +193,7 @@ bool renameWithoutReplacing(const QString &from, const QString &to, bool *occupi
     *occupied = false;
     const QByteArray source = nativePath(from);
     const QByteArray target = nativePath(to);
-    if (injectedFailure(FileCall::Rename))
+    if (injectedFailure(FileCall::Rename) || nameRuleRefuses(to))
         return failed(reason, systemError(errno));
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
         return true;
@@ -187,7 +230,7 @@ bool removeFile(const QString &path, QString *reason)
 
 int maxNameBytes(const QString &folder)
 {
-    const auto limit = nameLimitsForTesting.constFind(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()));
+    const auto limit = nameLimitsForTesting.constFind(cleanFolder(folder));
     if (limit != nameLimitsForTesting.constEnd())
         return *limit;
     errno = 0;
@@ -216,6 +259,59 @@ bool nameFits(const QString &path, QString *reason)
                                   .arg(pathBytes)
                                   .arg(PATH_MAX - 1));
     return true;
+}
+
+bool refusesName(int error)
+{
+    return error == EINVAL || error == EILSEQ || error == ENAMETOOLONG;
+}
+
+bool fileSystemTakesName(const QString &path, const QString &trialFolder, QString *reason)
+{
+    const QFileInfo info(path);
+    struct stat st;
+    if (::lstat(nativePath(path).constData(), &st) == 0)
+        return true;
+    // Some file systems refuse a name as it is looked up.
+    if (refusesName(errno))
+        return failed(reason, systemError(errno));
+    const QByteArray folder = nativePath(trialFolder);
+    if (nameRuleRefuses(trialFolder) || ::mkdir(folder.constData(), 0700) != 0)
+        return true; // no answer about the name
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        ::rmdir(folder.constData());
+        return true;
+    }
+    // Made relative to the trial folder: the system's limit on whole paths is no answer of
+    // the file system's (nameFits checks it).
+    const QByteArray name = nativePath(info.fileName());
+    int error = refusedByNameRule(trialFolder + QLatin1Char('/') + info.fileName());
+    if (!error) {
+        const int fd = ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlinkat(dir, name.constData(), 0);
+        } else {
+            error = errno;
+        }
+    }
+    ::close(dir);
+    ::rmdir(folder.constData());
+    if (refusesName(error))
+        return failed(reason, systemError(error));
+    return true;
+}
+
+bool removeNameTrial(const QString &trialFolder, const QString &fileName)
+{
+    const QByteArray folder = nativePath(trialFolder);
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return errno == ENOENT;
+    ::unlinkat(dir, nativePath(fileName).constData(), 0);
+    ::close(dir);
+    return ::rmdir(folder.constData()) == 0 || errno == ENOENT;
 }
 
 } // namespace durable

@@ -6,6 +6,7 @@
 // report as done.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 
 namespace durable {
 
@@ -16,8 +17,10 @@ namespace durable {
 bool writeFile(const QString &path, const QByteArray &bytes, int mode, bool exclusive, QString *reason);
 // Flushes a folder: the names created, renamed or removed in it reach the disk.
 bool syncFolder(const QString &folder, QString *reason);
-// Renames `from` over `to` (replaced when it exists).
-bool renameFile(const QString &from, const QString &to, QString *reason);
+// Renames `from` over `to` (replaced when it exists). On failure `*error` (when given)
+// holds the system's error number, so that a name the file system refuses can be told
+// apart (refusesName).
+bool renameFile(const QString &from, const QString &to, QString *reason, int *error = nullptr);
 // Renames `from` to `to` only while nothing is at `to`; `*occupied` tells that case apart.
 bool renameWithoutReplacing(const QString &from, const QString &to, bool *occupied, QString *reason);
 // Removes a file; one that is already gone is no failure.
@@ -31,6 +34,24 @@ int maxNameBytes(const QString &folder);
 // so in words. Short temporary names fit where the target's does not, so a writer asks
 // this of every target before it writes anything.
 bool nameFits(const QString &path, QString *reason);
+
+// True when `error` (a system error number) is a file system's refusal of a file name
+// itself, which no later try changes: characters it does not take (EINVAL, EILSEQ), or a
+// name longer than it holds whatever it says of its limits (ENAMETOOLONG). A FAT or exFAT
+// disk says it holds names of 1530 bytes, holds 255 UTF-16 units and refuses
+// " * : < > ? \ | with EINVAL.
+bool refusesName(int error);
+// Asks the file system whether it takes the name of `path`, which no rule known here can
+// tell for every file system: a file of that name is made in the new, empty folder
+// `trialFolder` beside `path` (on the same file system, under the same rules) and removed
+// again with the folder, so that nothing ever stands at `path` itself. False, with the
+// file system's answer in `reason`, when it refuses the name (refusesName). A name
+// already there is taken. Any other failure (no permission, a full disk) is no answer
+// about the name: true, and the write that follows says what fails.
+bool fileSystemTakesName(const QString &path, const QString &trialFolder, QString *reason);
+// Removes what a stopped fileSystemTakesName left: the file `fileName` in `trialFolder`
+// and the folder. False when the folder stays (it holds something else).
+bool removeNameTrial(const QString &trialFolder, const QString &fileName);
 
 } // namespace durable
 
@@ -47,5 +68,10 @@ void failFileCallForTesting(const FileCallFailure &failure);
 // For tests: the file system of `folder` holds names of at most `bytes` bytes, as one of
 // another kind mounted there would (an encrypted home holds 143); < 0 forgets it.
 void setNameLimitForTesting(const QString &folder, int bytes);
+// For tests: the file system of `folder` (the folder and every folder below it, as one
+// mounted there) refuses each new name for which `rule` gives a system error number (0:
+// taken) when a file or folder is made or renamed to it, as a file system of other rules
+// does; an empty rule forgets it.
+void setNameRuleForTesting(const QString &folder, std::function<int(const QString &fileName)> rule);
 void stopFailingFileCallsForTesting();
 bool fileCallFailedForTesting();

@@ -16,6 +16,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,6 +29,9 @@ using Stage = FileSwitchError::Stage;
 FileSwitchStop testStop;
 int lockWaitForTesting = -1;
 LockFileAccess lockAccessForTesting = LockFileAccess::Usual;
+bool lockFolderWithoutNewFilesForTesting = false;
+bool markersUnreadableForTesting = false;
+std::function<void()> betweenLockOpensForTesting;
 
 // The marker of this version names each target with its temporary file, relative to its
 // own folder. Earlier versions named only the targets (their temporary file was derived
@@ -37,6 +42,8 @@ const QByteArray relativeMarkerHeader = QByteArrayLiteral("LintavoOpen file swit
 const QByteArray absoluteMarkerHeader = QByteArrayLiteral("LintavoOpen file switch");
 const QByteArray markerEnd = QByteArrayLiteral("end");
 const QString temporarySuffix = QStringLiteral(".new");
+// The folder in which a target's name is tried (fileSystemTakesName).
+const QString trialSuffix = QStringLiteral(".try");
 const QString notRegular = QStringLiteral("it is not a regular file, so the files were left as they are");
 
 bool fail(FileSwitchError *error, Stage stage, const QString &path, const QString &reason)
@@ -164,7 +171,8 @@ QByteArray markerContent(const QStringList &names, const QStringList &temporarie
     return out;
 }
 
-// Removes every temporary file of this version's switches for `target`.
+// Removes every temporary file of this version's switches for `target`, and the folders
+// in which a stopped switch tried its name.
 bool removeTemporariesOf(const QString &target, QString *failedPath, QString *reason)
 {
     const QFileInfo info(target);
@@ -177,6 +185,7 @@ bool removeTemporariesOf(const QString &target, QString *failedPath, QString *re
             return false;
         }
     }
+    removeNameTrialsOf(target);
     return true;
 }
 
@@ -235,7 +244,11 @@ Marker parseMarker(const QByteArray &content, const QString &folder)
 bool readMarker(const QString &markerPath, bool *present, QByteArray *content, FileSwitchError *error)
 {
     *present = false;
-    const int fd = ::open(QFile::encodeName(markerPath).constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const bool refused = markersUnreadableForTesting && existsAsEntry(markerPath);
+    if (refused)
+        errno = EACCES;
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
+    const int fd = refused ? -1 : ::open(QFile::encodeName(markerPath).constData(), flags);
     if (fd < 0) {
         // A name too long for the file system (an earlier version's marker of a long
         // project name) was never written.
@@ -244,6 +257,8 @@ bool readMarker(const QString &markerPath, bool *present, QByteArray *content, F
         *present = true;
         if (errno == ELOOP)
             return fail(error, Stage::NothingChanged, markerPath, notRegular);
+        if (errno == EACCES || errno == EPERM)
+            return fail(error, Stage::MarkerUnreadable, markerPath, systemError(errno));
         return fail(error, Stage::NothingChanged, markerPath, systemError(errno));
     }
     *present = true;
@@ -294,34 +309,42 @@ bool settleMarker(const QString &markerPath, FileSwitchError *error)
     auto temporaryOf = [&](qsizetype i) {
         return QFileInfo(folder + QLatin1Char('/') + m.names[i]).absolutePath() + QLatin1Char('/') + m.temporaries[i];
     };
-    if (m.complete) {
-        if (!m.unfollowed.isEmpty()) {
-            // The only complete new set may lie in the files it names: nothing is
-            // renamed or removed while they cannot be found.
-            if (m.legacyAbsolute)
-                return fail(error, Stage::LeftAlone, commonFolder(m.unfollowed), QString());
+    if (m.complete && !m.unfollowed.isEmpty()) {
+        // The only complete new set may lie in the files it names: nothing is renamed or
+        // removed while they cannot be found.
+        if (m.legacyAbsolute)
+            return fail(error, Stage::LeftAlone, commonFolder(m.unfollowed), QString());
+        return fail(error, Stage::NothingChanged, markerPath,
+                    QStringLiteral("it names files outside its folder, so the files were left as they are"));
+    }
+    // A switch whose target's name the file system cannot hold is rolled back, its
+    // temporary files and its marker removed, and said so once (`stage`, the name `target`
+    // and why): every file keeps what it holds.
+    auto abandon = [&](Stage stage, const QString &target, const QString &reason) {
+        for (qsizetype j = 0; j < m.names.size(); ++j)
+            if (!durable::removeFile(temporaryOf(j), &why))
+                return fail(error, Stage::NothingChanged, folder + QLatin1Char('/') + m.names[j],
+                            QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
+        if (!durable::removeFile(markerPath, &why))
             return fail(error, Stage::NothingChanged, markerPath,
-                        QStringLiteral("it names files outside its folder, so the files were left as they are"));
-        }
-        // A target whose name the file system cannot hold never takes its new content:
-        // the set can never be put in place, and promising it at every open would be
-        // untrue. Its temporary files go, and every file keeps what it holds.
-        for (qsizetype i = 0; i < m.names.size(); ++i) {
-            const QString target = folder + QLatin1Char('/') + m.names[i];
-            QString tooLong;
-            if (durable::nameFits(target, &tooLong))
-                continue;
-            for (qsizetype j = 0; j < m.names.size(); ++j)
-                if (!durable::removeFile(temporaryOf(j), &why))
-                    return fail(error, Stage::NothingChanged, folder + QLatin1Char('/') + m.names[j],
-                                QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
-            if (!durable::removeFile(markerPath, &why))
-                return fail(error, Stage::NothingChanged, markerPath,
-                            QStringLiteral("the mark of an interrupted save could not be removed: %1").arg(why));
-            durable::syncFolder(folder, nullptr);
-            return fail(error, Stage::Abandoned, target, tooLong);
-        }
+                        QStringLiteral("the mark of an interrupted save could not be removed: %1").arg(why));
+        durable::syncFolder(folder, nullptr);
+        return fail(error, stage, target, reason);
+    };
+    // Such a target never takes its new content: the set can never be put in place, and
+    // promising it at every open would be untrue. A switch stopped before its set was
+    // complete is said so too, once: what follows would fail on the name with "nothing
+    // changed", though the files it left went.
+    for (qsizetype i = 0; i < m.names.size(); ++i) {
+        const QString target = folder + QLatin1Char('/') + m.names[i];
+        if (!durable::nameFits(target, &why))
+            return abandon(Stage::Abandoned, target, why);
+        if (!m.complete && !existsAsEntry(target) && !fileSystemTakesName(target, &why))
+            return abandon(Stage::AbandonedNameRefused, target, why);
+    }
+    if (m.complete) {
         // The new set was whole on disk when the switch stopped: make the renames left.
+        // A name the file system refuses as it is renamed to can never be completed either.
         QStringList listedTargets;
         for (qsizetype i = 0; i < m.names.size(); ++i) {
             const QString target = folder + QLatin1Char('/') + m.names[i];
@@ -329,8 +352,12 @@ bool settleMarker(const QString &markerPath, FileSwitchError *error)
             const QString temporary = temporaryOf(i);
             if (!existsAsEntry(temporary))
                 continue; // renamed before the stop
-            if (!durable::renameFile(temporary, target, &why))
+            int code = 0;
+            if (!durable::renameFile(temporary, target, &why, &code)) {
+                if (durable::refusesName(code))
+                    return abandon(Stage::AbandonedNameRefused, target, why);
                 return fail(error, Stage::Completes, target, why);
+            }
         }
         QString failedPath;
         if (!syncFolders(listedTargets, &failedPath, &why))
@@ -377,6 +404,21 @@ void setLockFileAccessForTesting(LockFileAccess access)
     lockAccessForTesting = access;
 }
 
+void setMarkersUnreadableForTesting(bool unreadable)
+{
+    markersUnreadableForTesting = unreadable;
+}
+
+void setLockFolderWithoutNewFilesForTesting(bool withoutNewFiles)
+{
+    lockFolderWithoutNewFilesForTesting = withoutNewFiles;
+}
+
+void setBetweenLockOpensForTesting(std::function<void()> between)
+{
+    betweenLockOpensForTesting = std::move(between);
+}
+
 bool SwitchLock::acquire(const QString &folder, FileSwitchError *error)
 {
     release();
@@ -384,10 +426,15 @@ bool SwitchLock::acquire(const QString &folder, FileSwitchError *error)
     const QByteArray path = QFile::encodeName(folderPath + QLatin1Char('/') + lockFileName());
     const QString shownPath = QFile::decodeName(path);
     auto openLock = [&](int flags) {
-        if (lockAccessForTesting != LockFileAccess::Usual && existsAsEntry(shownPath)
-            && ((flags & O_ACCMODE) != O_RDONLY || lockAccessForTesting == LockFileAccess::Unreadable)) {
-            errno = EACCES;
-            return -1;
+        if (lockAccessForTesting != LockFileAccess::Usual || lockFolderWithoutNewFilesForTesting) {
+            // Made with O_EXCL, an existing file is EEXIST whoever owns it.
+            const bool exists = existsAsEntry(shownPath);
+            if ((!exists && lockFolderWithoutNewFilesForTesting && (flags & O_CREAT))
+                || (exists && lockAccessForTesting != LockFileAccess::Usual && !(flags & O_EXCL)
+                    && ((flags & O_ACCMODE) != O_RDONLY || lockAccessForTesting == LockFileAccess::Unreadable))) {
+                errno = EACCES;
+                return -1;
+            }
         }
         return ::open(path.constData(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
     };
@@ -404,13 +451,25 @@ bool SwitchLock::acquire(const QString &folder, FileSwitchError *error)
             // A lock file this user may not write (another user's copy made it, or left it
             // when it was killed) locks as well on a descriptor that only reads: a copy
             // that holds it is waited for, never passed by.
-            const int writeError = errno;
+            if (betweenLockOpensForTesting)
+                betweenLockOpensForTesting();
             fd = openLock(O_RDONLY);
             readOnly = fd >= 0;
             if (fd < 0 && (errno == EACCES || errno == EPERM))
                 return fail(error, Stage::LockRefused, shownPath, systemError(errno));
-            if (fd < 0 && errno == ENOENT)
-                errno = writeError; // no lock file, and none can be made here
+            if (fd < 0 && errno == ENOENT) {
+                // No file now: either none can be made here, or the one refused went between
+                // the two opens, as its holder let go. Only making one tells them apart; a
+                // copy that passed by here without the lock would save unguarded beside the
+                // next one, which makes a new file and takes it.
+                fd = openLock(O_RDWR | O_CREAT | O_EXCL);
+                if (fd < 0 && errno == EEXIST) {
+                    // Another copy made one meanwhile: it is opened afresh.
+                    if (deadline.hasExpired())
+                        return fail(error, Stage::Busy, folderPath, QString());
+                    continue;
+                }
+            }
         }
         if (fd < 0) {
             // Where this user can create no file, no copy of the program writes a set.
@@ -505,6 +564,28 @@ QString newTemporaryTag()
     return QStringLiteral("%1").arg(QRandomGenerator::system()->generate(), 8, 16, QLatin1Char('0'));
 }
 
+bool fileSystemTakesName(const QString &target, QString *reason)
+{
+    const QFileInfo info(target);
+    const QString trialFolder = shortTemporaryName(info.fileName(), newTemporaryTag(), trialSuffix);
+    return durable::fileSystemTakesName(target, info.absolutePath() + QLatin1Char('/') + trialFolder, reason);
+}
+
+int removeNameTrialsOf(const QString &target)
+{
+    const QFileInfo info(target);
+    int removed = 0;
+    QDirIterator it(info.absolutePath(), {QStringLiteral(".lintavo-*") + trialSuffix},
+                    QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (isShortTemporaryNameOf(it.fileName(), info.fileName(), trialSuffix)
+            && durable::removeNameTrial(path, info.fileName()))
+            ++removed;
+    }
+    return removed;
+}
+
 QString legacySwitchTemporaryPath(const QString &target)
 {
     const QFileInfo info(target);
@@ -521,14 +602,21 @@ void stopFileSwitchesForTesting(FileSwitchStop stop)
 bool finishInterruptedSwitch(const SwitchLock &lock, const QStringList &markerPaths, const QStringList &targets,
                              FileSwitchError *error)
 {
+    // A switch that can never be completed is said once, after what it left went with
+    // the rest.
+    std::optional<FileSwitchError> abandoned;
     for (const QString &markerPath : markerPaths) {
         if (markerPath.isEmpty())
             continue;
         // Without the lock a running switch of another copy would pass for a stopped one.
         if (!lock.holds(QFileInfo(markerPath).absolutePath()))
             return fail(error, Stage::NothingChanged, markerPath, QStringLiteral("its folder is not locked"));
-        if (!settleMarker(markerPath, error))
-            return false;
+        FileSwitchError why;
+        if (!settleMarker(markerPath, &why)) {
+            if (why.stage != Stage::Abandoned && why.stage != Stage::AbandonedNameRefused)
+                return fail(error, why.stage, why.path, why.reason);
+            abandoned = why;
+        }
     }
     // Temporary files without a marker: a switch stopped before its set was complete.
     QString why, failedPath;
@@ -544,11 +632,14 @@ bool finishInterruptedSwitch(const SwitchLock &lock, const QStringList &markerPa
             return fail(error, Stage::NothingChanged, failedPath,
                         QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
     }
+    if (abandoned)
+        return fail(error, abandoned->stage, abandoned->path, abandoned->reason);
     return true;
 }
 
 bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QString, QByteArray>> &files,
-                         const QString &markerPath, FileSwitchError *error, const QStringList &earlierMarkerPaths)
+                         const QString &markerPath, FileSwitchError *error, const QStringList &earlierMarkerPaths,
+                         const QStringList &alsoNamed)
 {
     QStringList targets;
     for (const auto &file : files)
@@ -590,6 +681,10 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
         // and only the rename onto the target, after the marker, would fail.
         if (!durable::nameFits(target, &why))
             return fail(error, Stage::NothingChanged, target, why);
+        // What a file system refuses besides (characters, a length it holds that is not the
+        // one it says) only it can tell: a new name is tried.
+        if (!existsAsEntry(target) && !fileSystemTakesName(target, &why))
+            return fail(error, Stage::NameRefused, target, why);
         int mode = -1; // a new file: what the umask allows
         if (info.exists()) {
             if (!info.isFile())
@@ -602,6 +697,9 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
         }
         modes.push_back(mode);
     }
+    for (const QString &other : alsoNamed)
+        if (!existsAsEntry(other) && !fileSystemTakesName(other, &why))
+            return fail(error, Stage::NameRefused, other, why);
 
     // This switch's own temporary files: no other switch writes or takes them.
     const QString tag = newTemporaryTag();
@@ -656,9 +754,29 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
             QThread::msleep(testStop.pauseBetweenRenamesMs);
         if (testStop.afterRenames == int(i))
             return fail(error, afterMarker, targets[qsizetype(i)], QStringLiteral("stopped (test)"));
-        if (!durable::renameFile(written[qsizetype(i)], targets[qsizetype(i)], &why)) {
-            if (!withMarker)
+        int code = 0;
+        if (!durable::renameFile(written[qsizetype(i)], targets[qsizetype(i)], &why, &code)) {
+            const Stage stage = durable::refusesName(code) ? Stage::NameRefused : Stage::NothingChanged;
+            if (!withMarker) {
                 discard();
+                return fail(error, stage, targets[qsizetype(i)], why);
+            }
+            if (i == 0) {
+                // No target has changed yet: the switch is undone and said not to have
+                // happened, rather than promised to an open that may meet the same
+                // refusal. The marker goes first, and its temporary files only once the
+                // disk confirms it gone: a marker back after a power cut must find them
+                // all. Left there, they go at the next open.
+                if (durable::removeFile(markerPath, nullptr)) {
+                    if (durable::syncFolder(QFileInfo(markerPath).absolutePath(), nullptr))
+                        discard();
+                    return fail(error, stage, targets[qsizetype(i)], why);
+                }
+                // The marker stays, and every temporary file with it: the next open
+                // completes the set, or rolls it back when the name is refused again.
+                if (stage == Stage::NameRefused)
+                    return fail(error, stage, targets[qsizetype(i)], why);
+            }
             return fail(error, afterMarker, targets[qsizetype(i)], why);
         }
     }

@@ -14,9 +14,11 @@
 // finishInterruptedSwitch, run before the files are read or written again, completes a
 // switch that was stopped after step 2 (the renames left are made) and rolls back one
 // that was stopped before (its temporary files are removed), so no stray file stays.
-// A switch is refused before step 1 when the file system cannot hold a target's name;
-// one of an earlier version that got past step 2 with such a name can never be
-// completed, and is rolled back too.
+// A switch is refused before step 1 when the file system cannot hold a target's name:
+// one longer than it says it holds, or one it refuses when the name is tried (a FAT disk
+// refuses "?" and ":"). A first rename that fails is undone (no target changed yet) and
+// the switch counts as not made. One of an earlier version that got past step 2 with
+// such a name can never be completed, and is rolled back too, said once.
 // The file names and contents are exactly the targets' own: readers that know nothing of
 // the switch see ordinary files.
 //
@@ -34,6 +36,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -55,6 +58,14 @@ struct FileSwitchError {
         Abandoned,      // a stopped switch that can never be completed, because the file system
                         // cannot hold the name of its target `path` (`reason`): its temporary
                         // files and its marker were removed, every file keeps what it held
+        NameRefused,    // the file system refused the name of the target `path` (`reason`, its
+                        // own answer) before any target changed: nothing was changed, and no
+                        // temporary file or marker is left
+        AbandonedNameRefused, // as Abandoned, the file system refusing the name of `path`
+                              // itself (`reason`, its own answer)
+        MarkerUnreadable, // the marker of a stopped switch (`path`) exists but this user may not
+                          // read it (`reason`), so the switch can be neither completed nor
+                          // rolled back: nothing was touched
     };
     Stage stage = Stage::NothingChanged;
     QString path;   // the file concerned
@@ -76,10 +87,11 @@ public:
     // Takes the lock of `folder`, waiting while another holder has it (at most
     // switchLockWait()); Busy after that. A lock file this user may only read (another
     // user's) is locked all the same; one this user may not open at all is LockRefused,
-    // as a copy holding it could not be waited for. In a folder where this user can
-    // create no file and finds none (missing, read-only) no copy of the program can
-    // switch files either: the lock is then held without a lock file. Something other
-    // than a file at the lock's name is damage (nothing is removed).
+    // as a copy holding it could not be waited for. A lock file that goes while it is
+    // being opened (its holder let go) is looked for again, made or locked afresh. In a
+    // folder where this user can create no file and finds none (missing, read-only) no
+    // copy of the program can switch files either: the lock is then held without a lock
+    // file. Something other than a file at the lock's name is damage (nothing is removed).
     bool acquire(const QString &folder, FileSwitchError *error);
     void release();
     // True while this holds the lock of `folder`.
@@ -102,6 +114,13 @@ void setSwitchLockWaitForTesting(int milliseconds);
 // cannot see otherwise.
 enum class LockFileAccess { Usual, ReadOnly, Unreadable };
 void setLockFileAccessForTesting(LockFileAccess access);
+// For tests: the lock's folder lets this user make no new file there (EACCES), as one this
+// user may only read, which tests run by the superuser cannot make either.
+void setLockFolderWithoutNewFilesForTesting(bool withoutNewFiles);
+// For tests: runs `between` after an open of the lock file for writing was refused and
+// before the open that only reads, as another copy that lets go of the lock (and removes
+// its file) at that moment; an empty one runs nothing.
+void setBetweenLockOpensForTesting(std::function<void()> between);
 
 // A short name for a temporary file of `targetFileName` beside it: ".lintavo-<tag>-<hash of
 // the target's name><suffix>", 38 bytes with a 4-byte suffix. `tag` is 8 hexadecimal
@@ -113,6 +132,13 @@ QString newTemporaryTag();
 // 16 hexadecimal digits that stand for a file name in the names above.
 QString fileNameHash(const QString &fileName);
 
+// Whether the file system takes the name of `target` (see durable::fileSystemTakesName),
+// tried in a folder of a short name of its own beside it: ".lintavo-<tag>-<hash>.try".
+// False with the file system's answer in `reason` when it refuses the name.
+bool fileSystemTakesName(const QString &target, QString *reason);
+// Removes the folders that a stopped try of `target`'s name left; how many went.
+int removeNameTrialsOf(const QString &target);
+
 // The temporary file of a target that earlier versions wrote (".<name>.lintavo-new").
 QString legacySwitchTemporaryPath(const QString &target);
 
@@ -121,20 +147,27 @@ QString legacySwitchTemporaryPath(const QString &target);
 // rename is already all or nothing) and `markerPath` may be empty; otherwise every
 // target must lie in the marker's folder or in one of its sub-folders. A stopped switch
 // of these files (its marker at `markerPath` or at one of `earlierMarkerPaths`) is
-// settled first. On failure before the marker, nothing changed and no temporary file is
-// left; `error->stage` says how far it got.
+// settled first. On failure before the marker, or at the first rename (the marker then
+// goes too), nothing changed and no temporary file is left; `error->stage` says how far
+// it got (NameRefused: the file system refused a target's name, when it was tried or at
+// that rename). `alsoNamed`: files the caller makes after the switch, under the same lock,
+// whose names the file system is asked to take with the targets', before anything is
+// written.
 bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QString, QByteArray>> &files,
                          const QString &markerPath, FileSwitchError *error,
-                         const QStringList &earlierMarkerPaths = {});
+                         const QStringList &earlierMarkerPaths = {}, const QStringList &alsoNamed = {});
 
 // Completes or rolls back a switch interrupted earlier, under `lock` (held on the
 // markers' folder). Each of `markerPaths` that exists is settled in turn. `targets` are
 // the files the caller is about to use (their temporary files are removed when no
 // complete marker names them). True when nothing was interrupted or the set is whole
 // again. Stage Completes: the set could not be put in place now, and its marker stays for
-// the next call. Stage Abandoned: a set that can never be put in place (the file system
-// cannot hold a target's name) was rolled back, said once. A marker that is no regular
-// file (a link, a pipe, a folder) is damage: it is neither read nor removed.
+// the next call. Stage Abandoned (AbandonedNameRefused): a set that can never be put in
+// place (the file system cannot hold a target's name, or refuses it when renamed to or
+// tried) was rolled back, said once; so is a set stopped before it was complete under such
+// a name, whose files went. Stage MarkerUnreadable: a marker this user may not read
+// (another user's) is left as it is. A marker that is no regular file (a link, a pipe, a
+// folder) is damage: it is neither read nor removed.
 bool finishInterruptedSwitch(const SwitchLock &lock, const QStringList &markerPaths, const QStringList &targets,
                              FileSwitchError *error);
 
@@ -148,3 +181,6 @@ struct FileSwitchStop {
     int pauseBetweenRenamesMs = 0;
 };
 void stopFileSwitchesForTesting(FileSwitchStop stop);
+// For tests: every marker that exists behaves as one of another user that this user may
+// not read (EACCES), as tests run by the superuser cannot see otherwise.
+void setMarkersUnreadableForTesting(bool unreadable);

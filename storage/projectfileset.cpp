@@ -1,6 +1,7 @@
 #include "storage/projectfileset.h"
 
 #include "design/labelobjects.h"
+#include "platform/quotedtext.h"
 #include "storage/durablefile.h"
 #include "storage/fileswitch.h"
 
@@ -15,12 +16,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// A folder read from a marker file: shown whole up to a length no real folder reaches.
+// A folder read from a marker file: shown whole up to a length no real folder reaches,
+// cut between two characters past it.
 static QString shownFolder(const QString &folder)
 {
     constexpr int maxShown = 200;
-    const QString native = QDir::toNativeSeparators(folder);
-    return native.size() <= maxShown ? native : native.left(maxShown) + QStringLiteral("…");
+    return quotedExcerpt(QDir::toNativeSeparators(folder), maxShown);
 }
 
 // Another copy of the program holds the project folder's lock.
@@ -51,12 +52,35 @@ static QString nameTooLong(const QString &path, const QString &reason)
         .arg(QFileInfo(path).fileName(), reason);
 }
 
-// A stopped save that was rolled back, as it could never be completed.
-static QString abandonedSave(const QString &whichSave, const QString &path, const QString &reason)
+// A name the file system refuses when a file is made or renamed to it, in its own words.
+static QString nameRefused(const QString &path, const QString &reason)
+{
+    const QFileInfo info(path);
+    return QStringLiteral("the file system of the folder \"%1\" refuses the file name \"%2\" (%3)")
+        .arg(QDir::toNativeSeparators(info.absolutePath()), info.fileName(), reason);
+}
+
+// A stopped save that was rolled back, as it could never be completed: the file system
+// cannot hold a name (`nameProblem`).
+static QString abandonedSave(const QString &whichSave, const QString &nameProblem)
 {
     return QStringLiteral("%1 was stopped and can never be completed: %2. The files it left were removed, and the "
                           "project's files were kept as they are.")
-        .arg(whichSave, nameTooLong(path, reason));
+        .arg(whichSave, nameProblem);
+}
+
+// The mark of a stopped save that this user may not read (another user's save left it).
+static QString markerUnreadable(const QString &marker, const QString &reason)
+{
+    return QStringLiteral("the file \"%1\", the mark of a save of the project that was stopped, cannot be read (%2), "
+                          "so the program can neither complete that save nor undo it")
+        .arg(QDir::toNativeSeparators(marker), reason);
+}
+
+static QString removeMarkerHint()
+{
+    return QStringLiteral("If no other copy of the program is running, also under another user, remove that file and "
+                          "try again.");
 }
 
 // What a save stopped in a folder the project has left means for the user.
@@ -110,7 +134,13 @@ QString ProjectFileError::openMessage() const
             .arg(nameTooLong(path, reason));
     case Kind::AbandonedSave:
         return QStringLiteral("The project could not be opened: %1")
-            .arg(abandonedSave(QStringLiteral("a save of it"), path, reason));
+            .arg(abandonedSave(QStringLiteral("a save of it"), nameTooLong(path, reason)));
+    case Kind::AbandonedSaveOfRefusedName:
+        return QStringLiteral("The project could not be opened: %1")
+            .arg(abandonedSave(QStringLiteral("a save of it"), nameRefused(path, reason)));
+    case Kind::MarkerUnreadable:
+        return QStringLiteral("The project could not be opened: %1. Nothing was changed. %2")
+            .arg(markerUnreadable(path, reason), removeMarkerHint());
     default:
         return QStringLiteral("The project could not be opened: %1").arg(reason);
     }
@@ -150,9 +180,18 @@ QString ProjectFileError::saveMessage() const
     case Kind::NameTooLong:
         return QStringLiteral("The project could not be saved: %1. Choose a shorter name. Nothing was changed.")
             .arg(nameTooLong(path, reason));
+    case Kind::NameRefused:
+        return QStringLiteral("The project could not be saved: %1. Choose another name. Nothing was changed.")
+            .arg(nameRefused(path, reason));
     case Kind::AbandonedSave:
         return QStringLiteral("The project could not be saved: %1")
-            .arg(abandonedSave(QStringLiteral("an earlier save of it"), path, reason));
+            .arg(abandonedSave(QStringLiteral("an earlier save of it"), nameTooLong(path, reason)));
+    case Kind::AbandonedSaveOfRefusedName:
+        return QStringLiteral("The project could not be saved: %1")
+            .arg(abandonedSave(QStringLiteral("an earlier save of it"), nameRefused(path, reason)));
+    case Kind::MarkerUnreadable:
+        return QStringLiteral("The project could not be saved: %1. The files of the project were not changed. %2")
+            .arg(markerUnreadable(path, reason), removeMarkerHint());
     default:
         return QStringLiteral("The project could not be saved: the file \"%1\" could not be written (%2). "
                               "The files of the project were not changed.")
@@ -183,9 +222,18 @@ QString ProjectFileError::createMessage() const
     case Kind::NameTooLong:
         return QStringLiteral("The new project could not be created: %1. Choose a shorter name. Nothing was changed.")
             .arg(nameTooLong(path, reason));
+    case Kind::NameRefused:
+        return QStringLiteral("The new project could not be created: %1. Choose another name. Nothing was changed.")
+            .arg(nameRefused(path, reason));
     case Kind::AbandonedSave:
         return QStringLiteral("The new project could not be created: %1")
-            .arg(abandonedSave(QStringLiteral("an earlier save of a project of this name"), path, reason));
+            .arg(abandonedSave(QStringLiteral("an earlier save of a project of this name"), nameTooLong(path, reason)));
+    case Kind::AbandonedSaveOfRefusedName:
+        return QStringLiteral("The new project could not be created: %1")
+            .arg(abandonedSave(QStringLiteral("an earlier save of a project of this name"), nameRefused(path, reason)));
+    case Kind::MarkerUnreadable:
+        return QStringLiteral("The new project could not be created: %1. Nothing was changed. %2")
+            .arg(markerUnreadable(path, reason), removeMarkerHint());
     default:
         return QStringLiteral("The new project could not be created: the file \"%1\" could not be written (%2).")
             .arg(file, reason);
@@ -423,6 +471,12 @@ static bool openFailed(ProjectFileError *error, const FileSwitchError &why)
         case FileSwitchError::Stage::Abandoned:
             error->kind = ProjectFileError::Kind::AbandonedSave;
             break;
+        case FileSwitchError::Stage::AbandonedNameRefused:
+            error->kind = ProjectFileError::Kind::AbandonedSaveOfRefusedName;
+            break;
+        case FileSwitchError::Stage::MarkerUnreadable:
+            error->kind = ProjectFileError::Kind::MarkerUnreadable;
+            break;
         default:
             error->kind = ProjectFileError::Kind::SavedNotFinished;
             break;
@@ -516,6 +570,15 @@ static bool switchFailed(ProjectFileError *error, const FileSwitchError &why)
         case FileSwitchError::Stage::Abandoned:
             error->kind = ProjectFileError::Kind::AbandonedSave;
             break;
+        case FileSwitchError::Stage::AbandonedNameRefused:
+            error->kind = ProjectFileError::Kind::AbandonedSaveOfRefusedName;
+            break;
+        case FileSwitchError::Stage::NameRefused:
+            error->kind = ProjectFileError::Kind::NameRefused;
+            break;
+        case FileSwitchError::Stage::MarkerUnreadable:
+            error->kind = ProjectFileError::Kind::MarkerUnreadable;
+            break;
         }
         error->path = why.path;
         error->line = 0;
@@ -534,15 +597,17 @@ QString ProjectFileSet::legacySwitchMarkerPath() const
     return m_projectFolder + QStringLiteral("/.") + m_fileName + QStringLiteral(".lintavo-switch");
 }
 
-// Switches `files` as the set's files under the project folder's lock.
+// Switches `files` as the set's files under the project folder's lock, once the file
+// system took the names of `alsoWritten` (the project's other files) too.
 static bool switchUnderLock(const QString &projectFolder, const std::vector<std::pair<QString, QByteArray>> &files,
-                            const QString &marker, const QString &legacyMarker, ProjectFileError *error)
+                            const QString &marker, const QString &legacyMarker, const QStringList &alsoWritten,
+                            ProjectFileError *error)
 {
     SwitchLock lock;
     FileSwitchError why;
     if (!lock.acquire(projectFolder, &why))
         return switchFailed(error, why);
-    return switchFilesTogether(lock, files, marker, &why, {legacyMarker}) || switchFailed(error, why);
+    return switchFilesTogether(lock, files, marker, &why, {legacyMarker}, alsoWritten) || switchFailed(error, why);
 }
 
 ProjectFileBytes ProjectFileSet::bytesOf(const ProjectContent &content)
@@ -552,7 +617,7 @@ ProjectFileBytes ProjectFileSet::bytesOf(const ProjectContent &content)
             textBytes(content.texts)};
 }
 
-bool ProjectFileSet::write(const ProjectContent &content, ProjectFileError *error) const
+bool ProjectFileSet::write(const ProjectContent &content, ProjectFileError *error, const QStringList &alsoWritten) const
 {
     const QStringList paths = allPaths();
     const ProjectFileBytes bytes = bytesOf(content);
@@ -570,15 +635,15 @@ bool ProjectFileSet::write(const ProjectContent &content, ProjectFileError *erro
     std::vector<std::pair<QString, QByteArray>> files;
     for (std::size_t i = 0; i < bytes.size(); ++i)
         files.emplace_back(paths[qsizetype(i)], bytes[i]);
-    return switchUnderLock(m_projectFolder, files, switchMarkerPath(), legacySwitchMarkerPath(), error);
+    return switchUnderLock(m_projectFolder, files, switchMarkerPath(), legacySwitchMarkerPath(), alsoWritten, error);
 }
 
-bool ProjectFileSet::createEmpty(ProjectFileError *error) const
+bool ProjectFileSet::createEmpty(ProjectFileError *error, const QStringList &alsoWritten) const
 {
     if (!namesFit(error))
         return false;
     std::vector<std::pair<QString, QByteArray>> files;
     for (const QString &path : allPaths())
         files.emplace_back(path, QByteArray());
-    return switchUnderLock(m_projectFolder, files, switchMarkerPath(), legacySwitchMarkerPath(), error);
+    return switchUnderLock(m_projectFolder, files, switchMarkerPath(), legacySwitchMarkerPath(), alsoWritten, error);
 }

@@ -42,9 +42,13 @@ struct ProjectFileError {
     // folder's lock file (`path`) cannot be opened by this user, so a copy holding it
     // could not be waited for; nothing was read or changed. NameTooLong: the file system
     // cannot hold the name of the file `path` (`reason` says how long it is and what
-    // fits); nothing was written. AbandonedSave: a save that was stopped can never be
-    // completed, as the file system cannot hold the name of `path`; the files it left
-    // were removed and the project's files kept.
+    // fits); nothing was written. NameRefused: the file system refused the name of the
+    // file `path` when it was tried or renamed to (`reason`, its own answer); nothing was
+    // changed. AbandonedSave: a save that was stopped can never be completed, as the file
+    // system cannot hold the name of `path`; the files it left were removed and the
+    // project's files kept. AbandonedSaveOfRefusedName: the same, the file system refusing
+    // that name itself. MarkerUnreadable: the mark of a stopped save (`path`) cannot be
+    // read by this user; nothing was read or changed.
     enum class Kind {
         None,
         Missing,
@@ -58,7 +62,10 @@ struct ProjectFileError {
         Busy,
         LockRefused,
         NameTooLong,
-        AbandonedSave
+        NameRefused,
+        AbandonedSave,
+        AbandonedSaveOfRefusedName,
+        MarkerUnreadable
     };
     Kind kind = Kind::None;
     QString path; // the file concerned
@@ -139,10 +146,12 @@ public:
     // the new set was already complete on disk (error kind SavedNotFinished: the next open
     // puts it in place). A content whose files an open would refuse (larger than
     // maxFileBytes, or not read back by parse), and a name the file system cannot hold,
-    // are refused before anything is written.
-    bool write(const ProjectContent &content, ProjectFileError *error) const;
-    // Creates the seven files empty, all or none replaced (same rule as write).
-    bool createEmpty(ProjectFileError *error) const;
+    // are refused before anything is written. `alsoWritten`: the project's other files (its
+    // data document), whose names the file system is asked to take first, under the same
+    // lock, so that a project is never saved under a name one of its files cannot have.
+    bool write(const ProjectContent &content, ProjectFileError *error, const QStringList &alsoWritten = {}) const;
+    // Creates the seven files empty, all or none replaced (same rules as write).
+    bool createEmpty(ProjectFileError *error, const QStringList &alsoWritten = {}) const;
 
     // The exact bytes of each file for a content (what write puts on disk).
     static QByteArray settingsBytes(const std::vector<SheetSettingsRecord> &records);

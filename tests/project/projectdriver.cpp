@@ -19,6 +19,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -167,6 +169,38 @@ void say(const QString &line)
     std::fflush(stdout);
 }
 
+// Takes the project folder's lock `count` times, as a save does, making a file of its own
+// in the folder while it holds it: a copy that finds the file there, made by another copy
+// holding the lock at the same moment, counts an overlap.
+int takeTheLockOverAndOver(int count, qint64 start)
+{
+    RecordingMessageService quiet;
+    ensureDocumentsFolders(quiet);
+    const QString folder = projectFolder();
+    const QByteArray inside = QFile::encodeName(folder + QStringLiteral("/inside-the-lock"));
+    while (QDateTime::currentMSecsSinceEpoch() < start)
+        QThread::usleep(200);
+    int overlapped = 0, busy = 0;
+    for (int i = 0; i < count; ++i) {
+        SwitchLock lock;
+        FileSwitchError why;
+        if (!lock.acquire(folder, &why)) {
+            ++busy;
+            continue;
+        }
+        const int fd = ::open(inside.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            ++overlapped;
+            continue;
+        }
+        ::close(fd);
+        QThread::usleep(20);
+        ::unlink(inside.constData());
+    }
+    say(QStringLiteral("holds %1, overlapped %2, busy %3").arg(count - busy).arg(overlapped).arg(busy));
+    return 0;
+}
+
 } // namespace
 
 bool isProjectDriverCall(int argc, char **argv)
@@ -189,16 +223,27 @@ QString openedWordsOf(QChar word)
 int runProjectDriver(int argc, char **argv)
 {
     if (argc < 5) {
-        std::fputs("usage: --project-driver save|open <word> <start ms since epoch> [pause ms] [hold ms]\n", stderr);
+        std::fputs("usage: --project-driver save|open|saveas|new <word> <start ms since epoch> [pause ms] [hold ms] "
+                   "[project file name]\n       --project-driver lock <count> <start ms since epoch>\n",
+                   stderr);
         return 2;
     }
     QCoreApplication app(argc, argv);
     const QString command = QString::fromLocal8Bit(argv[2]);
+    if (command == QLatin1String("lock"))
+        return takeTheLockOverAndOver(QByteArray(argv[3]).toInt(), QByteArray(argv[4]).toLongLong());
+    const bool opening = command == QLatin1String("open");
+    if (!opening && command != QLatin1String("save") && command != QLatin1String("saveas")
+        && command != QLatin1String("new")) {
+        std::fprintf(stderr, "unknown command %s\n", argv[2]);
+        return 2;
+    }
     const QString wordText = QString::fromLocal8Bit(argv[3]);
     const QChar word = wordText.isEmpty() ? QLatin1Char('A') : wordText[0];
     const qint64 start = QByteArray(argv[4]).toLongLong();
     const int pause = argc > 5 ? QByteArray(argv[5]).toInt() : 0;
     const int hold = argc > 6 ? QByteArray(argv[6]).toInt() : 0;
+    const QString name = argc > 7 ? QString::fromLocal8Bit(argv[7]) : QStringLiteral("two.bar");
     stopFileSwitchesForTesting({-1, -1, pause});
 
     HeldMessages messages(hold);
@@ -213,9 +258,14 @@ int runProjectDriver(int argc, char **argv)
     ensureDocumentsFolders(quiet);
     if (command == QLatin1String("save")) {
         fillDesign(host, word);
-        session.projectFileName = QStringLiteral("two.bar");
+        session.projectFileName = name;
+    } else if (command == QLatin1String("saveas")) {
+        fillDesign(host, word);
+        dialogs.answers << projectFolder() + QLatin1Char('/') + name;
+    } else if (command == QLatin1String("new")) {
+        dialogs.answers << projectFolder() + QLatin1Char('/') + name;
     } else {
-        dialogs.answers << projectFolder() + QStringLiteral("/two.bar");
+        dialogs.answers << projectFolder() + QLatin1Char('/') + name;
     }
 
     while (QDateTime::currentMSecsSinceEpoch() < start)
@@ -223,12 +273,19 @@ int runProjectDriver(int argc, char **argv)
 
     if (command == QLatin1String("save"))
         commands.paneSaveProject();
+    else if (command == QLatin1String("saveas"))
+        commands.paneSaveProjectAs();
+    else if (command == QLatin1String("new"))
+        commands.paneNewProject();
     else
         commands.paneOpenProject();
     for (const QString &text : messages.texts())
         say(QStringLiteral("message: ") + QString(text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
-    if (command != QLatin1String("save"))
+    if (opening)
         say(QStringLiteral("opened ") + openedWords(host));
+    else if (command != QLatin1String("save"))
+        say(QStringLiteral("project ")
+            + (session.projectFileName.isEmpty() ? QStringLiteral("-") : session.projectFileName));
     setDocumentLauncher(nullptr);
     setMessageService(nullptr);
     return 0;

@@ -7,6 +7,7 @@
 #include "storage/fileswitch.h"
 #include "storage/projectsession.h"
 #include "support/temphome.h"
+#include "tests/storage/namerules_support.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -15,6 +16,7 @@
 #include <QUrl>
 
 #include <cerrno>
+#include <climits>
 #include <sys/stat.h>
 
 namespace {
@@ -45,6 +47,27 @@ QMap<QString, QByteArray> snapshot(const QString &folder)
         files[path] = readAll(path);
     }
     return files;
+}
+
+// Every folder below a folder, hidden ones included: what a try of a name could leave.
+QStringList foldersBelow(const QString &folder)
+{
+    QStringList folders;
+    QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        folders << it.next();
+    folders.sort();
+    return folders;
+}
+
+// The folders of the documents, each holding names of at most `bytes` bytes as its file
+// system says (< 0: as the test machine's).
+void setDocumentsNameLimit(int bytes)
+{
+    setNameLimitForTesting(projectFolder(), bytes);
+    setNameLimitForTesting(calcFolder(), bytes);
+    for (const QString &folder : ProjectFileSet::objectFolders())
+        setNameLimitForTesting(projectSubfolder(folder), bytes);
 }
 
 void copyTree(const QString &from, const QString &to)
@@ -356,20 +379,23 @@ TEST_F(ProjectCommandsTest, AFailingDataDocumentStopsTheCommandWithAMessage)
 TEST_F(ProjectCommandsTest, ASaveOnAFailingDiskSaysWhatItLeft)
 {
     // One file call of the save fails as a failing disk makes it fail. Before the new set
-    // is complete on disk nothing changed, and the message says so; after that the
-    // project is saved, and the message says that the next open completes it.
+    // is complete on disk nothing changed, and the message says so, and so does a failed
+    // first rename, which is undone; after a rename the project is saved, and the message
+    // says that the next open completes it.
     struct Case {
         FileCall call;
+        int occurrence;
         int error;
         const char *why;
         bool saved;
     };
     const Case cases[] = {
-        {FileCall::Write, ENOSPC, "No space left on device", false},
-        {FileCall::ChangeMode, EPERM, "its permissions could not be kept: Operation not permitted", false},
-        {FileCall::SyncFile, EIO, "it could not be flushed to the disk: Input/output error", false},
-        {FileCall::SyncFolder, EIO, "its folder could not be flushed to the disk: Input/output error", false},
-        {FileCall::Rename, EIO, "Input/output error", true},
+        {FileCall::Write, 0, ENOSPC, "No space left on device", false},
+        {FileCall::ChangeMode, 0, EPERM, "its permissions could not be kept: Operation not permitted", false},
+        {FileCall::SyncFile, 0, EIO, "it could not be flushed to the disk: Input/output error", false},
+        {FileCall::SyncFolder, 0, EIO, "its folder could not be flushed to the disk: Input/output error", false},
+        {FileCall::Rename, 0, EIO, "Input/output error", false},
+        {FileCall::Rename, 1, EIO, "Input/output error", true},
     };
     struct ScopedUmask {
         mode_t old = ::umask(022);
@@ -377,9 +403,11 @@ TEST_F(ProjectCommandsTest, ASaveOnAFailingDiskSaysWhatItLeft)
     } umask;
     fillDesign(host);
     session.projectFileName = "shelf.bar";
-    const QString settings = QDir::toNativeSeparators(project("shelf.bar"));
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.why);
+        SCOPED_TRACE(testing::Message() << c.why << " " << c.occurrence);
+        // The settings file is renamed first, the barcodes' file second.
+        const QString file =
+            QDir::toNativeSeparators(c.occurrence == 0 ? project("shelf.bar") : objectFile("000", "shelf.bar"));
         host.texts[0].caption = "before";
         commands.paneSaveProject();
         // Bits the umask would cut: keeping them takes an fchmod.
@@ -390,17 +418,17 @@ TEST_F(ProjectCommandsTest, ASaveOnAFailingDiskSaysWhatItLeft)
         host.texts[0].caption = "after";
         host.log.clear();
         messages.clear();
-        failFileCallForTesting({c.call, 0, c.error});
+        failFileCallForTesting({c.call, c.occurrence, c.error});
         commands.RibbonSaveProject();
         EXPECT_TRUE(fileCallFailedForTesting());
         stopFailingFileCallsForTesting();
         if (c.saved) {
             EXPECT_EQ(messages.texts(),
-                      QStringList{"The project was saved, but its last step failed on the file \"" + settings + "\" ("
+                      QStringList{"The project was saved, but its last step failed on the file \"" + file + "\" ("
                                   + c.why + "). The save will be completed the next time the project is opened."});
             EXPECT_TRUE(host.log.contains("applyStatesAfterSave"));
         } else {
-            EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: the file \"" + settings
+            EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: the file \"" + file
                                                     + "\" could not be written (" + c.why
                                                     + "). The files of the project were not changed."});
             EXPECT_FALSE(host.log.contains("applyStatesAfterSave"));
@@ -680,6 +708,311 @@ TEST_F(ProjectCommandsTest, AStoppedSaveUnderANameTooLongIsSettledOnceWithOneMes
         EXPECT_EQ(openedSession.projectFileName, "shelf.bar");
         EXPECT_EQ(opened.texts, before.texts);
     }
+}
+
+// A name the disk refuses by a rule of its own: a FAT or exFAT disk says it holds names of
+// 1530 bytes, holds 255 UTF-16 units and refuses " * : < > ? \ |. New and Save As, in
+// either form, ask the disk before anything is written: the project could not be saved
+// or created and nothing changed, no file or folder is left, the open project stays as
+// it was, and an open of that name afterwards promises nothing.
+TEST_F(ProjectCommandsTest, ANameTheDiskRefusesIsRefusedByNewAndSaveAsBeforeAnythingIsWritten)
+{
+    fillDesign(host);
+    dialogs.answers << project("shelf.bar");
+    commands.RibbonSaveProjectAs();
+    const QMap<QString, QByteArray> saved = snapshot(documentsRoot());
+    const QStringList folders = foldersBelow(documentsRoot());
+    const FakeProjectHost shown = host;
+
+    const ScopedFatFolder fat(documentsRoot());
+    setDocumentsNameLimit(1530);
+    struct Name {
+        QString name;
+        const char *answer;
+    };
+    const Name names[] = {{"a?b.bar", "Invalid argument"},
+                          {"x:y.bar", "Invalid argument"},
+                          {QString(252, QLatin1Char('L')) + ".bar", "File name too long"},
+                          {"n?w.bar", "Invalid argument"}};
+    struct Case {
+        void (ProjectCommands::*run)();
+        const char *refused;
+    };
+    const Case cases[] = {
+        {&ProjectCommands::paneNewProject, "The new project could not be created: "},
+        {&ProjectCommands::RibbonNewProject, "The new project could not be created: "},
+        {&ProjectCommands::paneSaveProjectAs, "The project could not be saved: "},
+        {&ProjectCommands::RibbonSaveProjectAs, "The project could not be saved: "},
+    };
+    for (const Name &n : names) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE((n.name.left(8) + " " + c.refused).toStdString());
+            messages.clear();
+            dialogs.answers << project(n.name);
+            (commands.*c.run)();
+            QStringList expected{QString(c.refused) + "the file system of the folder \""
+                                 + QDir::toNativeSeparators(projectFolder()) + "\" refuses the file name \"" + n.name
+                                 + "\" (" + n.answer + "). Choose another name. Nothing was changed."};
+            if (QString(c.refused).contains("new project"))
+                expected.prepend("You are about to close the project, do you agree?shelf");
+            EXPECT_EQ(messages.texts(), expected);
+            EXPECT_EQ(snapshot(documentsRoot()), saved);
+            EXPECT_EQ(foldersBelow(documentsRoot()), folders);
+            expectSameProject(shown, host);
+            EXPECT_EQ(session.projectFileName, "shelf.bar");
+        }
+        // Nothing waits to be completed under that name.
+        FakeProjectHost opened;
+        ProjectSession openedSession;
+        ProjectCommands openCommands(opened, openedSession);
+        messages.clear();
+        dialogs.answers << project(n.name);
+        openCommands.paneOpenProject();
+        EXPECT_EQ(messages.texts(), QStringList{"The project could not be opened: the file \""
+                                                + QDir::toNativeSeparators(project(n.name))
+                                                + "\" is missing or cannot be read. Nothing was changed."});
+        EXPECT_EQ(snapshot(documentsRoot()), saved);
+    }
+    setDocumentsNameLimit(-1);
+}
+
+// The data document's name counts too: where only the "Calc" folder lies on such a disk,
+// a project whose document it refuses is refused before its files are written, by Save
+// As, by New and by the Save of a project of that name that has no document yet.
+TEST_F(ProjectCommandsTest, ADataDocumentNameTheCalcFolderRefusesRefusesTheProject)
+{
+    FakeProjectHost other;
+    ProjectSession otherSession;
+    ProjectCommands otherCommands(other, otherSession);
+    fillDesign(other);
+    otherSession.projectFileName = "what?.bar";
+    otherCommands.paneSaveProject();
+    ASSERT_FALSE(QFileInfo::exists(dataDocumentPath("what?"))); // this host makes no document
+    fillDesign(host);
+    session.projectFileName = "shelf.bar";
+    const QMap<QString, QByteArray> before = snapshot(documentsRoot());
+    const QStringList folders = foldersBelow(documentsRoot());
+
+    const ScopedFatFolder fat(calcFolder());
+    auto refused = [](const QString &document) {
+        return "the file system of the folder \"" + QDir::toNativeSeparators(calcFolder())
+               + "\" refuses the file name \"" + document + "\" (Invalid argument). Choose another name. Nothing "
+                                                            "was changed.";
+    };
+    messages.clear();
+    dialogs.answers << project("q?.bar");
+    commands.paneSaveProjectAs();
+    EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: " + refused("q?.ods")});
+    messages.clear();
+    dialogs.answers << project("q?.bar");
+    commands.RibbonNewProject();
+    EXPECT_EQ(messages.texts(), QStringList({"You are about to close the project, do you agree?Lintavo Open",
+                                             "The new project could not be created: " + refused("q?.ods")}));
+    messages.clear();
+    otherCommands.paneSaveProject();
+    EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: " + refused("what?.ods")});
+    EXPECT_EQ(snapshot(documentsRoot()), before);
+    EXPECT_EQ(foldersBelow(documentsRoot()), folders);
+    EXPECT_EQ(session.projectFileName, "shelf.bar");
+}
+
+// A disk may refuse a name only as the first file is renamed to it: no file of the
+// project changed yet, so Save As and New undo what they wrote and say that the project
+// was not saved or created, and nothing is left to be completed by an open, under a new
+// name as over an existing project's.
+TEST_F(ProjectCommandsTest, ARenameOntoAProjectFileThatFailsWithEINVALSavesNothing)
+{
+    fillDesign(host);
+    dialogs.answers << project("shelf.bar");
+    commands.RibbonSaveProjectAs();
+    FakeProjectHost other;
+    ProjectSession otherSession;
+    ProjectCommands otherCommands(other, otherSession);
+    otherSession.projectFileName = "other.bar";
+    otherCommands.paneSaveProject();
+    const QMap<QString, QByteArray> saved = snapshot(documentsRoot());
+    const FakeProjectHost shown = host;
+
+    struct Case {
+        void (ProjectCommands::*run)();
+        const char *name;
+        const char *refused;
+    };
+    const Case cases[] = {
+        {&ProjectCommands::paneSaveProjectAs, "fresh.bar", "The project could not be saved: "},
+        {&ProjectCommands::RibbonSaveProjectAs, "other.bar", "The project could not be saved: "},
+        {&ProjectCommands::paneNewProject, "fresh.bar", "The new project could not be created: "},
+        {&ProjectCommands::RibbonNewProject, "other.bar", "The new project could not be created: "},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.refused) + c.name);
+        messages.clear();
+        dialogs.answers << project(c.name);
+        failFileCallForTesting({FileCall::Rename, 0, EINVAL});
+        (commands.*c.run)();
+        EXPECT_TRUE(fileCallFailedForTesting());
+        stopFailingFileCallsForTesting();
+        ASSERT_FALSE(messages.entries.isEmpty());
+        EXPECT_EQ(messages.entries.last().text,
+                  QString(c.refused) + "the file system of the folder \"" + QDir::toNativeSeparators(projectFolder())
+                      + "\" refuses the file name \"" + c.name
+                      + "\" (Invalid argument). Choose another name. Nothing was changed.");
+        EXPECT_EQ(snapshot(documentsRoot()), saved);
+        expectSameProject(shown, host);
+        EXPECT_EQ(session.projectFileName, "shelf.bar");
+    }
+    // The project of that name opens as it was; no open promises a save.
+    FakeProjectHost opened;
+    ProjectSession openedSession;
+    ProjectCommands openCommands(opened, openedSession);
+    messages.clear();
+    dialogs.answers << project("other.bar");
+    openCommands.paneOpenProject();
+    EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
+    EXPECT_EQ(openedSession.projectFileName, "other.bar");
+    EXPECT_EQ(snapshot(documentsRoot()), saved);
+}
+
+// A home folder so deep that a project's path passes the longest the system takes while
+// its name fits: New and Save As refuse it before anything is written, saying so, where
+// the files written before the rename would find no name.
+TEST_F(ProjectCommandsTest, AProjectPathLongerThanTheSystemTakesIsRefusedByNewAndSaveAs)
+{
+    QString deep = homePath();
+    const qsizetype tail = QByteArray("/Documents/LintavoOpen/project").size();
+    while (deep.size() + tail < PATH_MAX - 250)
+        deep += "/" + QString(200, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    qputenv("HOME", QFile::encodeName(deep));
+    RecordingMessageService quiet;
+    ASSERT_TRUE(ensureDocumentsFolders(quiet));
+    // The settings file's path takes PATH_MAX bytes, one more than the system takes.
+    const QString name = QString(PATH_MAX - 1 - projectFolder().size() - 4, QLatin1Char('p')) + ".bar";
+    ASSERT_LE(name.size(), 255);
+    ASSERT_EQ(QFile::encodeName(project(name)).size(), PATH_MAX);
+    fillDesign(host);
+    session.projectFileName = "shelf.bar";
+    commands.paneSaveProject();
+    const QMap<QString, QByteArray> saved = snapshot(documentsRoot());
+    const QStringList folders = foldersBelow(documentsRoot());
+    const QString why = "the file name \"" + name + "\" is too long for the file system (its path takes "
+                        + QString::number(PATH_MAX) + " bytes, and the system takes paths of at most "
+                        + QString::number(PATH_MAX - 1) + "). Choose a shorter name. Nothing was changed.";
+
+    messages.clear();
+    dialogs.answers << project(name);
+    commands.paneSaveProjectAs();
+    EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: " + why});
+    messages.clear();
+    dialogs.answers << project(name);
+    commands.RibbonNewProject();
+    EXPECT_EQ(messages.texts(), QStringList({"You are about to close the project, do you agree?shelf",
+                                             "The new project could not be created: " + why}));
+    EXPECT_EQ(snapshot(documentsRoot()), saved);
+    EXPECT_EQ(foldersBelow(documentsRoot()), folders);
+    EXPECT_EQ(session.projectFileName, "shelf.bar");
+}
+
+// What a save under a name the disk refuses left with an earlier version (its temporary
+// files and its marker, complete or cut short by a stop) can never be completed: the
+// first open or save of that name removes it and says so once; the next open only that
+// no such project is there, never that a save will be completed.
+TEST_F(ProjectCommandsTest, AStoppedSaveUnderANameTheDiskRefusesIsSettledOnceWithOneMessage)
+{
+    fillDesign(host);
+    session.projectFileName = "shelf.bar";
+    commands.paneSaveProject();
+    const QMap<QString, QByteArray> clean = snapshot(documentsRoot());
+    const ScopedFatFolder fat(documentsRoot());
+
+    struct Case {
+        const char *name;
+        bool complete;
+        void (ProjectCommands::*run)();
+        const char *said;
+    };
+    const Case cases[] = {
+        {"a?b.bar", true, &ProjectCommands::paneOpenProject, "The project could not be opened: a save of it"},
+        {"x:y.bar", false, &ProjectCommands::RibbonOpenProject, "The project could not be opened: a save of it"},
+        {"q?.bar", true, &ProjectCommands::paneSaveProjectAs, "The project could not be saved: an earlier save of it"},
+        {"n?w.bar", false, &ProjectCommands::paneNewProject,
+         "The new project could not be created: an earlier save of a project of this name"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = c.name;
+        const ProjectFileSet set = ProjectFileSet::inProjectFolder(defaultBaseFolder(), name);
+        QByteArray marker = "LintavoOpen file switch, names relative to this folder, each with its temporary file\n";
+        for (const QString &target : set.allPaths()) {
+            const QString temporary = shortTemporaryName(name, "0badc0de", ".new");
+            writeFile(QFileInfo(target).absolutePath() + "/" + temporary, "the design saved under that name");
+            // A marker cut short names only the first files.
+            if (c.complete || marker.count('\n') < 4)
+                marker += QUrl::toPercentEncoding(QDir(projectFolder()).relativeFilePath(target), "/") + ' '
+                          + QUrl::toPercentEncoding(temporary) + '\n';
+        }
+        writeFile(set.switchMarkerPath(), marker + (c.complete ? "end\n" : ""));
+        ASSERT_EQ(snapshot(documentsRoot()).size(), clean.size() + 8);
+
+        messages.clear();
+        dialogs.answers << project(name);
+        const FakeProjectHost before = host;
+        (commands.*c.run)();
+        ASSERT_FALSE(messages.entries.isEmpty());
+        EXPECT_EQ(messages.entries.last().text,
+                  QString(c.said) + " was stopped and can never be completed: the file system of the folder \""
+                      + QDir::toNativeSeparators(projectFolder()) + "\" refuses the file name \"" + name
+                      + "\" (Invalid argument). The files it left were removed, and the project's files were kept as "
+                        "they are.");
+        EXPECT_EQ(snapshot(documentsRoot()), clean);
+        EXPECT_EQ(session.projectFileName, "shelf.bar");
+        EXPECT_EQ(host.texts, before.texts);
+
+        messages.clear();
+        dialogs.answers << project(name);
+        commands.paneOpenProject();
+        EXPECT_EQ(messages.texts(), QStringList({"You are about to close the project, do you agree?shelf",
+                                                 "The project could not be opened: the file \""
+                                                     + QDir::toNativeSeparators(project(name))
+                                                     + "\" is missing or cannot be read. Nothing was changed."}));
+        EXPECT_EQ(snapshot(documentsRoot()), clean);
+    }
+}
+
+// A save asks the disk whether it takes a name in a folder of its own beside the file,
+// so that a kill then leaves nothing at the file's name: what it leaves there goes at
+// the next save or open of the project, the data document's folder included.
+TEST_F(ProjectCommandsTest, WhatAStoppedTryOfANameLeftGoesAtTheNextSaveOrOpen)
+{
+    fillDesign(host);
+    session.projectFileName = "shelf.bar";
+    commands.paneSaveProject();
+    const QStringList folders = foldersBelow(documentsRoot());
+    QStringList tried;
+    for (const QString &target : ProjectFileSet::inProjectFolder(defaultBaseFolder(), "shelf.bar").allPaths())
+        tried << QFileInfo(target).absolutePath() + "/" + shortTemporaryName("shelf.bar", "0123abcd", ".try");
+    tried << calcFolder() + "/" + shortTemporaryName("shelf.ods", "0123abcd", ".try");
+    // Alike, but no try of this project's names, or holding something else: they stay.
+    const QStringList others = {projectFolder() + "/" + shortTemporaryName("other.bar", "0123abcd", ".try"),
+                                calcFolder() + "/" + shortTemporaryName("shelf.ods", "4567abcd", ".try")};
+    auto leave = [&] {
+        for (const QString &folder : tried)
+            writeFile(folder + "/" + (folder.startsWith(calcFolder()) ? "shelf.ods" : "shelf.bar"), QByteArray());
+        for (const QString &folder : others)
+            writeFile(folder + "/something else", "keep");
+    };
+    QStringList remaining = folders + others;
+    remaining.sort();
+
+    leave();
+    commands.paneSaveProject();
+    EXPECT_EQ(foldersBelow(documentsRoot()), remaining);
+    leave();
+    dialogs.answers << project("shelf.bar");
+    commands.paneOpenProject();
+    EXPECT_EQ(foldersBelow(documentsRoot()), remaining);
+    for (const QString &folder : others)
+        EXPECT_EQ(readAll(folder + "/something else"), QByteArray("keep"));
 }
 
 TEST_F(ProjectCommandsTest, WhatAStoppedDataDocumentCreationLeftGoesAtTheNextSaveOrOpen)

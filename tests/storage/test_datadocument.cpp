@@ -657,6 +657,61 @@ TEST_F(LoadDataSheetTest, ACellOfTheLimitLoadsWholeAndOneMoreIsCut)
     EXPECT_EQ(messages.texts(), QStringList{"The sheet \"Sheet1\" holds 2 records; only the first 1 were loaded."});
 }
 
+TEST_F(LoadDataSheetTest, ALongCellIsCutBetweenWholeCharacters)
+{
+    // A character written as two UTF-16 units (an emoji) where the cut falls goes whole:
+    // the cell never ends on half of one, in its text, in its value held in an attribute,
+    // or where the two halves came in two pieces of text (a reference between them).
+    const int limit = OdsReadLimits{}.maxCellCharacters;
+    const QByteArray head = "<table:table table:name=\"S\"><table:table-row><table:table-cell><text:p>H</text:p>"
+                            "</table:table-cell></table:table-row><table:table-row>";
+    const QByteArray tail = "</table:table-row></table:table>";
+    auto paragraph = [&](const QByteArray &text) {
+        return contentAround(head + "<table:table-cell><text:p>" + text + "</text:p></table:table-cell>" + tail);
+    };
+    const QByteArray emoji = "😀";
+    const QString emojiText = QStringLiteral("😀");
+    struct Case {
+        const char *name;
+        QByteArray content;
+        QString cell;
+    };
+    const Case cases[] = {
+        {"the 32767th unit is the first half of a pair", paragraph(QByteArray(limit - 1, 'z') + emoji + "tail"),
+         QString(limit - 1, u'z')},
+        {"the 32768th unit is the first half of a pair", paragraph(QByteArray(limit, 'z') + emoji + "tail"),
+         QString(limit, u'z')},
+        {"the 32766th unit is the first half of a pair", paragraph(QByteArray(limit - 2, 'z') + emoji + "tail"),
+         QString(limit - 2, u'z') + emojiText},
+        {"pairs all along", paragraph(emoji.repeated(20'000)), emojiText.repeated(limit / 2)},
+        {"pairs all along, after a letter", paragraph("a" + emoji.repeated(20'000)), "a" + emojiText.repeated(limit / 2)},
+        {"pairs written as references", paragraph(QByteArray("&#x1F600;").repeated(20'000)), emojiText.repeated(limit / 2)},
+        {"pairs after a reference", paragraph("&amp;" + QByteArray(limit - 2, 'z') + emoji + "tail"),
+         "&" + QString(limit - 2, u'z')},
+        {"pairs in a cell's value held in an attribute",
+         contentAround(head + "<table:table-cell office:value-type=\"string\" office:string-value=\""
+                       + QByteArray(limit - 1, 'z') + emoji + "tail\"/>" + tail),
+         QString(limit - 1, u'z')},
+        {"a second paragraph after the cut", paragraph(QByteArray(limit - 1, 'z') + emoji + "</text:p><text:p>x"),
+         QString(limit - 1, u'z')},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        QFile::remove(dataDocumentPath("Pairs"));
+        ASSERT_TRUE(writeOdsContent(dataDocumentPath("Pairs"), c.content));
+        DataGrid grid;
+        const DataSheetLoad load = LoadDataSheet("Pairs", 0, fieldsOf({"A"}), grid);
+        ASSERT_TRUE(load.loaded);
+        EXPECT_TRUE(load.cellsCut);
+        const QString cell = grid.cell(1, 1);
+        EXPECT_TRUE(cell == c.cell) << cell.size() << " units, the last " << std::hex
+                                 << (cell.isEmpty() ? 0 : int(cell.back().unicode()));
+        EXPECT_EQ(messages.texts(), QStringList{"Some cells of the sheet \"S\" hold more than 32767 characters; only "
+                                                "their first 32767 characters were loaded."});
+    }
+}
+
 TEST_F(LoadDataSheetTest, ALongCellWrittenByASpreadsheetProgramIsCutNotRefused)
 {
     // One cell of over a megabyte, as three spreadsheet programs write it, between two
@@ -665,18 +720,22 @@ TEST_F(LoadDataSheetTest, ALongCellWrittenByASpreadsheetProgramIsCutNotRefused)
     auto repeatedTo = [](const QString &piece, qsizetype length) {
         return piece.repeated(length / piece.size() + 1).left(length);
     };
+    const int limit = OdsReadLimits{}.maxCellCharacters;
     struct Text {
         const char *name;
         QString text;
+        QString kept; // what the cell keeps
     };
+    auto text = [&](const char *name, const QString &text) { return Text{name, text, text.left(limit)}; };
     const Text texts[] = {
-        {"1 100 000 letters", repeatedTo(QStringLiteral("abcdefghij"), 1'100'000)},
-        {"349 526 CJK characters (over 1 MiB in UTF-8)", repeatedTo(QStringLiteral("漢字"), 349'526)},
-        {"markup characters", repeatedTo(QStringLiteral("Tom & Jerry <3 \"q\" 'a' > "), 1'100'000)},
-        {"characters beyond 16 bits", repeatedTo(QStringLiteral("😀ab"), 1'100'000)},
-        {"lines, runs of spaces and tabs", repeatedTo(QStringLiteral("a line  with\ttabs   and spaces\n"), 1'100'000)},
+        text("1 100 000 letters", repeatedTo(QStringLiteral("abcdefghij"), 1'100'000)),
+        text("349 526 CJK characters (over 1 MiB in UTF-8)", repeatedTo(QStringLiteral("漢字"), 349'526)),
+        text("markup characters", repeatedTo(QStringLiteral("Tom & Jerry <3 \"q\" 'a' > "), 1'100'000)),
+        text("characters beyond 16 bits", repeatedTo(QStringLiteral("😀ab"), 1'100'000)),
+        // Two UTF-16 units each: the 32767th unit is the first half of one, which goes whole.
+        {"characters of two units all along", QStringLiteral("😀").repeated(550'000), QStringLiteral("😀").repeated(16383)},
+        text("lines, runs of spaces and tabs", repeatedTo(QStringLiteral("a line  with\ttabs   and spaces\n"), 1'100'000)),
     };
-    const int limit = OdsReadLimits{}.maxCellCharacters;
     for (const SpreadsheetWriter writer : {SpreadsheetWriter::LibreOffice, SpreadsheetWriter::Gnumeric, SpreadsheetWriter::Pandas}) {
         for (const Text &t : texts) {
             SCOPED_TRACE(std::string(spreadsheetWriterName(writer)) + ", " + t.name);
@@ -692,7 +751,7 @@ TEST_F(LoadDataSheetTest, ALongCellWrittenByASpreadsheetProgramIsCutNotRefused)
             EXPECT_EQ(load.records, 2);
             EXPECT_TRUE(load.cellsCut);
             EXPECT_EQ(grid.cell(1, 1), "r1");
-            EXPECT_TRUE(grid.cell(1, 2) == t.text.left(limit)) << grid.cell(1, 2).size();
+            EXPECT_TRUE(grid.cell(1, 2) == t.kept) << grid.cell(1, 2).size();
             EXPECT_EQ(grid.cell(2, 1), "r2");
             EXPECT_EQ(grid.cell(2, 2), "after");
             EXPECT_EQ(messages.texts(), QStringList{"Some cells of the sheet \"long\" hold more than 32767 characters; "

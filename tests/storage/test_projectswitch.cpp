@@ -5,6 +5,7 @@
 #include "storage/fileswitch.h"
 #include "storage/projectfileset.h"
 #include "support/temphome.h"
+#include "namerules_support.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -74,6 +75,9 @@ protected:
         stopFailingFileCallsForTesting();
         setSwitchLockWaitForTesting(-1);
         setLockFileAccessForTesting(LockFileAccess::Usual);
+        setLockFolderWithoutNewFilesForTesting(false);
+        setBetweenLockOpensForTesting({});
+        setMarkersUnreadableForTesting(false);
         TempHomeTest::TearDown();
     }
 
@@ -86,6 +90,17 @@ protected:
             files << it.next();
         files.sort();
         return files;
+    }
+    // Every entry below the home folder that is no file: what a try of a name could leave.
+    QStringList foldersOnDisk() const
+    {
+        QStringList folders;
+        QDirIterator it(homePath(), QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            folders << it.next();
+        folders.sort();
+        return folders;
     }
     QStringList projectFiles() const
     {
@@ -345,6 +360,25 @@ TEST_F(ProjectSwitch, AnEarlierMarkerWhosePathsLeadElsewhereIsLeftAloneWithAMess
     ASSERT_TRUE(QDir().rename(movedBase + "/project", homePath() + "/project"));
     EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
     EXPECT_EQ(filesOnDisk(), projectFiles());
+}
+
+// The folder such a marker names is shown by its start when it is longer than any real
+// folder, and the cut never leaves half of a character written as two UTF-16 units.
+TEST_F(ProjectSwitch, ALongFolderOfAnEarlierMarkerIsShownCutBetweenWholeCharacters)
+{
+    const QString far = "/" + QString(198, QLatin1Char('x')) + QStringLiteral("😀") + "/" + QString(100, QLatin1Char('y'));
+    QByteArray marker = "LintavoOpen file switch\n";
+    for (const QString &target : ProjectFileSet::inProjectFolder(far, "shop.bar").allPaths())
+        marker += QUrl::toPercentEncoding(target, "/") + '\n';
+    leaveAsAnEarlierVersion(marker + "end\n");
+    ProjectContent content;
+    ProjectFileError error;
+    EXPECT_FALSE(set.read(content, &error));
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::InterruptedElsewhere);
+    const QString message = error.openMessage();
+    EXPECT_TRUE(message.contains("while its folder was \"/" + QString(198, QLatin1Char('x')) + "…\""))
+        << message.toStdString();
+    EXPECT_TRUE(QStringView(message).isValidUtf16());
 }
 
 // The same with the marker this version writes, which names each target with its
@@ -740,6 +774,87 @@ TEST_F(ProjectSwitch, ALockFileOfAnotherUserStillGuardsTheFolder)
     EXPECT_EQ(filesOnDisk(), projectFiles());
 }
 
+// A lock file this user may only read that goes between the open for writing and the one
+// that only reads (its holder let go): the copy goes round again and is never passed by.
+// It makes a new file and takes it, so the next copy waits; or it finds the one another
+// copy made meanwhile and waits for that. Only a folder where no file can be made at all
+// is held without one, and at once, not looked at again and again.
+TEST_F(ProjectSwitch, ALockFileThatGoesWhileItIsOpenedIsLookedForAgain)
+{
+    const QString lockFile = set.projectFolder() + "/" + SwitchLock::lockFileName();
+    setSwitchLockWaitForTesting(50);
+    auto leaveLockFile = [&] {
+        QFile left(lockFile);
+        ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    };
+    int between = 0;
+    FileSwitchError why;
+
+    // The holder let go: no other copy is there, so this one makes a file and takes it.
+    leaveLockFile();
+    setLockFileAccessForTesting(LockFileAccess::ReadOnly);
+    setBetweenLockOpensForTesting([&] {
+        if (between++ == 0)
+            QFile::remove(lockFile);
+    });
+    SwitchLock mine;
+    ASSERT_TRUE(mine.acquire(set.projectFolder(), &why)) << why.reason.toStdString();
+    EXPECT_EQ(between, 1);
+    EXPECT_TRUE(QFileInfo::exists(lockFile));
+    setBetweenLockOpensForTesting({});
+    setLockFileAccessForTesting(LockFileAccess::Usual);
+    SwitchLock next;
+    EXPECT_FALSE(next.acquire(set.projectFolder(), &why));
+    EXPECT_EQ(why.stage, FileSwitchError::Stage::Busy);
+    ProjectFileError error;
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::Busy);
+    mine.release();
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+
+    // Another copy took the folder in that moment: this one waits for it.
+    leaveLockFile();
+    setLockFileAccessForTesting(LockFileAccess::ReadOnly);
+    between = 0;
+    SwitchLock other;
+    setBetweenLockOpensForTesting([&] {
+        if (between++ == 0) {
+            QFile::remove(lockFile);
+            FileSwitchError otherWhy;
+            ASSERT_TRUE(other.acquire(set.projectFolder(), &otherWhy)) << otherWhy.reason.toStdString();
+        }
+    });
+    EXPECT_FALSE(mine.acquire(set.projectFolder(), &why));
+    EXPECT_EQ(why.stage, FileSwitchError::Stage::Busy);
+    EXPECT_TRUE(other.holds(set.projectFolder()));
+    other.release();
+    ASSERT_TRUE(mine.acquire(set.projectFolder(), &why)) << why.reason.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(lockFile));
+    mine.release();
+
+    // A folder where this user can make no file: held without one, after one look.
+    leaveLockFile();
+    setLockFolderWithoutNewFilesForTesting(true);
+    between = 0;
+    setBetweenLockOpensForTesting([&] {
+        if (between++ == 0)
+            QFile::remove(lockFile);
+        else
+            setLockFolderWithoutNewFilesForTesting(false); // ends a loop that never would
+    });
+    ASSERT_TRUE(mine.acquire(set.projectFolder(), &why)) << why.reason.toStdString();
+    EXPECT_EQ(between, 1);
+    EXPECT_TRUE(mine.holds(set.projectFolder()));
+    EXPECT_FALSE(QFileInfo::exists(lockFile));
+    mine.release();
+    setLockFolderWithoutNewFilesForTesting(false);
+    setBetweenLockOpensForTesting({});
+    setLockFileAccessForTesting(LockFileAccess::Usual);
+    ASSERT_TRUE(set.write(newSet, &error)) << error.saveMessage().toStdString();
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+}
+
 // A name the file system cannot hold is refused before anything is written: the short
 // names of the temporary files and the marker would fit, and only the rename onto the
 // target, once the new set was promised, would fail.
@@ -773,6 +888,170 @@ TEST_F(ProjectSwitch, ANameTheFileSystemCannotHoldIsRefusedBeforeAnythingIsWritt
     EXPECT_FALSE(tooLong.createEmpty(&error));
     EXPECT_EQ(error.kind, ProjectFileError::Kind::NameTooLong);
     EXPECT_EQ(snapshot(), before);
+}
+
+// A name the file system refuses by a rule of its own (a FAT disk says it holds names of
+// 1530 bytes, holds 255 UTF-16 units and refuses "?" and ":") is tried before anything is
+// written: the save and the new project are refused, nothing changes and nothing is left,
+// not even the folder the name was tried in.
+TEST_F(ProjectSwitch, ANameTheFileSystemRefusesIsTriedBeforeAnythingIsWritten)
+{
+    const ScopedFatFolder fat(homePath());
+    // What such a disk says of its names.
+    QStringList folders{set.projectFolder(), homePath() + "/Calc"};
+    for (const QString &sub : ProjectFileSet::objectFolders())
+        folders << set.projectFolder() + "/" + sub;
+    for (const QString &folder : folders)
+        setNameLimitForTesting(folder, 1530);
+    const auto before = snapshot();
+    const QStringList foldersBefore = foldersOnDisk();
+    struct Case {
+        QString name;
+        const char *answer;
+    };
+    const Case cases[] = {{"a?b.bar", "Invalid argument"},
+                          {"x:y.bar", "Invalid argument"},
+                          {QString(252, QLatin1Char('n')) + ".bar", "File name too long"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.left(8).toStdString());
+        const ProjectFileSet refused = ProjectFileSet::inProjectFolder(homePath(), c.name);
+        const QString why = "the file system of the folder \"" + QDir::toNativeSeparators(set.projectFolder())
+                            + "\" refuses the file name \"" + c.name + "\" (" + c.answer + ")";
+        ProjectFileError error;
+        // Refused before the first file is written.
+        failFileCallForTesting({FileCall::Write, 0, EIO});
+        EXPECT_FALSE(refused.write(newSet, &error));
+        EXPECT_FALSE(fileCallFailedForTesting());
+        EXPECT_EQ(error.kind, ProjectFileError::Kind::NameRefused);
+        EXPECT_EQ(error.saveMessage(),
+                  "The project could not be saved: " + why + ". Choose another name. Nothing was changed.");
+        EXPECT_FALSE(refused.createEmpty(&error));
+        EXPECT_EQ(error.createMessage(),
+                  "The new project could not be created: " + why + ". Choose another name. Nothing was changed.");
+        EXPECT_EQ(snapshot(), before);
+        EXPECT_EQ(foldersOnDisk(), foldersBefore);
+
+        // The project's other files (its data document) are tried with the set.
+        const QString document = homePath() + "/Calc/" + c.name.chopped(4) + ".ods";
+        ASSERT_TRUE(QDir().mkpath(homePath() + "/Calc"));
+        EXPECT_FALSE(set.write(newSet, &error, {document}));
+        EXPECT_FALSE(fileCallFailedForTesting());
+        stopFailingFileCallsForTesting();
+        EXPECT_EQ(error.kind, ProjectFileError::Kind::NameRefused);
+        EXPECT_EQ(error.path, document);
+        EXPECT_EQ(snapshot(), before);
+        ASSERT_TRUE(QDir().rmdir(homePath() + "/Calc"));
+    }
+    for (const QString &folder : folders)
+        setNameLimitForTesting(folder, -1);
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(oldSet));
+}
+
+// A first rename that fails (the file system refuses the name only then, or the disk
+// fails) changed no target yet: the switch is undone, its marker and temporary files
+// removed, and the save is said not to have happened; nothing is promised to the next
+// open. A marker that cannot be removed keeps every temporary file with it, so that the
+// next open finds a whole set to complete, or rolls it back when the name is refused again.
+TEST_F(ProjectSwitch, AFirstRenameThatFailsIsUndone)
+{
+    const ProjectFileBytes oldBytes = ProjectFileSet::bytesOf(oldSet);
+    const ProjectFileBytes newBytes = ProjectFileSet::bytesOf(newSet);
+    const QString settings = QDir::toNativeSeparators(set.settingsPath());
+    const QString refused = "the file system of the folder \"" + QDir::toNativeSeparators(set.projectFolder())
+                            + "\" refuses the file name \"shop.bar\" (Invalid argument)";
+    ProjectFileError error;
+
+    failFileCallForTesting({FileCall::Rename, 0, EINVAL});
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_TRUE(fileCallFailedForTesting());
+    EXPECT_EQ(error.saveMessage(),
+              "The project could not be saved: " + refused + ". Choose another name. Nothing was changed.");
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+    failFileCallForTesting({FileCall::Rename, 0, EINVAL});
+    EXPECT_FALSE(set.createEmpty(&error));
+    EXPECT_EQ(error.createMessage(),
+              "The new project could not be created: " + refused + ". Choose another name. Nothing was changed.");
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+    failFileCallForTesting({FileCall::Rename, 0, EIO});
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_EQ(error.saveMessage(), "The project could not be saved: the file \"" + settings
+                                       + "\" could not be written (Input/output error). The files of the project were "
+                                         "not changed.");
+    stopFailingFileCallsForTesting();
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(onDisk(i), oldBytes[size_t(i)]) << i;
+    EXPECT_EQ(opened(), oldBytes);
+
+    // The marker cannot be removed: the name refused again at the next open rolls the set
+    // back there, and says so.
+    setNameRuleForTesting(set.projectFolder(), [](const QString &name) { return name == "shop.bar" ? EINVAL : 0; });
+    failFileCallForTesting({FileCall::Remove, 0, EIO});
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_TRUE(fileCallFailedForTesting());
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::NameRefused);
+    EXPECT_EQ(filesOnDisk().size(), 7u + 7 + 1);
+    ProjectContent content;
+    EXPECT_FALSE(set.read(content, &error));
+    EXPECT_EQ(error.openMessage(), "The project could not be opened: a save of it was stopped and can never be "
+                                   "completed: " + refused + ". The files it left were removed, and the project's "
+                                   "files were kept as they are.");
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+
+    // The disk does not confirm the marker's removal: its temporary files stay until the
+    // next open, so that a marker back after a power cut finds them all.
+    failFileCallForTesting({FileCall::SyncFolder, 8, EIO}); // after the 7 temporary files' and the marker's
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_TRUE(fileCallFailedForTesting());
+    EXPECT_EQ(error.kind, ProjectFileError::Kind::NameRefused);
+    EXPECT_FALSE(QFile::exists(set.switchMarkerPath()));
+    EXPECT_EQ(filesOnDisk().size(), 7u + 7);
+    setNameRuleForTesting(set.projectFolder(), {});
+    EXPECT_EQ(opened(), oldBytes);
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+
+    // Another failure of the first rename with the marker kept: the next open completes it.
+    setNameRuleForTesting(set.projectFolder(), [](const QString &name) { return name == "shop.bar" ? EIO : 0; });
+    failFileCallForTesting({FileCall::Remove, 0, EIO});
+    EXPECT_FALSE(set.write(newSet, &error));
+    EXPECT_EQ(error.saveMessage(), "The project was saved, but its last step failed on the file \"" + settings
+                                       + "\" (Input/output error). The save will be completed the next time the "
+                                         "project is opened.");
+    setNameRuleForTesting(set.projectFolder(), {});
+    stopFailingFileCallsForTesting();
+    EXPECT_EQ(opened(), newBytes);
+    EXPECT_EQ(filesOnDisk(), projectFiles());
+}
+
+// The mark of a stopped save that this user may not read (another user's save left it)
+// is left as it is, and the message names it: the save can be neither completed nor
+// undone while it stays.
+TEST_F(ProjectSwitch, AMarkerThisUserMayNotReadIsNamedWithWhatToDo)
+{
+    ProjectFileError error;
+    stopFileSwitchesForTesting({-1, 3});
+    EXPECT_FALSE(set.write(newSet, &error));
+    stopFileSwitchesForTesting({});
+    const auto before = snapshot();
+    setMarkersUnreadableForTesting(true);
+    const QString marker = "the file \"" + QDir::toNativeSeparators(set.switchMarkerPath())
+                           + "\", the mark of a save of the project that was stopped, cannot be read (Permission "
+                             "denied), so the program can neither complete that save nor undo it";
+    const QString hint =
+        "If no other copy of the program is running, also under another user, remove that file and try again.";
+    ProjectContent content;
+    EXPECT_FALSE(set.read(content, &error));
+    EXPECT_EQ(error.openMessage(), "The project could not be opened: " + marker + ". Nothing was changed. " + hint);
+    EXPECT_FALSE(set.write(oldSet, &error));
+    EXPECT_EQ(error.saveMessage(),
+              "The project could not be saved: " + marker + ". The files of the project were not changed. " + hint);
+    EXPECT_FALSE(set.createEmpty(&error));
+    EXPECT_EQ(error.createMessage(),
+              "The new project could not be created: " + marker + ". Nothing was changed. " + hint);
+    EXPECT_EQ(snapshot(), before);
+    setMarkersUnreadableForTesting(false);
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
+    EXPECT_EQ(filesOnDisk(), projectFiles());
 }
 
 // A save stopped before its marker, by this version or an earlier one: the temporary
