@@ -18,6 +18,7 @@
 #include "storage/datadocumentods.h"
 #include "support/temphome.h"
 #include "themes/colourpalette.h"
+#include "support/mainwindowtools.h"
 
 #include <QApplication>
 #include <QFile>
@@ -26,13 +27,6 @@
 #include <cstdint>
 
 namespace {
-struct QuietLauncher : DocumentLauncher {
-    QuietLauncher() { setDocumentLauncher(this); }
-    ~QuietLauncher() override { setDocumentLauncher(nullptr); }
-    bool spreadsheetProgramAvailable() override { return true; }
-    bool openLocalFile(const QString &) override { return true; }
-};
-
 // The canvas as it is on screen: the colours of its dot grid's points and of the ground
 // between them (three pixels right and down of each point, half-way to the next).
 struct ShownSurface {

@@ -24,6 +24,7 @@
 #include "printing/printwindow.h"
 #include "storage/datagrid.h"
 #include "support/temphome.h"
+#include "support/mainwindowtools.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -37,23 +38,6 @@
 namespace {
 
 constexpr float kTwipsPerPixel = 15.0f;
-
-// Opening a project opens its spreadsheet: here nothing is started.
-struct QuietLauncher : DocumentLauncher {
-    QuietLauncher() { setDocumentLauncher(this); }
-    ~QuietLauncher() override { setDocumentLauncher(nullptr); }
-    bool spreadsheetProgramAvailable() override { return true; }
-    bool openLocalFile(const QString &) override { return true; }
-};
-
-void shot(QWidget &w, const char *name)
-{
-    const QByteArray dir = qgetenv("LINTAVO_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QApplication::processEvents();
-    w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 // The main window on a 1920 x 1080 screen after New, with a sheet chosen and the default
 // brought back, so that the layout pane takes typed sizes.

@@ -24,6 +24,7 @@
 #include "project/datapane.h"
 #include "support/temphome.h"
 #include "fuzz/projectset.h"
+#include "support/mainwindowtools.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,18 +41,6 @@
 #include <unistd.h>
 
 namespace {
-
-struct QuietLauncher : DocumentLauncher {
-    QStringList opened;
-    QuietLauncher() { setDocumentLauncher(this); }
-    ~QuietLauncher() override { setDocumentLauncher(nullptr); }
-    bool spreadsheetProgramAvailable() override { return true; }
-    bool openLocalFile(const QString &path) override
-    {
-        opened << path;
-        return true;
-    }
-};
 
 // A named pipe with a watcher that notices when someone sits blocked opening it for
 // reading (a writer's non-blocking open succeeds only then) and lets them go.

@@ -22,6 +22,7 @@
 #include "storage/datadocument.h"
 #include "storage/datadocumentods.h"
 #include "support/temphome.h"
+#include "support/mainwindowtools.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -29,22 +30,6 @@
 #include <QTest>
 
 namespace {
-
-struct QuietLauncher : DocumentLauncher {
-    QuietLauncher() { setDocumentLauncher(this); }
-    ~QuietLauncher() override { setDocumentLauncher(nullptr); }
-    bool spreadsheetProgramAvailable() override { return true; }
-    bool openLocalFile(const QString &) override { return true; }
-};
-
-void shot(QWidget &w, const char *name)
-{
-    const QByteArray dir = qgetenv("LINTAVO_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QApplication::processEvents();
-    w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 // The main window after start-up, New and Save of the project "typed", the layout pane in front.
 class TypedLayout : public TempHomeTest

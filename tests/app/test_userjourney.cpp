@@ -22,6 +22,7 @@
 #include "project/datapane.h"
 #include "support/decode.h"
 #include "support/temphome.h"
+#include "support/mainwindowtools.h"
 
 #include <QApplication>
 #include <QDir>
@@ -31,27 +32,6 @@
 #include <QTest>
 
 namespace {
-struct QuietLauncher : DocumentLauncher {
-    QStringList opened;
-    QuietLauncher() { setDocumentLauncher(this); }
-    ~QuietLauncher() override { setDocumentLauncher(nullptr); }
-    bool spreadsheetProgramAvailable() override { return true; }
-    bool openLocalFile(const QString &path) override
-    {
-        opened << path;
-        return true;
-    }
-};
-
-void shot(QWidget &w, const char *name)
-{
-    const QByteArray dir = qgetenv("LINTAVO_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QApplication::processEvents();
-    w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
-
 struct Snapshot {
     std::map<ObjectIndex, TextObject> texts;
     std::map<ObjectIndex, BarcodeObject> barcodes;

@@ -20,6 +20,7 @@
 #include "platform/editspin.h"
 #include "platform/filedialog.h"
 #include "support/temphome.h"
+#include "support/mainwindowtools.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -35,15 +36,6 @@
 namespace {
 
 constexpr float kTwipsPerPixel = 15.0f;
-
-void shot(QWidget &w, const char *name)
-{
-    const QByteArray dir = qgetenv("LINTAVO_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QApplication::processEvents();
-    w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 // The main window after start-up and New, the layout pane in front.
 class MainWindowCatalogue : public TempHomeTest

@@ -121,18 +121,23 @@ protected:
             QTest::mouseMove(canvas, start + p);
         QTest::mouseRelease(canvas, Qt::LeftButton, {}, start + path.last());
     }
-    // A fresh label with one object of a kind at a place.
-    void placeOnly(const ObjectPlace &place, qint16 lineWidth = 3)
+    // A fresh label with one new object of a kind, where the tool puts it.
+    void createOnly(ObjectKind kind)
     {
         label.clearDesign();
         grips.releaseControls();
-        switch (place.kind) {
+        switch (kind) {
         case ObjectKind::Text: createTextObject(label, &grips); break;
         case ObjectKind::Barcode: createBarcodeObject(label, &grips); break;
         case ObjectKind::Picture: createPictureObject(label, &grips); break;
         case ObjectKind::Shape: createShapeObject(label, &grips); break;
         case ObjectKind::Line: createLineObject(label, &grips); break;
         }
+    }
+    // A fresh label with one object of a kind at a place.
+    void placeOnly(const ObjectPlace &place, qint16 lineWidth = 3)
+    {
+        createOnly(place.kind);
         label.updateLine(1, [&](LineObject &o) { o.BorderWidth = lineWidth; });
         setPlace(label, 1, place);
     }
@@ -476,15 +481,7 @@ TEST_F(CanvasPickingTest, OnASmallLabelEachGripIsTakenWhereItShowsAndNoGripPress
     for (const Case &c : cases) {
         SCOPED_TRACE(describe(ObjectPlace{c.kind}) + " on " + std::to_string(c.widthMm) + " mm");
         canvas->setSize(SheetGeometry::canvasSideTwips(c.widthMm), SheetGeometry::canvasSideTwips(c.heightMm));
-        label.clearDesign();
-        grips.releaseControls();
-        switch (c.kind) {
-        case ObjectKind::Text: createTextObject(label, &grips); break;
-        case ObjectKind::Barcode: createBarcodeObject(label, &grips); break;
-        case ObjectKind::Picture: createPictureObject(label, &grips); break;
-        case ObjectKind::Shape: createShapeObject(label, &grips); break;
-        case ObjectKind::Line: createLineObject(label, &grips); break;
-        }
+        createOnly(c.kind);
         const ObjectPlace start = placeNow(c.kind);
         pick(c.kind, 1);
         ASSERT_EQ(grips.attachedControl(), canvas->objectWidget(c.kind, 1));

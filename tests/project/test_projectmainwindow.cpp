@@ -22,6 +22,7 @@
 #include "app/projectcontroller.h"
 #include "support/decode.h"
 #include "support/temphome.h"
+#include "support/mainwindowtools.h"
 
 #include <QApplication>
 #include <QDir>
@@ -33,15 +34,6 @@
 namespace {
 
 // Screenshots go to $LINTAVO_SHOTS when it is set.
-void shot(QWidget &w, const QString &name)
-{
-    const QByteArray dir = qgetenv("LINTAVO_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QApplication::processEvents();
-    w.grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
-
 } // namespace
 
 class ProjectMainWindowTest : public TempHomeTest
