@@ -498,14 +498,9 @@ TEST_F(CanvasPickingTest, OnASmallLabelEachGripIsTakenWhereItShowsAndNoGripPress
             setPlace(label, 1, start);
             pick(c.kind, 1);
         }
-        for (const QRect &r : grips.gripRects()) {
+        for (const QRect &r : grips.gripRects())
             EXPECT_FALSE(grips.deleteMarkRect().intersects(r));
-            for (int y = r.top(); y <= r.bottom(); ++y)
-                for (int x = r.left(); x <= r.right(); ++x) {
-                    QTest::mousePress(grips.overlay(), Qt::LeftButton, {}, QPoint(x, y));
-                    QTest::mouseRelease(grips.overlay(), Qt::LeftButton, {}, QPoint(x, y));
-                }
-        }
+        clickEveryGripPixel(grips);
         EXPECT_EQ(deletes.count(), 0);
         EXPECT_EQ(placeNow(c.kind), start);
     }

@@ -146,14 +146,9 @@ TEST_F(GripFixture, CrowdedGripsAreTakenWhereTheyShowAndNoneIsUnderTheDeleteMark
 
     QSignalSpy deletes(&grips, &GripControl::deleteRequested);
     object->setGeometry(start);
-    for (const QRect &r : grips.gripRects()) {
+    for (const QRect &r : grips.gripRects())
         EXPECT_FALSE(grips.deleteMarkRect().intersects(r));
-        for (int y = r.top(); y <= r.bottom(); ++y)
-            for (int x = r.left(); x <= r.right(); ++x) {
-                QTest::mousePress(grips.overlay(), Qt::LeftButton, {}, QPoint(x, y));
-                QTest::mouseRelease(grips.overlay(), Qt::LeftButton, {}, QPoint(x, y));
-            }
-    }
+    clickEveryGripPixel(grips);
     EXPECT_EQ(deletes.count(), 0);
     EXPECT_EQ(object->geometry(), start);
 }

@@ -6,6 +6,7 @@
 
 #include <QPoint>
 #include <QRegion>
+#include <QTest>
 
 inline QPoint shownPointOf(const GripControl &grips, GripControl::Grip grip)
 {
@@ -26,4 +27,16 @@ inline QPoint shownPointOf(const GripControl &grips, GripControl::Grip grip)
                 }
             }
     return best;
+}
+
+// Clicks every pixel of every grip on show, each press and release in place: what a user
+// pressing anywhere on the grips could set off.
+inline void clickEveryGripPixel(const GripControl &grips)
+{
+    for (const QRect &r : grips.gripRects())
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x) {
+                QTest::mousePress(grips.overlay(), Qt::LeftButton, {}, QPoint(x, y));
+                QTest::mouseRelease(grips.overlay(), Qt::LeftButton, {}, QPoint(x, y));
+            }
 }
