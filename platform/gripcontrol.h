@@ -112,8 +112,6 @@ public:
     QRect gripRect(Grip grip) const;
     std::array<QRect, GripCount> gripRects() const;
     bool isGripShown(Grip grip) const;
-    // Not hidden by the grip mask (it may still be covered by other grips).
-    bool isGripUnmasked(Grip grip) const;
     QRect deleteMarkRect() const;
     QRect moveHandleRect() const;
     QRect frameRect() const;
@@ -143,6 +141,8 @@ private:
     QRect keptInView(QRect r) const;
     // Where a grip goes around the frame, kept in view, before other grips cover it.
     QRect placedGripRect(Grip grip) const;
+    // Not hidden by the grip mask (it may still be covered by other grips).
+    bool isGripUnmasked(Grip grip) const;
     void syncOverlay();
     int gripAt(const QPoint &parentPos) const;
 
