@@ -200,7 +200,13 @@ LayoutPane::LayoutPane(SheetGeometry &geometry, QWidget *parent)
     tagAccessibility(this);
 }
 
-LayoutPane::~LayoutPane() = default;
+LayoutPane::~LayoutPane()
+{
+    // The widget's own teardown takes the focus from an edit that has it, and the edit then
+    // says the user left it: nothing of the pane is left by then to settle what it shows.
+    for (FlatEdit *e : {m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit, m_rowCountEdit, m_columnCountEdit})
+        disconnect(e, &FlatEdit::leftByUser, this, nullptr);
+}
 
 void LayoutPane::buildPanel()
 {

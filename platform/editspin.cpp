@@ -71,7 +71,9 @@ void FlatEdit::focusInEvent(QFocusEvent *event)
 void FlatEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
-    if (event->reason() != Qt::PopupFocusReason)
+    // The edit's own context menu and another window taking the focus (a message, another
+    // program, the window closing) are no leaving: the focus comes back to the edit.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
         emit leftByUser();
 }
 

@@ -41,8 +41,9 @@ signals:
     void keyTyped(int &keyAscii);
     // The edit took the keyboard focus.
     void gotFocus();
-    // The user left the edit: Tab, a click elsewhere, another window or a dialog taking the
-    // focus. Not raised for the edit's own context menu, which comes back to the edit.
+    // The user left the edit for another widget of its window: Tab, Enter moving on, a
+    // click elsewhere. Not raised for the edit's own context menu, nor when another window
+    // takes the focus (a message, another program): the focus comes back to the edit.
     void leftByUser();
 
 protected:
