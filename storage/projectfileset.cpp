@@ -69,6 +69,14 @@ static QString abandonedSave(const QString &whichSave, const QString &nameProble
         .arg(whichSave, nameProblem);
 }
 
+// What made a stopped save impossible to complete: a name longer than the file system
+// holds, or one it refuses otherwise.
+static QString abandonedNameProblem(ProjectFileError::Kind kind, const QString &path, const QString &reason)
+{
+    return kind == ProjectFileError::Kind::AbandonedSaveOfRefusedName ? nameRefused(path, reason)
+                                                                     : nameTooLong(path, reason);
+}
+
 // The mark of a stopped save that this user may not read (another user's save left it).
 static QString markerUnreadable(const QString &marker, const QString &reason)
 {
@@ -133,11 +141,9 @@ QString ProjectFileError::openMessage() const
                               "Nothing was changed.")
             .arg(nameTooLong(path, reason));
     case Kind::AbandonedSave:
-        return QStringLiteral("The project could not be opened: %1")
-            .arg(abandonedSave(QStringLiteral("a save of it"), nameTooLong(path, reason)));
     case Kind::AbandonedSaveOfRefusedName:
         return QStringLiteral("The project could not be opened: %1")
-            .arg(abandonedSave(QStringLiteral("a save of it"), nameRefused(path, reason)));
+            .arg(abandonedSave(QStringLiteral("a save of it"), abandonedNameProblem(kind, path, reason)));
     case Kind::MarkerUnreadable:
         return QStringLiteral("The project could not be opened: %1. Nothing was changed. %2")
             .arg(markerUnreadable(path, reason), removeMarkerHint());
@@ -184,11 +190,9 @@ QString ProjectFileError::saveMessage() const
         return QStringLiteral("The project could not be saved: %1. Choose another name. Nothing was changed.")
             .arg(nameRefused(path, reason));
     case Kind::AbandonedSave:
-        return QStringLiteral("The project could not be saved: %1")
-            .arg(abandonedSave(QStringLiteral("an earlier save of it"), nameTooLong(path, reason)));
     case Kind::AbandonedSaveOfRefusedName:
         return QStringLiteral("The project could not be saved: %1")
-            .arg(abandonedSave(QStringLiteral("an earlier save of it"), nameRefused(path, reason)));
+            .arg(abandonedSave(QStringLiteral("an earlier save of it"), abandonedNameProblem(kind, path, reason)));
     case Kind::MarkerUnreadable:
         return QStringLiteral("The project could not be saved: %1. The files of the project were not changed. %2")
             .arg(markerUnreadable(path, reason), removeMarkerHint());
@@ -226,11 +230,9 @@ QString ProjectFileError::createMessage() const
         return QStringLiteral("The new project could not be created: %1. Choose another name. Nothing was changed.")
             .arg(nameRefused(path, reason));
     case Kind::AbandonedSave:
-        return QStringLiteral("The new project could not be created: %1")
-            .arg(abandonedSave(QStringLiteral("an earlier save of a project of this name"), nameTooLong(path, reason)));
     case Kind::AbandonedSaveOfRefusedName:
         return QStringLiteral("The new project could not be created: %1")
-            .arg(abandonedSave(QStringLiteral("an earlier save of a project of this name"), nameRefused(path, reason)));
+            .arg(abandonedSave(QStringLiteral("an earlier save of a project of this name"), abandonedNameProblem(kind, path, reason)));
     case Kind::MarkerUnreadable:
         return QStringLiteral("The new project could not be created: %1. Nothing was changed. %2")
             .arg(markerUnreadable(path, reason), removeMarkerHint());

@@ -116,6 +116,19 @@ protected:
         QTest::keyClick(edit, Qt::Key_Return);
         QApplication::processEvents();
     }
+    // The quoted fields of a project's settings file, as they split at the quotes: field k
+    // lies between quotes 2k and 2k + 1 (rows 15, columns 17, height 19, width 21).
+    QList<QByteArray> settingsFields(const QString &name) const
+    {
+        QFile file(projectPath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().split('"') : QList<QByteArray>();
+    }
+    void writeSettingsFields(const QString &name, const QList<QByteArray> &fields) const
+    {
+        QFile file(projectPath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(fields.join('"') + "\r\n");
+    }
 };
 
 } // namespace
@@ -188,17 +201,10 @@ TEST_F(Robustness, ASideTypedTooLargeIsNeitherShownNorSavedAndTheProjectOpensAsS
     // Earlier versions left the refused 5000 in the edit and saved it beside the 500 mm
     // label. Such a file opens with the edit showing the label it has, without a message,
     // and its next save stores that.
-    const QString settingsFile = documentsRoot() + "/project/toolarge.bar";
-    QFile file(settingsFile);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    // Field k of the quoted record lies between quotes 2k and 2k + 1.
-    QList<QByteArray> fields = file.readAll().trimmed().split('"');
-    file.close();
+    QList<QByteArray> fields = settingsFields("toolarge");
     ASSERT_EQ(fields.value(19), QByteArray("500"));
     fields[19] = "5000";
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(fields.join('"') + "\r\n");
-    file.close();
+    writeSettingsFields("toolarge", fields);
     typeInto(pane.labelHeightEdit(), QStringLiteral("57"));
     messages.clear();
     dialogs.answers << projectPath("toolarge");
@@ -209,8 +215,7 @@ TEST_F(Robustness, ASideTypedTooLargeIsNeitherShownNorSavedAndTheProjectOpensAsS
     EXPECT_EQ(ws().canvas->Height(), SheetGeometry::canvasSideTwips(500));
     EXPECT_EQ(pane.topMarginEdit()->text(), QStringLiteral("-1101,5"));
     w->dispatch(1003);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll().trimmed().split('"').value(19), QByteArray("500"));
+    EXPECT_EQ(settingsFields("toolarge").value(19), QByteArray("500"));
 }
 
 TEST_F(Robustness, ALayoutTextThatIsNoNumberIsNeverSavedAndAnOldOneOpensAsTheSizeInForce)
@@ -238,11 +243,7 @@ TEST_F(Robustness, ALayoutTextThatIsNoNumberIsNeverSavedAndAnOldOneOpensAsTheSiz
     EXPECT_EQ(width->text(), QStringLiteral("2"));
     EXPECT_EQ(ws().geometry->labelWidth, QStringLiteral("20"));
 
-    QFile file(documentsRoot() + "/project/typed.bar");
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    // Field k of the quoted record lies between quotes 2k and 2k + 1: rows, columns, height, width.
-    QList<QByteArray> fields = file.readAll().trimmed().split('"');
-    file.close();
+    QList<QByteArray> fields = settingsFields("typed");
     EXPECT_EQ(fields.value(15), QByteArray("1"));
     EXPECT_EQ(fields.value(19), QByteArray("1"));
     EXPECT_EQ(fields.value(21), QByteArray("2"));
@@ -251,9 +252,7 @@ TEST_F(Robustness, ALayoutTextThatIsNoNumberIsNeverSavedAndAnOldOneOpensAsTheSiz
     // showing the label it has, and the spinner steps on from there.
     fields[19] = "1 000";
     fields[21] = "";
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(fields.join('"') + "\r\n");
-    file.close();
+    writeSettingsFields("typed", fields);
     typeInto(pane.labelHeightEdit(), QStringLiteral("57"));
     typeInto(pane.labelWidthEdit(), QStringLiteral("105"));
     messages.clear();
