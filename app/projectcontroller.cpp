@@ -429,6 +429,12 @@ void WorkspaceProjectHost::setLayoutEditText(SettingsEdit edit, const QString &t
         e->setText(text);
 }
 
+void WorkspaceProjectHost::showLayoutEditNumber(SettingsEdit edit, const QString &text)
+{
+    if (FlatEdit *e = layoutEdit(m_ws, edit))
+        m_ws.layoutPane->showNumberInForce(e, text);
+}
+
 static QString *geometryField(SheetGeometry *g, SettingsGeometry field)
 {
     if (!g)
@@ -646,10 +652,20 @@ void ProjectController::connectProjectPane()
     DataPane *pane = m_ws.projectPane;
     if (!pane)
         return;
-    connect(pane, &DataPane::newRequested, this, [this] { m_commands.paneNewProject(); });
-    connect(pane, &DataPane::openRequested, this, [this] { m_commands.paneOpenProject(); });
-    connect(pane, &DataPane::saveRequested, this, [this] { m_commands.paneSaveProject(); });
-    connect(pane, &DataPane::saveAsRequested, this, [this] { m_commands.paneSaveProjectAs(); });
+    // The pane's buttons run the commands as the ribbon does: on the layout pane as the user
+    // sees it once its edit is left (a click into the pane floated in a window of its own
+    // leaves no edit of the main window by itself).
+    auto settled = [this](void (ProjectCommands::*command)()) {
+        return [this, command] {
+            if (m_ws.layoutPane)
+                m_ws.layoutPane->settleTypedTexts();
+            (m_commands.*command)();
+        };
+    };
+    connect(pane, &DataPane::newRequested, this, settled(&ProjectCommands::paneNewProject));
+    connect(pane, &DataPane::openRequested, this, settled(&ProjectCommands::paneOpenProject));
+    connect(pane, &DataPane::saveRequested, this, settled(&ProjectCommands::paneSaveProject));
+    connect(pane, &DataPane::saveAsRequested, this, settled(&ProjectCommands::paneSaveProjectAs));
     pane->setProjectNameSource([this] { return m_host.projectTabCaption(); });
 }
 

@@ -65,6 +65,7 @@ public:
 
     QString layoutEditText(SettingsEdit edit) const override;
     void setLayoutEditText(SettingsEdit edit, const QString &text) override;
+    void showLayoutEditNumber(SettingsEdit edit, const QString &text) override;
     QString geometryText(SettingsGeometry field) const override;
     void setGeometryText(SettingsGeometry field, const QString &text) override;
     void setProjectLoadedFlag(const QString &text) override;

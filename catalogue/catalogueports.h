@@ -3,6 +3,9 @@
 // interfaces: the layout pane with the sheet geometry, the canvas and the object
 // rescaler on one side, the catalogue pane's own holders on the other. The applier
 // writes through them in a fixed order; tests record that order with a fake.
+#include "layout/objectrescaler.h" // LabelChange
+
+#include <QSizeF>
 #include <QString>
 
 struct SheetCatalogueEntry;
@@ -46,11 +49,16 @@ public:
     virtual void setCanvasRadio(int radio) = 0;
     virtual float scaleFactorWidth() const = 0;
     virtual float scaleFactorHeight() const = 0;
-    // The canvas's factors for the label in force: the label size the sheet geometry holds
-    // (typed in the pane or set by the last sheet), at the canvas size the pane gives such a
-    // label, whatever the zoom has done to the canvas since.
+    // The canvas's factors for the label the design was laid out on (that of the last sheet
+    // applied or restored, or the label in force when an object was last added, moved or
+    // resized), at the canvas size the pane gives such a label, whatever the zoom has done
+    // to the canvas since. A size typed since moves nothing and does not count.
     virtual float labelScaleFactorWidth() const = 0;
     virtual float labelScaleFactorHeight() const = 0;
+    // The canvas size the pane gives the label in force (no zoom), in twips, and the factor
+    // the design zoom has enlarged the objects by (1 when it is not zoomed in).
+    virtual QSizeF labelCanvasSizeTwips() const = 0;
+    virtual double designZoomFactor() const = 0;
 
     // The fit indicator to "fits"; the row choice's markers on the layout pane.
     virtual void showFits() = 0;
@@ -60,9 +68,11 @@ public:
     virtual void showGapFrame() = 0;
 
     // The object rescaler: by the canvas's factors over those of the label the design lay
-    // on before the canvas was resized, or by the catalogue pane's applied-scale texts.
-    virtual void rescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight) = 0;
-    virtual void rescaleObjectsByAppliedScale() = 0;
+    // on before the canvas was resized, or by the catalogue pane's applied-scale texts. Each
+    // keeps what lay on the label seen before the change on the new one, and the design's
+    // label becomes the new one.
+    virtual void rescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight, const LabelChange &change) = 0;
+    virtual void rescaleObjectsByAppliedScale(const LabelChange &change) = 0;
 };
 
 enum class ScaleAxis { Width, Height };

@@ -26,12 +26,13 @@ void connectCatalogueRescaler(CataloguePane &pane, LayoutPanePort &port, ObjectR
         for (ObjectKind kind : allObjectKinds)
             form->setIndexSnapshot(int(kind), rescaler.indexSnapshot(kind));
     };
-    port.rescaleToCanvas = [&rescaler, showSnapshots](float labelFactorWidth, float labelFactorHeight) {
-        rescaler.RescaleObjectsToCanvas(labelFactorWidth, labelFactorHeight);
+    port.rescaleToCanvas = [&rescaler, showSnapshots](float labelFactorWidth, float labelFactorHeight,
+                                                      const LabelChange &change) {
+        rescaler.RescaleObjectsToCanvas(labelFactorWidth, labelFactorHeight, change);
         showSnapshots();
     };
-    port.rescaleByAppliedScale = [&rescaler, showSnapshots] {
-        rescaler.RescaleObjectsByAppliedScale();
+    port.rescaleByAppliedScale = [&rescaler, showSnapshots](const LabelChange &change) {
+        rescaler.RescaleObjectsByAppliedScale(change);
         showSnapshots();
     };
 }

@@ -1,5 +1,7 @@
 #include "catalogue/layoutpaneport.h"
 
+#include "layout/designlabel.h"
+#include "layout/designzoom.h"
 #include "layout/layoutpane.h"
 #include "layout/layoutcanvas.h"
 #include "layout/sheetgeometry.h"
@@ -196,7 +198,7 @@ float LayoutPanePort::labelScaleFactorWidth() const
     const LayoutCanvas *c = canvas();
     if (!c)
         return 1.0f;
-    const auto side = canvasSideOf(m_pane.geometry().labelWidth);
+    const auto side = canvasSideOf(m_pane.designLabel().widthTenths());
     return side ? c->scaleFactorWidthAt(*side) : c->scaleFactorWidth();
 }
 
@@ -205,8 +207,24 @@ float LayoutPanePort::labelScaleFactorHeight() const
     const LayoutCanvas *c = canvas();
     if (!c)
         return 1.0f;
-    const auto side = canvasSideOf(m_pane.geometry().labelHeight);
+    const auto side = canvasSideOf(m_pane.designLabel().heightTenths());
     return side ? c->scaleFactorHeightAt(*side) : c->scaleFactorHeight();
+}
+
+QSizeF LayoutPanePort::labelCanvasSizeTwips() const
+{
+    const auto width = canvasSideOf(m_pane.geometry().labelWidth);
+    const auto height = canvasSideOf(m_pane.geometry().labelHeight);
+    return width && height ? QSizeF(*width, *height) : QSizeF();
+}
+
+double LayoutPanePort::designZoomFactor() const
+{
+    const DesignZoom &zoom = m_pane.zoom();
+    if (zoom.zoomInEnabled())
+        return 1.0;
+    const double f = DesignZoom::readFactor(zoom.designZoomFactor);
+    return f > 0 && std::isfinite(f) ? f : 1.0;
 }
 
 void LayoutPanePort::showFits()
@@ -239,14 +257,22 @@ void LayoutPanePort::showGapFrame()
         shape->show();
 }
 
-void LayoutPanePort::rescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight)
+void LayoutPanePort::rescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight, const LabelChange &change)
 {
-    if (rescaleToCanvas)
-        rescaleToCanvas(labelFactorWidth, labelFactorHeight);
+    {
+        const DesignLabel::ProgramPass programPass(m_pane.designLabel());
+        if (rescaleToCanvas)
+            rescaleToCanvas(labelFactorWidth, labelFactorHeight, change);
+    }
+    m_pane.designLabel().takeLabelInForce();
 }
 
-void LayoutPanePort::rescaleObjectsByAppliedScale()
+void LayoutPanePort::rescaleObjectsByAppliedScale(const LabelChange &change)
 {
-    if (rescaleByAppliedScale)
-        rescaleByAppliedScale();
+    {
+        const DesignLabel::ProgramPass programPass(m_pane.designLabel());
+        if (rescaleByAppliedScale)
+            rescaleByAppliedScale(change);
+    }
+    m_pane.designLabel().takeLabelInForce();
 }

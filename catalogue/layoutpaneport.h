@@ -23,8 +23,8 @@ public:
     std::function<void(int)> canvasRadioSetter;
     std::function<void()> canvasPictureClearer;
     // The object rescaler's two passes; unset ones do nothing.
-    std::function<void(float labelFactorWidth, float labelFactorHeight)> rescaleToCanvas;
-    std::function<void()> rescaleByAppliedScale;
+    std::function<void(float labelFactorWidth, float labelFactorHeight, const LabelChange &change)> rescaleToCanvas;
+    std::function<void(const LabelChange &change)> rescaleByAppliedScale;
 
     void setSpinValue(LayoutSpin spin, double value) override;
     double spinValue(LayoutSpin spin) const override;
@@ -45,6 +45,8 @@ public:
     float scaleFactorHeight() const override;
     float labelScaleFactorWidth() const override;
     float labelScaleFactorHeight() const override;
+    QSizeF labelCanvasSizeTwips() const override;
+    double designZoomFactor() const override;
 
     void showFits() override;
     void hideNotFitPicture() override;
@@ -52,8 +54,8 @@ public:
     void showLayoutPanel() override;
     void showGapFrame() override;
 
-    void rescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight) override;
-    void rescaleObjectsByAppliedScale() override;
+    void rescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight, const LabelChange &change) override;
+    void rescaleObjectsByAppliedScale(const LabelChange &change) override;
 
 private:
     QString *field(GeometryField f) const;

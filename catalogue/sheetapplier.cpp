@@ -7,14 +7,24 @@
 
 namespace {
 
-// The canvas's factors for the label the design lies on before a sheet changes it.
-struct LabelFactors {
+// Before a sheet changes the label: the canvas's factors for the label the design was laid
+// out on, and the label the user sees (twips, at no zoom).
+struct LabelBefore {
     float width, height;
+    QSizeF seenTwips;
 };
 
-LabelFactors labelInForce(const SheetLayoutPort &layout)
+LabelBefore labelBefore(const SheetLayoutPort &layout)
 {
-    return {layout.labelScaleFactorWidth(), layout.labelScaleFactorHeight()};
+    return {layout.labelScaleFactorWidth(), layout.labelScaleFactorHeight(), layout.labelCanvasSizeTwips()};
+}
+
+// The change as the design's objects see it once the new label is in force: a zoom that
+// enlarged them enlarges both labels alike.
+LabelChange labelChange(const SheetLayoutPort &layout, const LabelBefore &before)
+{
+    const double zoom = layout.designZoomFactor();
+    return {before.seenTwips * zoom, layout.labelCanvasSizeTwips() * zoom};
 }
 
 QString fmt(double value)
@@ -193,7 +203,7 @@ void redrawCanvas(SheetLayoutPort &layout)
 void applySheetEntry(const SheetCatalogueEntry &e, SheetLayoutPort &layout, CataloguePanePort &pane)
 {
     // Read before the first write: the pane's reactions resize the canvas.
-    const LabelFactors inForce = labelInForce(layout);
+    const LabelBefore before = labelBefore(layout);
     if (e.setsCornerRadiusFirst)
         layout.setCanvasRadio(20);
 
@@ -211,21 +221,21 @@ void applySheetEntry(const SheetCatalogueEntry &e, SheetLayoutPort &layout, Cata
 
     layout.clearCanvasPicture();
     redrawCanvas(layout);
-    // The factors the objects are scaled by: from the label in force, typed or chosen, to
+    // The factors the objects are scaled by: from the label the design was laid out on to
     // the sheet's.
     pane.setAppliedScaleText(ScaleAxis::Width, numfmt::formatSingle(ObjectRescaler::labelChangeFactor(
-                                                   layout.scaleFactorWidth(), inForce.width)));
+                                                   layout.scaleFactorWidth(), before.width)));
     pane.setAppliedScaleText(ScaleAxis::Height, numfmt::formatSingle(ObjectRescaler::labelChangeFactor(
-                                                    layout.scaleFactorHeight(), inForce.height)));
+                                                    layout.scaleFactorHeight(), before.height)));
     layout.showFits();
     pane.collapseToDefaultRow();
-    layout.rescaleObjectsToCanvas(inForce.width, inForce.height);
+    layout.rescaleObjectsToCanvas(before.width, before.height, labelChange(layout, before));
 }
 
 void restoreDefaultSheet(SheetLayoutPort &layout, CataloguePanePort &pane)
 {
     const SheetCatalogueEntry &d = SheetCatalogue::defaultSheet();
-    const LabelFactors inForce = labelInForce(layout);
+    const LabelBefore before = labelBefore(layout);
 
     writeCountsAndSize(layout, d);
     writeCaptions(layout, pane, d);
@@ -242,11 +252,11 @@ void restoreDefaultSheet(SheetLayoutPort &layout, CataloguePanePort &pane)
     writeSideMargin(layout, MarginWriteTarget::LeftMarginSpinner, GeometryField::leftMargin, centredLeft);
 
     layout.clearCanvasPicture();
-    // From the label in force to the default one: the applied sheet's factors undone when
-    // its label is still in force, and a label typed over it taken as it is.
-    pane.setAppliedScaleText(ScaleAxis::Height, labelChangeFactorText(layout.scaleFactorHeight(), inForce.height));
-    pane.setAppliedScaleText(ScaleAxis::Width, labelChangeFactorText(layout.scaleFactorWidth(), inForce.width));
-    layout.rescaleObjectsByAppliedScale();
+    // From the label the design was laid out on to the default one: the applied sheet's
+    // factors undone when the design still lies on its label.
+    pane.setAppliedScaleText(ScaleAxis::Height, labelChangeFactorText(layout.scaleFactorHeight(), before.height));
+    pane.setAppliedScaleText(ScaleAxis::Width, labelChangeFactorText(layout.scaleFactorWidth(), before.width));
+    layout.rescaleObjectsByAppliedScale(labelChange(layout, before));
     redrawCanvas(layout);
     layout.showFits();
     pane.refillFullList();

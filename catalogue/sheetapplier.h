@@ -5,9 +5,10 @@
 // rows, columns and the canvas position), then the geometry fields and margins, then
 // the canvas redraw, the applied scale, the list, and last the objects' rescaling.
 //
-// Both scale the design from the label in force before they change it (the one a sheet
-// set, or a size typed over it in the layout pane) to the new label, so that what lay on
-// the old label lies on the new one in the same proportion.
+// Both scale the design from the label it was laid out on (the one the last sheet set, or
+// the label in force when an object was last added, moved or resized) to the new label, so
+// that what lay on the old label lies on the new one in the same proportion. A size typed
+// over a sheet moves nothing and is not scaled from.
 #include "catalogue/catalogueports.h"
 #include "catalogue/sheetcatalogue.h"
 
@@ -16,11 +17,11 @@
 void applySheetEntry(const SheetCatalogueEntry &entry, SheetLayoutPort &layout, CataloguePanePort &pane);
 
 // Restores the default sheet "01278": the applied-scale texts take the factors from the
-// label in force to the default label, and the design is scaled by them. With the applied
-// sheet's label still in force they undo its factors.
+// design's label to the default label, and the design is scaled by them. With the design
+// still on the applied sheet's label they undo its factors.
 void restoreDefaultSheet(SheetLayoutPort &layout, CataloguePanePort &pane);
 
-// The text of the factor of one axis from the label in force to the canvas now: the
+// The text of the factor of one axis from the design's label to the canvas now: the
 // canvas's factor over the label's, up to 15 significant digits. One that cannot be formed
 // (a factor of 0, not a number, not finite) gives "1": that axis is left as it is rather
 // than blown up.

@@ -2,6 +2,7 @@
 
 #include "design/labelobjects.h"
 
+#include "layout/designlabel.h"
 #include "layout/designzoom.h"
 #include "layout/layoutcanvas.h"
 #include "layout/objectrescaler.h"
@@ -24,6 +25,8 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <QTimer>
+#include <QApplication>
+#include <QHideEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -189,7 +192,7 @@ PanelControls createPanel(QWidget *parent)
 
 LayoutPane::LayoutPane(SheetGeometry &geometry, QWidget *parent)
     : QWidget(parent), m_geometry(geometry), m_zoom(std::make_unique<DesignZoom>()),
-      m_rescaler(std::make_unique<ObjectRescaler>())
+      m_rescaler(std::make_unique<ObjectRescaler>()), m_designLabel(std::make_unique<DesignLabel>(geometry))
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Dimensions Labels"));
@@ -198,6 +201,9 @@ LayoutPane::LayoutPane(SheetGeometry &geometry, QWidget *parent)
     buildZoomControls();
     wire();
     tagAccessibility(this);
+    // A press anywhere (the canvas, the grey area around it, a pane's tab, another window)
+    // leaves an edit as Tab does, also where the focus would not move by itself.
+    qApp->installEventFilter(this);
 }
 
 LayoutPane::~LayoutPane()
@@ -341,6 +347,7 @@ void LayoutPane::setMainLabel(MainLabel *label)
 {
     m_zoom->setMainLabel(label);
     m_rescaler->setMainLabel(label);
+    m_designLabel->setMainLabel(label);
 }
 
 void LayoutPane::setGripControl(GripControl *grips)
@@ -390,6 +397,8 @@ void LayoutPane::buildZoomControls()
 
 void LayoutPane::zoomClicked(bool in)
 {
+    // The zoom scales the objects with the canvas; that lays nothing out on the label.
+    const DesignLabel::ProgramPass programPass(*m_designLabel);
     if (in)
         m_zoom->zoomIn();
     else
@@ -477,14 +486,15 @@ void LayoutPane::LabelHeightChanged()
         return;
     const QString alto = m_labelHeightEdit->text();
     if (alto.isEmpty() || !SheetGeometry::number(alto)) {
-        // Not a number (yet): nothing changes, and a side refused before this text
-        // is told again.
-        m_heightRefusalTold = false;
+        // Not a number (yet): nothing changes. A side the program wrote is told again
+        // after such a text; one the user types is told once until the edit is left.
+        if (!m_labelHeightEdit->isTyped())
+            m_heightRefusalTold = false;
         return;
     }
     // A side beyond the limits is told before its figures are derived: one too large for
     // them (1e307 mm) is still a side too large.
-    if (labelSideRefused(m_labelHeightEdit, alto, m_geometry.labelHeight, m_heightRefusalTold))
+    if (labelSideRefused(alto, m_heightRefusalTold))
         return;
     const auto side = deriveSheetSide(alto, m_geometry.rowCount, m_geometry.sheetHeight);
     if (!side)
@@ -507,10 +517,11 @@ void LayoutPane::LabelWidthChanged()
         return;
     const QString ancho = m_labelWidthEdit->text();
     if (ancho.isEmpty() || !SheetGeometry::number(ancho)) {
-        m_widthRefusalTold = false;
+        if (!m_labelWidthEdit->isTyped())
+            m_widthRefusalTold = false;
         return;
     }
-    if (labelSideRefused(m_labelWidthEdit, ancho, m_geometry.labelWidth, m_widthRefusalTold))
+    if (labelSideRefused(ancho, m_widthRefusalTold))
         return;
     const auto side = deriveSheetSide(ancho, m_geometry.columnCount, m_geometry.sheetWidth);
     if (!side)
@@ -661,6 +672,7 @@ void LayoutPane::writeStartSheet()
     setLeftMarginLimit(2 * left);
     m_leftMarginSpinner->setValue(static_cast<int>(numfmt::roundHalfEven(left)));
     m_geometry.leftMargin = SheetGeometry::text(left);
+    m_designLabel->takeLabelInForce();
 }
 
 // --- the design-pending marker ---
@@ -704,6 +716,8 @@ void LayoutPane::onCatalogueRowChosen()
 
 bool LayoutPane::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        settleBeforePress(watched);
     if (watched == m_designPendingMarker && event->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton && m_designPendingMarker->rect().contains(me->position().toPoint())) {
@@ -747,34 +761,21 @@ bool sideWithinLimits(std::optional<double> mm)
 
 } // namespace
 
-bool LayoutPane::labelSideRefused(FlatEdit *edit, const QString &millimetres, const QString &inForceTenths, bool &told)
+bool LayoutPane::labelSideRefused(const QString &millimetres, bool &told)
 {
     const auto mm = SheetGeometry::number(millimetres);
     if (sideWithinLimits(mm)) {
         told = false;
         return false;
     }
-    const QString why = mm && *mm < minLabelSideMillimetres ? labelTooSmallText() : labelTooLargeText();
-    // The sheet keeps the side it has: every side it took passed these limits.
-    const auto tenths = SheetGeometry::number(inForceTenths);
-    const std::optional<double> inForce = tenths ? std::optional<double>(*tenths / 10) : std::nullopt;
-    const bool undone = edit->isTyped() && sideWithinLimits(inForce);
-    if (undone) {
-        // Typed digit by digit, a side within the limits passes only through sides within
-        // them (or texts that are no number yet), each taken as it comes; the key that
-        // takes it beyond them is undone. The sheet has not changed, so nothing is derived
-        // again: the margins, the canvas and the light stay as the side in force left them.
-        // The side put back is selected, so that the next key replaces it rather than adds
-        // to it: no key typed after a refusal makes a size out of the old one.
-        putBack(edit, SheetGeometry::text(*inForce));
-        edit->selectWholeText();
-    }
-    // Every refused key is told. A side the program writes beyond the limits (a project's
-    // stored text) is told once, until the edit holds something else (a side that fits, or
-    // no number).
-    if (undone || !told) {
+    // The sheet keeps the side it has: every side it took passed these limits. The text
+    // stays in the edit as it was typed or written, so that the keys after it extend what
+    // was refused and never make a size out of the side in force; leaving the edit shows
+    // that side again. Told once, until the edit takes a side within the limits or is left
+    // (a side the program wrote: or holds no number).
+    if (!told) {
         told = true;
-        messageService().info(why);
+        messageService().info(mm && *mm < minLabelSideMillimetres ? labelTooSmallText() : labelTooLargeText());
     }
     return true;
 }
@@ -788,10 +789,15 @@ void LayoutPane::putBack(FlatEdit *edit, const QString &text)
 
 void LayoutPane::settleEdit(FlatEdit *edit)
 {
+    // The next text typed into the edit is a new entry: its refusals are told anew.
+    m_periodTold.remove(edit);
+    const bool side = edit == m_labelHeightEdit || edit == m_labelWidthEdit;
+    if (side)
+        (edit == m_labelHeightEdit ? m_heightRefusalTold : m_widthRefusalTold) = false;
     const auto shown = SheetGeometry::number(edit->text());
-    if (edit == m_labelHeightEdit || edit == m_labelWidthEdit) {
+    if (side) {
         // A label side shows the size the label has, also after a number the sheet did not
-        // take (one a project stored beyond the limits).
+        // take (one typed or stored beyond the limits).
         const bool height = edit == m_labelHeightEdit;
         const auto tenths = SheetGeometry::number(height ? m_geometry.labelHeight : m_geometry.labelWidth);
         if (!tenths || !sideWithinLimits(*tenths / 10))
@@ -800,21 +806,66 @@ void LayoutPane::settleEdit(FlatEdit *edit)
         if (shown && *shown == inForce)
             return;
         putBack(edit, SheetGeometry::text(inForce));
-        (height ? m_heightRefusalTold : m_widthRefusalTold) = false;
         return;
     }
     if (shown)
         return;
     const auto last = m_lastNumberText.constFind(edit);
-    if (last == m_lastNumberText.constEnd())
-        return;
-    putBack(edit, *last);
+    if (last != m_lastNumberText.constEnd())
+        putBack(edit, *last);
+}
+
+void LayoutPane::showNumberInForce(FlatEdit *edit, const QString &text)
+{
+    putBack(edit, text);
 }
 
 void LayoutPane::settleTypedTexts()
 {
     for (FlatEdit *e : {m_rowCountEdit, m_columnCountEdit, m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit})
         settleEdit(e);
+}
+
+FlatEdit *LayoutPane::focusedEdit() const
+{
+    const QWidget *focus = m_frame->window()->focusWidget();
+    for (FlatEdit *e : {m_rowCountEdit, m_columnCountEdit, m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit})
+        if (e == focus)
+            return e;
+    return nullptr;
+}
+
+void LayoutPane::settleBeforePress(QObject *pressed)
+{
+    FlatEdit *edit = focusedEdit();
+    auto *widget = pressed && pressed->isWidgetType() ? static_cast<QWidget *>(pressed) : nullptr;
+    if (!edit || !widget || widget == edit || edit->isAncestorOf(widget))
+        return;
+    // The edit's own context menu (or any popup) is no leaving.
+    if (widget->window()->windowType() == Qt::Popup)
+        return;
+    settleEdit(edit);
+    // A press on a widget that takes no focus (the canvas, the grey area, a pane's tab) would
+    // leave the focus in the edit, and the next keys with it even when the pane is out of
+    // sight. The edit's own spinner keeps it: its steps start from the number settled.
+    bool keepsFocus = false;
+    for (UpDown *spinner : {m_rowCountSpinner, m_columnCountSpinner, m_labelHeightSpinner, m_labelWidthSpinner, m_topMarginSpinner,
+                            m_leftMarginSpinner, m_horizontalGapSpinner, m_verticalGapSpinner})
+        if (spinner->buddy() == edit && (spinner == widget || spinner->isAncestorOf(widget)))
+            keepsFocus = true;
+    if (!keepsFocus && widget->window() == edit->window() && !(widget->focusPolicy() & Qt::ClickFocus))
+        edit->clearFocus();
+}
+
+void LayoutPane::hideEvent(QHideEvent *event)
+{
+    // A pane put behind another one's tab keeps no field taking keys out of sight.
+    if (!event->spontaneous())
+        if (FlatEdit *edit = focusedEdit()) {
+            settleEdit(edit);
+            edit->clearFocus();
+        }
+    QWidget::hideEvent(event);
 }
 
 QString LayoutPane::periodRefusedText()
@@ -830,10 +881,12 @@ void LayoutPane::filterLayoutKey(FlatEdit *edit, int &keyAscii)
             next->selectWholeText();
         }
     } else if (keyAscii == 46) {
-        keyAscii = 0;
-        messageService().info(periodRefusedText());
-        // Back to where the user was typing, with the value selected for retyping.
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectWholeText();
+        // Refused, and told once until the edit is left; the period stays in the text, which
+        // is then no number and is waited out: dropped, it would let the next digits make a
+        // number of their own ("57.5" giving 575 mm, or 5 mm over a selection).
+        if (!m_periodTold.contains(edit)) {
+            m_periodTold.insert(edit);
+            messageService().info(periodRefusedText());
+        }
     }
 }

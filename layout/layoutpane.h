@@ -12,6 +12,7 @@
 // letters) is waited out: a reaction that would have to read it as a number changes
 // nothing, so the geometry never takes a text that is not a number.
 #include <QHash>
+#include <QSet>
 #include <QWidget>
 #include <memory>
 
@@ -24,6 +25,7 @@ class QToolButton;
 class LayoutCanvas;
 class SheetGeometry;
 class DesignZoom;
+class DesignLabel;
 class ObjectRescaler;
 class MainLabel;
 class GripControl;
@@ -53,6 +55,8 @@ public:
     // The design zoom ("2x" and "x") and the object rescaler that the pane keeps.
     DesignZoom &zoom() { return *m_zoom; }
     ObjectRescaler &rescaler() { return *m_rescaler; }
+    // The label the design was laid out on, which a sheet chosen scales the design from.
+    DesignLabel &designLabel() { return *m_designLabel; }
 
     // Start-up: puts the default sheet (5 rows, 2 columns of 57 x 105 mm labels, top
     // margin 6, left margin 0, no gaps) into the pane through its reactions and then writes
@@ -136,25 +140,35 @@ public:
     // Enter moves on in the cycle Alto, Ancho, superior, Izquierdo, horizontal, vertical,
     // Filas, columnas; nullptr for an edit outside the cycle.
     FlatEdit *enterSuccessor(FlatEdit *from) const;
-    // Enter (13) moves the focus on; a period (46) is dropped with a message.
+    // Enter (13) moves the focus on; a period (46) is refused and told (see below).
     void filterLayoutKey(FlatEdit *edit, int &keyAscii);
     static QString periodRefusedText();
-    // Shown once when a label side typed or read goes beyond maxLabelSideMillimetres, or below
+    // Told when a label side typed or read goes beyond maxLabelSideMillimetres, or below
     // minLabelSideMillimetres; the side is then refused and the geometry keeps its figures.
     static QString labelTooLargeText();
     static QString labelTooSmallText();
 
     // --- leaving an edit ---
-    // While the user types, the sheet follows each text that is a number and waits out the
-    // others ("1 000", "6,3,5", an emptied edit). Once the user leaves the edit (Tab, Enter,
-    // a click elsewhere), or runs a command such as Save, the edit shows a number in force
+    // While the user types, the sheet follows each text that is a number it takes and waits
+    // out the others: texts that are no number ("1 000", "6,3,5", an emptied edit, a text
+    // with a period in it) and label sides beyond the limits. A refused text (a side too
+    // small or too large, a period) is told at once, once until the edit is left, and stays
+    // in the edit as typed: the keys after it extend it, so they never make a size of their
+    // own out of what the sheet had. Once the user leaves the edit (Tab, Enter, a click
+    // anywhere else: another field, the canvas, the grey area around it, a pane's tab,
+    // another window), or runs a command such as Save, the edit shows a number in force
     // again: a label side shows the size the label has, any other edit the last number it
     // held, which is the one its reaction took. Nothing is derived again, since the sheet
     // already has that number. settleTypedTexts does so for all eight edits.
     void settleTypedTexts();
+    // Shows a number the sheet already holds in an edit (the opened project's own, where its
+    // stored text is no number): nothing is derived from it, and it is the number the edit
+    // comes back to when it is left without one.
+    void showNumberInForce(FlatEdit *edit, const QString &text);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildPanel();
@@ -162,14 +176,15 @@ private:
     void wire();
     // Writes an edit's text and raises its change even when the text stays the same.
     static void assignText(FlatEdit *edit, const QString &text);
-    // A label side beyond the limits is refused and changes nothing. A typed one is undone
-    // as a key the edit does not take: the edit shows the side in force again (the side
-    // `inForceTenths` holds, in tenths of a millimetre), so that the edit, the sheet and what
-    // a project saves agree. One the program wrote (a project's stored text) stays in the
-    // edit. Told once until the edit holds a side within the limits or no number. True
-    // when refused.
-    bool labelSideRefused(FlatEdit *edit, const QString &millimetres, const QString &inForceTenths, bool &told);
+    // A label side beyond the limits is refused and changes nothing; it stays in the edit and
+    // is told once (see above). True when refused.
+    bool labelSideRefused(const QString &millimetres, bool &told);
+    // Shows a number in force in an edit the user left.
     void settleEdit(FlatEdit *edit);
+    // The edit of this pane that its window's focus is in, if any.
+    FlatEdit *focusedEdit() const;
+    // Settles the focused edit when the user presses the mouse anywhere but on it.
+    void settleBeforePress(QObject *pressed);
     // Writes a text in force back into an edit; no reaction derives anything from it.
     void putBack(FlatEdit *edit, const QString &text);
     void setCanvasHeight(float twips);
@@ -183,9 +198,12 @@ private:
     std::unique_ptr<CanvasLayoutAdapter> m_stretchCanvas;
     std::unique_ptr<DesignZoom> m_zoom;
     std::unique_ptr<ObjectRescaler> m_rescaler;
+    std::unique_ptr<DesignLabel> m_designLabel;
     bool m_fits = true;
     bool m_heightRefusalTold = false;
     bool m_widthRefusalTold = false;
+    // The edits whose typed period was told since they were last left.
+    QSet<const FlatEdit *> m_periodTold;
     // Set while a text in force is put back into its edit (a refused side taken back out,
     // an edit left with no number in it): nothing is derived from what the sheet still has.
     bool m_puttingBack = false;

@@ -18,6 +18,8 @@
 // changed while the sheet was applied (moved, resized, edited, zoomed), and every value of
 // an object made while it was applied, is scaled by the restore's factor, as the user's
 // edit on the smaller or larger label.
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -34,6 +36,13 @@ enum class ObjectKind;
 // The factors the catalogue last scaled the design by (a sheet applied, or the default sheet
 // restored), as texts in the program's number format: the width factor and the height
 // factor, each "0" until a sheet is applied.
+// A label change as the design sees it, in the twips its objects are placed in (the canvas's,
+// with whatever zoom is on it): the label the user saw before the change, and the new label.
+struct LabelChange {
+    QSizeF seenTwips;
+    QSizeF newTwips;
+};
+
 struct AppliedSheetScale {
     QString widthFactor = QStringLiteral("0");
     QString heightFactor = QStringLiteral("0");
@@ -54,13 +63,21 @@ public:
     AppliedSheetScale appliedSheetScale;
 
     // By the canvas's ScaleFactorWidth and ScaleFactorHeight, as they stand, over the factors
-    // the canvas had for the label in force before it was resized (1 and 1: the size it was
+    // the canvas had for the label the design was laid out on (1 and 1: the size it was
     // shown at).
-    void RescaleObjectsToCanvas(float labelFactorWidth = 1.0f, float labelFactorHeight = 1.0f);
+    //
+    // Given the label change, a pass also keeps the design on the new label, whatever the
+    // factors: no size and no bar length grows past it (a side that grows past it stops
+    // there, and the object comes within it on that axis), and an object that lay on the
+    // label seen does not end wholly off the new one. A design scaled in proportion is never
+    // touched by this: a pixel's slack is left for the canvas's whole-pixel factors.
+    void RescaleObjectsToCanvas(float labelFactorWidth = 1.0f, float labelFactorHeight = 1.0f,
+                                std::optional<LabelChange> change = std::nullopt);
     // By the applied sheet's factor texts (see setAppliedScaleSource).
-    void RescaleObjectsByAppliedScale();
+    void RescaleObjectsByAppliedScale(std::optional<LabelChange> change = std::nullopt);
     // The same with the texts given.
-    void RescaleObjectsByAppliedScale(const QString &widthFactorText, const QString &heightFactorText);
+    void RescaleObjectsByAppliedScale(const QString &widthFactorText, const QString &heightFactorText,
+                                      std::optional<LabelChange> change = std::nullopt);
 
     // Per kind the number of index-list entries at the last pass, as decimal text ("0" at
     // start).
@@ -84,6 +101,8 @@ private:
         float *twips = nullptr;
         qint16 *mils = nullptr;
         bool heightAxis = false;
+        // A width or a height (of the object, or a bar length), not a place.
+        bool size = false;
         double value() const { return twips ? double(*twips) : double(*mils); }
     };
     // What the last RescaleObjectsToCanvas did to one object: its values before and after.
@@ -96,8 +115,12 @@ private:
         std::array<std::map<int, AppliedObject>, 5> objects; // per kind, by index
     };
     enum class PassKind { Apply, Restore };
-    template<class Multiply> void pass(double w, double h, Multiply multiply, PassKind kind);
+    template<class Multiply>
+    void pass(double w, double h, Multiply multiply, PassKind kind, std::optional<LabelChange> change);
     std::vector<ScaledField> scaledFields(ObjectKind kind, int index) const;
+    // What a pass does after scaling one object when it knows the label change.
+    void keepOnLabel(ObjectKind kind, int index, const std::vector<ScaledField> &fields,
+                      const std::vector<double> &before, const QRectF &rectBefore, const LabelChange &change);
 
     MainLabel *m_label = nullptr;
     LayoutCanvas *m_canvas = nullptr;

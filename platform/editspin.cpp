@@ -65,7 +65,10 @@ void FlatEdit::keyPressEvent(QKeyEvent *event)
 void FlatEdit::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event);
-    emit gotFocus();
+    // The focus coming back from another window (a message the edit's own keys raised) or
+    // from the edit's context menu is no entering: the user goes on where they were.
+    if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
+        emit gotFocus();
 }
 
 void FlatEdit::focusOutEvent(QFocusEvent *event)

@@ -39,7 +39,8 @@ signals:
     // A key is about to be typed; `keyAscii` is its character code (13 for Enter) and a
     // handler may set it to 0 to drop the key.
     void keyTyped(int &keyAscii);
-    // The edit took the keyboard focus.
+    // The user brought the keyboard focus to the edit (a click, Tab, Enter moving on, the
+    // program); not raised when it comes back from another window or the edit's own menu.
     void gotFocus();
     // The user left the edit for another widget of its window: Tab, Enter moving on, a
     // click elsewhere. Not raised for the edit's own context menu, nor when another window

@@ -345,6 +345,27 @@ void ProjectCommands::applySettingsRecord(const SheetSettingsRecord &r)
     for (const auto &[field, text] : geometry)
         if (!text->trimmed().isEmpty())
             m_host.setGeometryText(field, *text);
+
+    // An edit whose stored text is no number ("1 2", "2 10", as earlier versions saved what
+    // was typed) took nothing from it, and would show that text, or come back to a number of
+    // the project open before, once left. It shows the opened sheet's own figure instead,
+    // so that the fields, the print and the next save agree.
+    const std::pair<SettingsEdit, SettingsGeometry> shownFrom[] = {
+        {SettingsEdit::RowCount, SettingsGeometry::RowCount},       {SettingsEdit::ColumnCount, SettingsGeometry::ColumnCount},
+        {SettingsEdit::LabelHeight, SettingsGeometry::LabelHeight}, {SettingsEdit::LabelWidth, SettingsGeometry::LabelWidth},
+        {SettingsEdit::TopMargin, SettingsGeometry::TopMargin},     {SettingsEdit::LeftMargin, SettingsGeometry::LeftMargin},
+        {SettingsEdit::HorizontalGap, SettingsGeometry::HorizontalGap}, {SettingsEdit::VerticalGap, SettingsGeometry::VerticalGap},
+    };
+    for (const auto &[edit, field] : shownFrom) {
+        if (numfmt::parseUserNumber(m_host.layoutEditText(edit)))
+            continue;
+        const auto figure = numfmt::parseFileNumber(m_host.geometryText(field));
+        if (!figure)
+            continue;
+        // The label sides are kept in tenths of a millimetre, shown in millimetres.
+        const bool side = edit == SettingsEdit::LabelHeight || edit == SettingsEdit::LabelWidth;
+        m_host.showLayoutEditNumber(edit, numfmt::formatNumber(side ? *figure / 10 : *figure));
+    }
 }
 
 CommandOutcome ProjectCommands::applyProjectContent(const ProjectContent &content)

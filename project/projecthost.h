@@ -78,6 +78,9 @@ public:
     // Layout pane and sheet geometry. Setting an edit's text runs its reaction at once.
     virtual QString layoutEditText(SettingsEdit edit) const = 0;
     virtual void setLayoutEditText(SettingsEdit edit, const QString &text) = 0;
+    // Shows a number the sheet already holds in an edit: nothing is derived from it, and it
+    // is the number the edit comes back to when it is left without one.
+    virtual void showLayoutEditNumber(SettingsEdit edit, const QString &text) = 0;
     virtual QString geometryText(SettingsGeometry field) const = 0;
     virtual void setGeometryText(SettingsGeometry field, const QString &text) = 0; // no reaction
     virtual void setProjectLoadedFlag(const QString &text) = 0;

@@ -143,11 +143,13 @@ TEST_F(Robustness, AHugeLabelTypedInTheLayoutPaneIsRefusedAndTheDesignStillSaves
     const float height = ws().canvas->Height(), width = ws().canvas->Width();
     typeInto(ws().layoutPane->labelHeightEdit(), QStringLiteral("99999999999"));
     typeInto(ws().layoutPane->labelWidthEdit(), QStringLiteral("99999999999"));
-    // Each fourth digit is refused and told; the side put back is selected, so the next
-    // digits start a side anew: 999 mm at the end.
-    ASSERT_EQ(messages.entries.size(), 4) << messages.texts().join(" | ").toStdString();
-    EXPECT_EQ(messages.entries[3].text, LayoutPane::labelTooLargeText());
+    // The fourth digit of each side is refused and told, and the digits after it extend the
+    // refused text: each side is the 999 mm of its first three digits, as the edits show.
+    ASSERT_EQ(messages.entries.size(), 2) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(messages.entries[1].text, LayoutPane::labelTooLargeText());
     EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("9990"));
+    ws().layoutPane->settleTypedTexts(); // as any command does
+    EXPECT_EQ(ws().layoutPane->labelHeightEdit()->text(), QStringLiteral("999"));
     EXPECT_LE(ws().canvas->Height(), DesignCanvas::maxSideTwips);
     EXPECT_LE(ws().canvas->Width(), DesignCanvas::maxSideTwips);
     EXPECT_NE(ws().canvas->Height(), height);

@@ -72,6 +72,7 @@ public:
         geo[GeometryField::horizontalGap] = geo[GeometryField::verticalGap] = QStringLiteral("0");
         geo[GeometryField::sheetReference] = QStringLiteral("01278");
         geo[GeometryField::labelCount] = QStringLiteral("10");
+        takeDesignLabel();
         recording = true;
     }
 
@@ -127,14 +128,15 @@ public:
     }
     float scaleFactorWidth() const override { return factorW; }
     float scaleFactorHeight() const override { return factorH; }
-    // The factors a canvas of the geometry's label would have.
-    float labelScaleFactorWidth() const override
+    // The factors a canvas of the design's label would have: the fake's objects are laid
+    // out by no one, so that is the label of the last sheet applied or restored.
+    float labelScaleFactorWidth() const override { return labelFactor(designWidthTenths, recordedInnerW, factorW); }
+    float labelScaleFactorHeight() const override { return labelFactor(designHeightTenths, recordedInnerH, factorH); }
+    double designZoomFactor() const override { return 1.0; }
+    QSizeF labelCanvasSizeTwips() const override
     {
-        return labelFactor(GeometryField::labelWidth, recordedInnerW, factorW);
-    }
-    float labelScaleFactorHeight() const override
-    {
-        return labelFactor(GeometryField::labelHeight, recordedInnerH, factorH);
+        return QSizeF(SheetCatalogue::canvasTwips(geoNumber(GeometryField::labelWidth) / 10),
+                      SheetCatalogue::canvasTwips(geoNumber(GeometryField::labelHeight) / 10));
     }
     void showFits() override
     {
@@ -145,17 +147,21 @@ public:
     void hideDesignPendingMarker() override { note(QStringLiteral("marker hidden")); }
     void showLayoutPanel() override { note(QStringLiteral("panel shown")); }
     void showGapFrame() override { note(QStringLiteral("gap frame shown")); }
-    void rescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight) override
+    void rescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight, const LabelChange &change) override
     {
         note(QStringLiteral("rescale by canvas"));
+        lastChange = change;
         rescale(ObjectRescaler::labelChangeFactor(factorW, labelFactorWidth),
                 ObjectRescaler::labelChangeFactor(factorH, labelFactorHeight));
+        takeDesignLabel();
     }
-    void rescaleObjectsByAppliedScale() override
+    void rescaleObjectsByAppliedScale(const LabelChange &change) override
     {
         note(QStringLiteral("rescale by applied scale"));
+        lastChange = change;
         rescale(float(numfmt::parseUserNumber(pane->appliedScaleText(ScaleAxis::Width)).value_or(0)),
                 float(numfmt::parseUserNumber(pane->appliedScaleText(ScaleAxis::Height)).value_or(0)));
+        takeDesignLabel();
     }
 
     // ---- state the tests read ----
@@ -171,6 +177,15 @@ public:
     int radio = 20;
     bool fits = true;
     std::vector<FakeObject> objects;
+    // The label the design lies on (tenths of a millimetre) and the label change the last
+    // rescale was told of.
+    QString designHeightTenths, designWidthTenths;
+    LabelChange lastChange;
+    void takeDesignLabel()
+    {
+        designHeightTenths = geo.value(GeometryField::labelHeight);
+        designWidthTenths = geo.value(GeometryField::labelWidth);
+    }
     QStringList *log;
     CataloguePanePort *pane; // whose applied-scale texts the rescaler reads
 
@@ -311,11 +326,12 @@ private:
         setGeo(GeometryField::topMargin, after / 10 / 2);
         marginTest();
     }
-    float labelFactor(GeometryField side, float recordedInner, float canvasFactor) const
+    float labelFactor(const QString &sideTenths, float recordedInner, float canvasFactor) const
     {
-        if (recordedInner < 1)
+        const auto tenths = numfmt::parseUserNumber(sideTenths);
+        if (recordedInner < 1 || !tenths)
             return canvasFactor;
-        return innerPixels(SheetCatalogue::canvasTwips(geoNumber(side) / 10)) / recordedInner;
+        return innerPixels(SheetCatalogue::canvasTwips(*tenths / 10)) / recordedInner;
     }
     void centre()
     {

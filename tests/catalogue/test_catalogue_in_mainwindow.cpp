@@ -432,11 +432,12 @@ TEST_F(MainWindowCatalogue, TypingIntoTheLayoutPaneResizesAndRecentresTheCanvas)
     EXPECT_EQ(canvas->Width(), SheetGeometry::canvasSideTwips(50));
     EXPECT_EQ(canvas->Left(), centredLeft());
 
-    // A period is refused with the message; a comma is taken.
+    // A period is refused with the message and taken back by the user; a comma is taken.
     QTest::keyClicks(ancho, QStringLiteral("."));
     EXPECT_EQ(messages.texts(), QStringList{"Use a comma instead of a period"});
-    EXPECT_EQ(ancho->text(), QStringLiteral("50"));
-    QTest::keyClick(ancho, Qt::Key_End);
+    EXPECT_EQ(ancho->text(), QStringLiteral("50."));
+    EXPECT_EQ(canvas->Width(), SheetGeometry::canvasSideTwips(50));
+    QTest::keyClick(ancho, Qt::Key_Backspace);
     QTest::keyClicks(ancho, QStringLiteral(",5"));
     EXPECT_EQ(ancho->text(), QStringLiteral("50,5"));
     EXPECT_EQ(canvas->Width(), SheetGeometry::canvasSideTwips(50.5));

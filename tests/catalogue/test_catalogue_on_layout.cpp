@@ -38,10 +38,10 @@ struct Rig {
         port.canvasGridSetter = [this](bool on) { grid = on; };
         port.canvasRadioGetter = [this] { return radio; };
         port.canvasRadioSetter = [this](int r) { radio = r; };
-        port.rescaleToCanvas = [this](float labelW, float labelH) {
+        port.rescaleToCanvas = [this](float labelW, float labelH, const LabelChange &) {
             passes << QStringLiteral("canvas %1 %2 over label %3 %4").arg(canvas.fW).arg(canvas.fH).arg(labelW).arg(labelH);
         };
-        port.rescaleByAppliedScale = [this] {
+        port.rescaleByAppliedScale = [this](const LabelChange &) {
             passes << QStringLiteral("applied %1 %2").arg(catalogue.appliedWidthFactorBox->text(), catalogue.appliedHeightFactorBox->text());
         };
         catalogue.setLayoutPort(&port);

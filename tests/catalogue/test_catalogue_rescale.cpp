@@ -35,7 +35,7 @@ struct DesignRig {
         canvas.w = SheetGeometry::canvasSideTwips(105);
         layout.writeStartSheet();
         canvas.markShown();
-        rescaler.setMainLabel(&label);
+        layout.setMainLabel(&label); // the rescaler's, and the design label's that the pane keeps
         rescaler.setCanvas(&canvas);
         connectCatalogueRescaler(catalogue, port, rescaler);
         catalogue.setLayoutPort(&port);
@@ -140,6 +140,8 @@ TEST(CatalogueRescale, ALabelInForceOfNoHeightLeavesThatAxisAlone)
     r.geometry.labelHeight = QStringLiteral("0"); // a label the canvas measures as 0 pixels high
     // A width no canvas could take: the canvas as it stands is the label in force.
     r.geometry.labelWidth = QStringLiteral("1") + QString(300, QLatin1Char('0'));
+    // The design laid out on that label: the line moved there.
+    r.label.updateLine(1, [](LineObject &l) { l.X1 += 15; });
     r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
     EXPECT_EQ(r.catalogue.appliedHeightFactorBox->text(), QStringLiteral("1"));
     EXPECT_FLOAT_EQ(r.label.textObjects.at(1).Top, t.Top);

@@ -333,6 +333,7 @@ TEST(SheetApplier, ALabelInForceTheCanvasCannotMeasureLeavesThatAxisAlone)
     b.layout.objects = {{1000, 300, 500, 400, 7}};
     b.layout.geo[GF::labelHeight] = QStringLiteral("0");
     b.layout.geo[GF::labelWidth] = QStringLiteral("not a number");
+    b.layout.takeDesignLabel(); // the design laid out on that label
     b.restore();
     EXPECT_EQ(b.pane.text3, QStringLiteral("1"));
     EXPECT_EQ(b.pane.text4, QStringLiteral("1"));
@@ -341,6 +342,7 @@ TEST(SheetApplier, ALabelInForceTheCanvasCannotMeasureLeavesThatAxisAlone)
     EXPECT_EQ(b.layout.objects[0].barHeight, 7);
 
     b.layout.geo[GF::labelWidth] = QStringLiteral("0");
+    b.layout.takeDesignLabel();
     b.apply(QStringLiteral("01283"));
     EXPECT_EQ(b.pane.text4, QStringLiteral("1"));
     EXPECT_FLOAT_EQ(b.layout.objects[0].left, 1000);

@@ -369,12 +369,13 @@ TEST_F(LayoutPaneTest, NumbersTooLargeForTheirFiguresChangeNothing)
     EXPECT_NE(geometry.horizontalGap, QStringLiteral("1"));
 }
 
-TEST_F(LayoutPaneTest, ATypedSideBeyondAMetreIsUndoneSoThatTheEditAndTheSheetAgree)
+TEST_F(LayoutPaneTest, ATypedSideBeyondAMetreIsToldAndLeftAsTheSideInForce)
 {
     // The canvas holds the label at its real size, with a dot every 100 twips: a side of
     // 99999999999 mm used to take all the memory there is. Typed digit by digit, the sides on
-    // the way are taken as they come; the key that goes beyond a metre is undone and told,
-    // and the edit shows the side the sheet has, which is what a project then saves.
+    // the way are taken as they come; the text that goes beyond a metre is told once and
+    // waits in the edit, and leaving the edit shows the side the sheet has, which is what a
+    // project then saves.
     for (FlatEdit *edit : {form.labelHeightEdit(), form.labelWidthEdit()}) {
         const bool height = edit == form.labelHeightEdit();
         SCOPED_TRACE(height ? "height" : "width");
@@ -387,7 +388,7 @@ TEST_F(LayoutPaneTest, ATypedSideBeyondAMetreIsUndoneSoThatTheEditAndTheSheetAgr
         EXPECT_EQ(messages.entries[0].title, QStringLiteral("Lintavo"));
         EXPECT_EQ(messages.entries[0].text, LayoutPane::labelTooLargeText());
         EXPECT_TRUE(messages.entries[0].text.contains(QStringLiteral("1000 mm")));
-        EXPECT_EQ(edit->text(), QStringLiteral("500"));
+        EXPECT_EQ(edit->text(), QStringLiteral("5000"));
         EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, QStringLiteral("5000"));
         EXPECT_EQ(height ? canvas.height : canvas.width, SheetGeometry::canvasSideTwips(500));
         // The margin of that side is the one the 500 mm label centres, in the edit and the sheet.
@@ -397,32 +398,34 @@ TEST_F(LayoutPaneTest, ATypedSideBeyondAMetreIsUndoneSoThatTheEditAndTheSheetAgr
         EXPECT_EQ(height ? geometry.topMargin : geometry.leftMargin, centred);
         EXPECT_FALSE(form.fits());
 
-        // The side put back is selected: a further digit replaces it rather than adding to
-        // it, and each one refused (a side of 0 mm now) is undone and told alike.
-        EXPECT_EQ(edit->selectedText(), QStringLiteral("500"));
+        // Further digits extend the refused text: nothing is taken, nothing told again.
         messages.clear();
         QTest::keyClicks(edit, QStringLiteral("000"));
-        EXPECT_EQ(edit->text(), QStringLiteral("500"));
-        EXPECT_EQ(edit->selectedText(), QStringLiteral("500"));
-        EXPECT_EQ(messages.entries.size(), 3);
+        EXPECT_EQ(edit->text(), QStringLiteral("5000000"));
+        EXPECT_TRUE(messages.entries.isEmpty());
         EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, QStringLiteral("5000"));
+        form.settleTypedTexts();
+        EXPECT_EQ(edit->text(), QStringLiteral("500"));
+        EXPECT_TRUE(messages.entries.isEmpty());
+
         // Emptied and typed anew, a side too large is told again.
-        messages.clear();
         edit->clear();
         QTest::keyClicks(edit, QStringLiteral("2000"));
-        EXPECT_EQ(edit->text(), QStringLiteral("200"));
         EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, QStringLiteral("2000"));
         EXPECT_EQ(messages.entries.size(), 1);
+        form.settleTypedTexts();
+        EXPECT_EQ(edit->text(), QStringLiteral("200"));
 
         // Pasted over the side at once, a side too large leaves the sheet as it was.
         edit->setText(QStringLiteral("150"));
         messages.clear();
         edit->selectAll();
         edit->insert(QStringLiteral("99999999999"));
-        EXPECT_EQ(edit->text(), QStringLiteral("150"));
         EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, QStringLiteral("1500"));
         EXPECT_EQ(height ? canvas.height : canvas.width, SheetGeometry::canvasSideTwips(150));
         EXPECT_EQ(messages.entries.size(), 1);
+        form.settleTypedTexts();
+        EXPECT_EQ(edit->text(), QStringLiteral("150"));
     }
 
     // A metre is still a label.
@@ -446,7 +449,8 @@ TEST_F(LayoutPaneTest, ATypedSideBeyondAMetreIsUndoneSoThatTheEditAndTheSheetAgr
 
 TEST_F(LayoutPaneTest, ARefusedTypedSideLeavesTheMarginsAsTheSideInForceLeftThem)
 {
-    // Undoing the key derives nothing again: a margin typed after the side stays.
+    // Nothing is derived from a refused side, nor from the side in force shown again once the
+    // edit is left: a margin typed after the side stays.
     start();
     form.topMarginEdit()->setText(QStringLiteral("9"));
     form.leftMarginEdit()->setText(QStringLiteral("2"));
@@ -458,6 +462,7 @@ TEST_F(LayoutPaneTest, ARefusedTypedSideLeavesTheMarginsAsTheSideInForceLeftThem
         edit->insert(QStringLiteral("5000"));
     }
     EXPECT_EQ(messages.entries.size(), 2);
+    form.settleTypedTexts();
     EXPECT_EQ(form.labelHeightEdit()->text(), QStringLiteral("57"));
     EXPECT_EQ(form.labelWidthEdit()->text(), QStringLiteral("105"));
     EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("9"));
@@ -469,6 +474,7 @@ TEST_F(LayoutPaneTest, ARefusedTypedSideLeavesTheMarginsAsTheSideInForceLeftThem
     EXPECT_EQ(canvas.top, top);
     EXPECT_EQ(canvas.left, left);
     EXPECT_TRUE(form.fits());
+    EXPECT_EQ(messages.entries.size(), 2);
 }
 
 TEST_F(LayoutPaneTest, TheLabelSizeSpinnersStepFromTheSizeOnShowWithinTheSizesTheEditsAccept)
@@ -604,16 +610,18 @@ TEST_F(LayoutPaneTest, ALabelSideBelowAMillimetreIsRefusedAndTold)
         const float side = height ? canvas.height : canvas.width;
         const QString tenths = height ? geometry.labelHeight : geometry.labelWidth;
         const QString shown = edit->text();
-        // Typed: the key that makes the side too small is undone.
+        // Typed: told, and the sheet keeps its side; left, the edit shows it again.
         for (const char *typed : {"-5", "0"}) {
             messages.clear();
             edit->clear();
             QTest::keyClicks(edit, QString::fromLatin1(typed));
-            EXPECT_EQ(edit->text(), shown) << typed;
+            EXPECT_EQ(edit->text(), QString::fromLatin1(typed));
             ASSERT_EQ(messages.entries.size(), 1) << typed;
             EXPECT_EQ(messages.entries[0].text, LayoutPane::labelTooSmallText());
             EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, tenths) << typed;
             EXPECT_EQ(height ? canvas.height : canvas.width, side) << typed;
+            form.settleTypedTexts();
+            EXPECT_EQ(edit->text(), shown) << typed;
         }
         // Written by the program: it stays, told once until a side that fits comes.
         edit->clear();
@@ -717,24 +725,36 @@ TEST_F(LayoutPaneTest, EnterCycleAndPeriodRefusal)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(form.labelWidthEdit()->hasFocus());
 
-    // A period is never inserted, in any of the eight edits; a comma is.
+    // A period is refused in each of the eight edits and told once until the edit is left;
+    // it stays in the text, which the sheet waits out, so that the digits after it are no
+    // number of their own. Left, the edit shows the number in force; a comma is taken.
     for (const QString &name : order) {
+        start();
         FlatEdit *e = form.edit(name);
         e->setFocus();
         e->setText(QStringLiteral("2"));
+        const SheetGeometry before = geometry;
         e->end(false);
         messages.clear();
-        QTest::keyClick(e, '.');
-        EXPECT_EQ(e->text(), QStringLiteral("2")) << name.toStdString();
-        // The focus stays, with the value selected for retyping.
+        QTest::keyClicks(e, QStringLiteral(".5."));
+        EXPECT_EQ(e->text(), QStringLiteral("2.5.")) << name.toStdString();
         EXPECT_TRUE(e->hasFocus());
-        EXPECT_EQ(e->selectedText(), QStringLiteral("2"));
         ASSERT_EQ(messages.entries.size(), 1);
         EXPECT_EQ(messages.entries[0].text, QStringLiteral("Use a comma instead of a period"));
         EXPECT_EQ(messages.entries[0].title, QStringLiteral("Lintavo"));
         EXPECT_EQ(messages.entries[0].icon, MsgIcon::Information);
-        messages.clear();
+        for (auto field : {&SheetGeometry::rowCount, &SheetGeometry::columnCount, &SheetGeometry::labelHeight,
+                           &SheetGeometry::labelWidth, &SheetGeometry::topMargin, &SheetGeometry::horizontalGap})
+            EXPECT_EQ(geometry.*field, before.*field) << name.toStdString();
+        QTest::keyClick(e, Qt::Key_Tab);
+        EXPECT_EQ(e->text(), QStringLiteral("2")) << name.toStdString();
+        // Entered again, a period is told again.
+        e->setFocus();
         e->end(false);
+        QTest::keyClick(e, '.');
+        EXPECT_EQ(messages.entries.size(), 2);
+        QTest::keyClick(e, Qt::Key_Backspace);
+        messages.clear();
         QTest::keyClicks(e, QStringLiteral(",5"));
         EXPECT_EQ(e->text(), QStringLiteral("2,5"));
         EXPECT_TRUE(messages.entries.isEmpty());
@@ -816,25 +836,32 @@ TEST_F(LayoutPaneTest, AnEditLeftWithoutANumberShowsTheNumberInForce)
     EXPECT_TRUE(messages.entries.isEmpty());
 }
 
-TEST_F(LayoutPaneTest, EveryRefusedKeyIsToldAndTheNextKeyReplacesTheSidePutBack)
+TEST_F(LayoutPaneTest, ASideRefusedOnTheWayEndsAsTheSideInForceOrTheSideTyped)
 {
-    // Each refused key puts the side in force back selected, so the keys after it start a
-    // new side: the user never gets a size made of the old one and the keys typed.
+    // Typed key by key over the side in force (57, selected), every message answered: the
+    // sheet ends with the side it had or the side typed where that is allowed, never a side
+    // made of the keys that came after a refusal.
     form.onCatalogueRowChosen();
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     struct Case {
         const char *keys;
-        const char *shown;
+        const char *shown; // once the edit is left
         const char *tenths;
         int told;
     };
     const Case cases[] = {
-        {"0", "57", "570", 1},     // too small, told
-        {"00,5", "57", "570", 3},  // "0", "0" and ",5" refused alike; "," waits
-        {"0080", "80", "800", 2},  // two refusals, then a side of 8 and of 80 mm
-        {"05000", "500", "5000", 2}, // too small, then too large at the fourth digit
+        {"0", "57", "570", 1},
+        {"0,25", "57", "570", 1},   // 0,25 mm is too small, however it is reached
+        {"0,05", "57", "570", 1},
+        {"0,75", "57", "570", 1},
+        {"0,0001", "57", "570", 1},
+        {"57.5", "57", "570", 1},   // the period refused: 57 mm, as typed before it
+        {"0.25", "57", "570", 2},   // too small, and the period
+        {"0080", "0080", "800", 1}, // refused until it reads 8, then 80 mm
+        {"1,5", "1,5", "15", 0},
+        {"05000", "500", "5000", 2}, // too small, then 5, 50 and 500 mm, then too large
     };
     for (FlatEdit *edit : {form.labelHeightEdit(), form.labelWidthEdit()}) {
         const bool height = edit == form.labelHeightEdit();
@@ -846,11 +873,16 @@ TEST_F(LayoutPaneTest, EveryRefusedKeyIsToldAndTheNextKeyReplacesTheSidePutBack)
             edit->selectWholeText();
             messages.clear();
             QTest::keyClicks(edit, QString::fromLatin1(c.keys));
+            EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, QString::fromLatin1(c.tenths));
+            QTest::keyClick(edit, Qt::Key_Tab);
             EXPECT_EQ(edit->text(), QString::fromLatin1(c.shown));
             EXPECT_EQ(height ? geometry.labelHeight : geometry.labelWidth, QString::fromLatin1(c.tenths));
+            EXPECT_EQ(height ? canvas.height : canvas.width,
+                      SheetGeometry::canvasSideTwips(*SheetGeometry::number(QString::fromLatin1(c.tenths)) / 10));
             EXPECT_EQ(messages.entries.size(), c.told);
             for (const auto &m : messages.entries)
-                EXPECT_TRUE(m.text == LayoutPane::labelTooSmallText() || m.text == LayoutPane::labelTooLargeText());
+                EXPECT_TRUE(m.text == LayoutPane::labelTooSmallText() || m.text == LayoutPane::labelTooLargeText()
+                            || m.text == LayoutPane::periodRefusedText());
         }
     }
 }

@@ -167,6 +167,11 @@ public:
     }
 
     QString layoutEditText(SettingsEdit e) const override { return edits.value(e); }
+    void showLayoutEditNumber(SettingsEdit e, const QString &text) override
+    {
+        log << QString("shown %1 %2").arg(int(e)).arg(text);
+        edits[e] = text;
+    }
     void setLayoutEditText(SettingsEdit e, const QString &text) override
     {
         log << QString("edit %1 %2").arg(int(e)).arg(text);
