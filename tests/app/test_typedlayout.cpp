@@ -19,6 +19,7 @@
 #include "printing/printjob.h"
 #include "printing/printwindow.h"
 #include "project/datapane.h"
+#include "project/projectcommands.h"
 #include "storage/datadocument.h"
 #include "storage/datadocumentods.h"
 #include "support/temphome.h"
@@ -28,6 +29,8 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QTest>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -226,5 +229,124 @@ TEST_F(TypedLayout, TheDefaultSheetChosenOverATypedLabelKeepsTheDesignOnItThroug
     for (size_t n = 0; n < typed.x.size(); ++n) {
         EXPECT_NEAR(opened.x[n], onDefault.x[n], 1e-6) << "width axis, field " << n;
         EXPECT_NEAR(opened.y[n], onDefault.y[n], 1e-6) << "height axis, field " << n;
+    }
+}
+
+namespace {
+
+// The design of the roads below: every value a sheet scales.
+struct DesignValues {
+    std::map<ObjectIndex, TextObject> texts;
+    std::map<ObjectIndex, BarcodeObject> barcodes;
+    bool operator==(const DesignValues &) const = default;
+};
+
+DesignValues designOf(const MainLabel &l)
+{
+    return {l.textObjects, l.barcodeObjects};
+}
+
+} // namespace
+
+TEST_F(TypedLayout, ASheetScalesTheDesignFromTheLabelItWasLaidOutOnNotFromASizeTypedSince)
+{
+    MainLabel &label = *ws->mainLabel;
+    DesignCanvas &canvas = *ws->canvas;
+    CataloguePane &catalogue = *ws->cataloguePane;
+    auto choose = [&](const char *sheet) {
+        catalogue.catalogueRowChosen(QString::fromLatin1(sheet));
+        QApplication::processEvents();
+    };
+    auto typeAndTab = [&](FlatEdit *edit, const char *text) {
+        type(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    // A text and a Code 128 barcode, as the property rows place them.
+    auto drawTextAndBarcode = [&] {
+        ws->toolPane->runTool(1);
+        ws->toolPane->runTool(2);
+        label.updateText(1, [](TextObject &t) { t.Top = 200, t.Left = 300; });
+        label.updateBarcode(1, [](BarcodeObject &b) {
+            b.barSymbology = 6, b.barMessage = QStringLiteral("LABEL-1"), b.Top = 500, b.Left = 300, b.Height = 1000;
+            b.Width = 1875, b.barNarrowWidth = 10;
+        });
+    };
+    auto save = [&] {
+        messages.clear();
+        window->dispatch(CommandIds::Save);
+        return messages.texts();
+    };
+
+    struct Road {
+        const char *name;
+        std::function<void()> run;
+    };
+    const Road roads[] = {
+        {"A: drawn on 01291, a height typed, the default sheet the save asks for, 01291 again", [&] {
+             choose("01291");
+             drawTextAndBarcode();
+             const DesignValues drawn = designOf(label);
+             typeAndTab(layout->labelHeightEdit(), "30");
+             EXPECT_EQ(designOf(label), drawn) << "a size typed moves nothing";
+             EXPECT_TRUE(save().contains(ProjectCommands::guardMessage(ProjectCommand::Save, CommandForm::Ribbon)));
+             choose("01278");
+             const BarcodeObject &b = *label.barcodeObject(1);
+             EXPECT_LE(b.Top + b.Height, canvas.Height()) << "scaled from 67,7 to 57 mm, not from 30";
+             EXPECT_TRUE(save().contains("The data was saved correctly"));
+             choose("01291");
+             typeAndTab(layout->labelHeightEdit(), "30");
+             EXPECT_EQ(designOf(label), drawn) << "the design exactly as drawn";
+             EXPECT_EQ(layout->geometry().labelHeight, QStringLiteral("300"));
+         }},
+        {"B: a barcode on 01291, a width of 1 mm typed as \"1 000\", then 01278", [&] {
+             // What 01278 makes of the design with no size typed, then the road with it typed.
+             choose("01291");
+             drawTextAndBarcode();
+             choose("01278");
+             const DesignValues untyped = designOf(label);
+             dialogs.answers << documentsRoot() + projectFile;
+             window->dispatch(CommandIds::New);
+             choose("01291");
+             drawTextAndBarcode();
+             typeAndTab(layout->labelWidthEdit(), "1 000");
+             ASSERT_EQ(layout->labelWidthEdit()->text(), QStringLiteral("1"));
+             ASSERT_EQ(layout->geometry().labelWidth, QStringLiteral("10"));
+             choose("01278");
+             EXPECT_EQ(designOf(label), untyped) << "scaled as if the width had not been typed";
+             const BarcodeObject &b = *label.barcodeObject(1);
+             EXPECT_LE(b.Left + b.Width, canvas.Width());
+             EXPECT_LT(b.barNarrowWidth, 20);
+             EXPECT_TRUE(save().contains("The data was saved correctly"));
+         }},
+        {"C: objects placed in the corners of a 297 x 210 label typed over 01283, then 01278", [&] {
+             choose("01283");
+             drawTextAndBarcode();
+             typeLayout("1", "1", "297", "210");
+             const float w = canvas.Width(), h = canvas.Height();
+             label.updateText(1, [&](TextObject &t) { t.Left = 0.9f * w, t.Top = 0.95f * h; });
+             label.updateBarcode(1, [&](BarcodeObject &b) { b.Left = 0.6f * w, b.Top = 0.88f * h, b.Width = 0.35f * w, b.Height = 0.1f * h; });
+             const TextObject t = *label.textObject(1);
+             const BarcodeObject b = *label.barcodeObject(1);
+             choose("01278");
+             const float nw = canvas.Width(), nh = canvas.Height();
+             EXPECT_NEAR(label.textObject(1)->Left / nw, t.Left / w, 0.003);
+             EXPECT_NEAR(label.textObject(1)->Top / nh, t.Top / h, 0.005);
+             EXPECT_NEAR(label.barcodeObject(1)->Left / nw, b.Left / w, 0.003);
+             EXPECT_NEAR(label.barcodeObject(1)->Width / nw, b.Width / w, 0.003);
+             EXPECT_NEAR(label.barcodeObject(1)->Top / nh, b.Top / h, 0.005);
+             EXPECT_NEAR(label.barcodeObject(1)->Height / nh, b.Height / h, 0.005);
+         }},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        if (catalogue.catalogueCollapsed())
+            choose("01278");
+        dialogs.answers << documentsRoot() + projectFile;
+        window->dispatch(CommandIds::New);
+        ASSERT_TRUE(window->designSurfaceEnabled());
+        ASSERT_EQ(label.totalObjectCount(), 0);
+        road.run();
+        shot(*window, "typed-road");
     }
 }

@@ -363,3 +363,90 @@ TEST_F(RescalerTest, UnsafeInputsAreHandled)
     EXPECT_EQ(label.barcodeObject(1)->Width, before.Width);
     EXPECT_EQ(label.barcodeObject(1)->barNarrowWidth, 32767);
 }
+
+TEST_F(RescalerTest, GivenTheLabelChangeNoSizeGrowsPastTheNewLabelAndWhatLayOnTheSeenOneStaysOnIt)
+{
+    // Factors of 10 from a label of 1000 x 1000 twips to one of 3000 x 2000 (a design scaled
+    // from a label it never lay on, say).
+    const LabelChange change{QSizeF(1000, 1000), QSizeF(3000, 2000)};
+    BarcodeObject b;
+    b.Left = 100, b.Top = 150, b.Width = 500, b.Height = 400, b.barNarrowWidth = 300, b.barHeight = 300;
+    label.addBarcode(1, b);
+    ShapeObject inside; // lies on the label seen, and grows past the new one only in width
+    inside.Left = 50, inside.Top = 50, inside.Width = 350, inside.Height = 100;
+    label.addShape(1, inside);
+    ShapeObject away; // lay off the label seen: it is the user's to bring back
+    away.Left = 1500, away.Top = 100, away.Width = 10, away.Height = 10;
+    label.addShape(2, away);
+    TextObject t; // a text near the far corner of the label seen ends off the new one
+    t.Left = 990, t.Top = 995, t.Width = 10, t.Height = 5;
+    label.addText(1, t);
+    LineObject l;
+    l.X1 = 900, l.Y1 = 10, l.X2 = 10, l.Y2 = 900;
+    label.addLine(1, l);
+
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("10"), QStringLiteral("10"), change);
+
+    const BarcodeObject &bb = *label.barcodeObject(1);
+    EXPECT_EQ(bb.Width, 3000); // 5000 stopped at the label's width
+    EXPECT_EQ(bb.Height, 2000);
+    EXPECT_EQ(bb.Left, 0); // and within the label on both axes
+    EXPECT_EQ(bb.Top, 0);
+    EXPECT_EQ(bb.barNarrowWidth, 2083); // 3000 twips are 2083,3 mils
+    EXPECT_EQ(bb.barHeight, 1388);      // 2000 twips are 1388,9 mils
+    const ShapeObject &s1 = *label.shapeObject(1);
+    EXPECT_EQ(s1.Width, 3000);
+    EXPECT_EQ(s1.Left, 0);
+    EXPECT_EQ(s1.Height, 1000); // scaled as the factors say on the axis it stays within
+    EXPECT_EQ(s1.Top, 500);
+    const ShapeObject &s2 = *label.shapeObject(2);
+    EXPECT_EQ(s2.Left, 15000);
+    EXPECT_EQ(s2.Width, 100);
+    const TextObject &tt = *label.textObject(1); // at 9900, 9950: brought to the nearest corner
+    EXPECT_EQ(tt.Left, 2990);
+    EXPECT_EQ(tt.Top, 1995);
+    // The line keeps its direction, drawn in to the label's sides and within it.
+    const LineObject &ll = *label.lineObject(1);
+    EXPECT_EQ(ll.X1, 3000);
+    EXPECT_EQ(ll.Y1, 0);
+    EXPECT_EQ(ll.X2, 0);
+    EXPECT_EQ(ll.Y2, 2000);
+
+    // A size that was past the label already keeps what it was rather than growing.
+    label.updateShape(1, [](ShapeObject &s) { s.Left = 0, s.Width = 5000; });
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("2"), QStringLiteral("1"), LabelChange{QSizeF(3000, 2000), QSizeF(3000, 2000)});
+    EXPECT_EQ(label.shapeObject(1)->Width, 5000);
+
+    // Without the change the pass scales as the factors say: the keeping is the pass's own.
+    label.updateShape(1, [](ShapeObject &s) { s.Width = 500; });
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("10"), QStringLiteral("1"));
+    EXPECT_EQ(label.shapeObject(1)->Width, 5000);
+}
+
+TEST_F(RescalerTest, ADesignScaledInProportionIsNotTouchedByTheKeeping)
+{
+    // Objects that fill a small label to its edges, scaled in proportion to a larger one by
+    // the canvas's factors, which overshoot by a hair (whole pixels): every value is the
+    // factors' product, and back on the small label every value is as it was.
+    const QSizeF small(2154.33, 1201.89), large(5952.76, 3231.5);
+    canvas.width = float(small.width()), canvas.height = float(small.height());
+    canvas.markShown();
+    ShapeObject s;
+    s.Left = 0, s.Top = 0, s.Width = float(small.width()), s.Height = float(small.height());
+    label.addShape(1, s);
+    LineObject l;
+    l.X1 = 0, l.Y1 = float(small.height()), l.X2 = float(small.width()), l.Y2 = 0;
+    label.addLine(1, l);
+    const auto shapes = label.shapeObjects;
+    const auto lines = label.lineObjects;
+    canvas.width = float(large.width() * 1.000002), canvas.height = float(large.height() * 1.000002);
+    const float w = canvas.scaleFactorWidth(), h = canvas.scaleFactorHeight();
+    rescaler.RescaleObjectsToCanvas(1, 1, LabelChange{small, large});
+    EXPECT_EQ(label.shapeObject(1)->Width, s.Width * w);
+    EXPECT_EQ(label.shapeObject(1)->Height, s.Height * h);
+    EXPECT_EQ(label.lineObject(1)->X2, l.X2 * w);
+    EXPECT_EQ(label.lineObject(1)->Y1, l.Y1 * h);
+    rescaler.RescaleObjectsByAppliedScale(SheetGeometry::text(1.0 / w), SheetGeometry::text(1.0 / h), LabelChange{large, small});
+    EXPECT_EQ(label.shapeObjects, shapes);
+    EXPECT_EQ(label.lineObjects, lines);
+}
