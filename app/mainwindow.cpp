@@ -766,6 +766,13 @@ void MainWindow::dockPanes()
                     s.side == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);
         m_panes[s.id - 1] = dock;
     }
+    // A pane put behind another's tab stays a visible widget, moved out of sight: the layout
+    // pane lets go of a field that has the focus, or the keys would go on reaching it there.
+    if (LayoutPane *layout = m_ws.layoutPane)
+        connect(m_panes[2], &QDockWidget::visibilityChanged, layout, [layout](bool visible) {
+            if (!visible)
+                layout->letGoOfEdits();
+        });
     m_panes[1]->raise();
 }
 

@@ -857,14 +857,19 @@ void LayoutPane::settleBeforePress(QObject *pressed)
         edit->clearFocus();
 }
 
+void LayoutPane::letGoOfEdits()
+{
+    if (FlatEdit *edit = focusedEdit()) {
+        settleEdit(edit);
+        edit->clearFocus();
+    }
+}
+
 void LayoutPane::hideEvent(QHideEvent *event)
 {
-    // A pane put behind another one's tab keeps no field taking keys out of sight.
+    // Hidden by the program (not the window minimised), the pane keeps no field taking keys.
     if (!event->spontaneous())
-        if (FlatEdit *edit = focusedEdit()) {
-            settleEdit(edit);
-            edit->clearFocus();
-        }
+        letGoOfEdits();
     QWidget::hideEvent(event);
 }
 

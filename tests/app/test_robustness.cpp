@@ -269,6 +269,62 @@ TEST_F(Robustness, ALayoutTextThatIsNoNumberIsNeverSavedAndAnOldOneOpensAsTheSiz
     EXPECT_EQ(ws().geometry->labelHeight, QStringLiteral("20"));
 }
 
+TEST_F(Robustness, AnOpenedProjectsFieldsShowItsOwnFiguresWhereItStoredATextThatIsNoNumber)
+{
+    // Earlier versions saved such texts as typed beside the sheet they really had (1 row, a
+    // top margin of 1 mm, a gap of 2 mm between columns).
+    newProject("old");
+    w->dispatch(1003);
+    QList<QByteArray> fields = settingsFields("old");
+    ASSERT_EQ(fields.size(), 47);
+    fields[15] = "1 2";  // rows
+    fields[23] = "1 5";  // top margin
+    fields[27] = "2 10"; // gap between columns
+    fields[41] = "1";    // the sheet's rows
+    fields[31] = "1";    // its top margin
+    fields[33] = "2";    // its gap between columns
+    writeSettingsFields("old", fields);
+
+    // Another project, in which other figures are typed.
+    newProject("other");
+    QApplication::setActiveWindow(w.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    LayoutPane &pane = *ws().layoutPane;
+    typeInto(pane.rowCountEdit(), QStringLiteral("3"));
+    typeInto(pane.topMarginEdit(), QStringLiteral("20"));
+    typeInto(pane.horizontalGapEdit(), QStringLiteral("4"));
+    ASSERT_EQ(ws().geometry->rowCount, QStringLiteral("3"));
+
+    auto expectTheOldFigures = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(pane.rowCountEdit()->text(), QStringLiteral("1"));
+        EXPECT_EQ(pane.topMarginEdit()->text(), QStringLiteral("1"));
+        EXPECT_EQ(pane.horizontalGapEdit()->text(), QStringLiteral("2"));
+        EXPECT_EQ(ws().geometry->rowCount, QStringLiteral("1"));
+        EXPECT_EQ(ws().geometry->topMargin, QStringLiteral("1"));
+        EXPECT_EQ(ws().geometry->horizontalGap, QStringLiteral("2"));
+    };
+    dialogs.answers << projectPath("old");
+    w->dispatch(1002);
+    expectTheOldFigures("opened");
+    // A command settles the pane: nothing of the other project comes back.
+    w->dispatch(1009);
+    expectTheOldFigures("after a command");
+
+    // Save As stores the figures the sheet has, and they open as such.
+    dialogs.answers << projectPath("copy");
+    w->dispatch(1004);
+    fields = settingsFields("copy");
+    EXPECT_EQ(fields.value(15), QByteArray("1"));
+    EXPECT_EQ(fields.value(23), QByteArray("1"));
+    EXPECT_EQ(fields.value(27), QByteArray("2"));
+    EXPECT_EQ(fields.value(41), QByteArray("1"));
+    typeInto(pane.rowCountEdit(), QStringLiteral("3"));
+    dialogs.answers << projectPath("copy");
+    w->dispatch(1002);
+    expectTheOldFigures("the copy opened");
+}
+
 TEST_F(Robustness, APicturePathThatIsAPipeADeviceOrAFolderLeavesThePictureEmptyWithoutWaiting)
 {
     // A named pipe as a picture once blocked the program for good: the open waits for a

@@ -27,6 +27,8 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QPushButton>
+#include <QTabBar>
 #include <QFile>
 #include <QTest>
 #include <functional>
@@ -349,4 +351,107 @@ TEST_F(TypedLayout, ASheetScalesTheDesignFromTheLabelItWasLaidOutOnNotFromASizeT
         road.run();
         shot(*window, "typed-road");
     }
+}
+
+namespace {
+
+// A left press and release at a point of a widget, given to the widget that shows there.
+void clickAt(QWidget *widget, QPoint point)
+{
+    QWidget *target = widget->childAt(point);
+    if (!target)
+        target = widget;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(widget, point));
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST_F(TypedLayout, APressAnywhereLeavesALayoutFieldAsTabDoesAndNoFieldOutOfSightTakesKeys)
+{
+    ws->cataloguePane->catalogueRowChosen(QStringLiteral("01278"));
+    FlatEdit *height = layout->labelHeightEdit();
+    QDockWidget *calcDock = window->dockPane(2);
+    auto calcTab = [&]() -> std::pair<QTabBar *, int> {
+        for (QTabBar *bar : window->findChildren<QTabBar *>())
+            for (int i = 0; i < bar->count(); ++i)
+                if (bar->tabText(i) == QStringLiteral("Calc") && bar->isVisible())
+                    return {bar, i};
+        return {nullptr, -1};
+    };
+    struct Press {
+        const char *where;
+        std::function<void()> press;
+    };
+    const Press presses[] = {
+        {"the canvas", [&] { clickAt(ws->canvas, QPoint(3, 3)); }},
+        {"the grey area around it", [&] {
+             QWidget *area = window->canvasArea();
+             clickAt(area, QPoint(area->width() - 4, area->height() - 4));
+         }},
+        {"the Calc pane's tab", [&] {
+             const auto [bar, index] = calcTab();
+             ASSERT_NE(bar, nullptr);
+             clickAt(bar, bar->tabRect(index).center());
+         }},
+        {"the Calc pane's grid", [&] { clickAt(ws->projectPane, QPoint(40, ws->projectPane->height() / 2)); }},
+    };
+    for (const Press &p : presses) {
+        SCOPED_TRACE(p.where);
+        window->dockPane(3)->raise();
+        QApplication::processEvents();
+        ASSERT_TRUE(layout->isVisible());
+        // A 60 mm label, then a blank typed into its height: the label follows the 1 before it.
+        type(height, "60");
+        QTest::keyClick(height, Qt::Key_Tab);
+        type(height, "1 000");
+        ASSERT_EQ(layout->geometry().labelHeight, QStringLiteral("10"));
+        p.press();
+        EXPECT_EQ(height->text(), QStringLiteral("1"));
+        EXPECT_FALSE(height->hasFocus());
+        // Keys typed now reach no layout field: the 1 mm label stays.
+        QWidget *keys = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+        QTest::keyClicks(keys, QStringLiteral("5"));
+        EXPECT_EQ(layout->geometry().labelHeight, QStringLiteral("10"));
+        EXPECT_EQ(height->text(), QStringLiteral("1"));
+    }
+
+    // Put behind the Calc pane by the program, the pane lets go of the field too.
+    window->dockPane(3)->raise();
+    QApplication::processEvents();
+    type(height, "60");
+    calcDock->raise();
+    QApplication::processEvents();
+    ASSERT_EQ(calcTab().first->currentIndex(), calcTab().second);
+    EXPECT_FALSE(height->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget() ? QApplication::focusWidget() : window.get(), QStringLiteral("5"));
+    EXPECT_EQ(layout->geometry().labelHeight, QStringLiteral("600"));
+    EXPECT_EQ(height->text(), QStringLiteral("60"));
+    shot(*window, "typed-pressed-away");
+}
+
+TEST_F(TypedLayout, TheCalcPanesButtonsRunTheirCommandsOnTheFieldsAsTheUserLeftThem)
+{
+    // The Calc pane floated in a window of its own: pressing its buttons leaves no field of the
+    // main window, and each button runs its command on the pane as a command of the ribbon does.
+    ws->cataloguePane->catalogueRowChosen(QStringLiteral("01278"));
+    window->dockPane(2)->setFloating(true);
+    window->dockPane(3)->raise();
+    QApplication::processEvents();
+    QApplication::setActiveWindow(window.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    type(layout->rowCountEdit(), "1 2");
+    type(layout->labelHeightEdit(), "1 000");
+    ASSERT_TRUE(layout->labelHeightEdit()->hasFocus());
+    messages.clear();
+    dialogs.answers << documentsRoot() + QStringLiteral("/project/floated.bar");
+    ws->projectPane->saveAsButton->click(); // a click the pane's window has, no press in the main one
+    EXPECT_TRUE(messages.texts().contains("The data was saved correctly")) << messages.texts().join(" | ").toStdString();
+    EXPECT_EQ(layout->rowCountEdit()->text(), QStringLiteral("1"));
+    EXPECT_EQ(layout->labelHeightEdit()->text(), QStringLiteral("1"));
+    QFile saved(documentsRoot() + QStringLiteral("/project/floated.bar"));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QList<QByteArray> fields = saved.readAll().trimmed().split('"');
+    EXPECT_EQ(fields.value(15), QByteArray("1")); // rows
+    EXPECT_EQ(fields.value(19), QByteArray("1")); // height
 }
