@@ -771,8 +771,8 @@ bool LayoutPane::labelSideRefused(const QString &millimetres, bool &told)
     // The sheet keeps the side it has: every side it took passed these limits. The text
     // stays in the edit as it was typed or written, so that the keys after it extend what
     // was refused and never make a size out of the side in force; leaving the edit shows
-    // that side again. Told once, until the edit takes a side within the limits or is left
-    // (a side the program wrote: or holds no number).
+    // that side again. Told once, until the edit takes a side within the limits or is left;
+    // a side the program wrote is told again after a text that is no number, too.
     if (!told) {
         told = true;
         messageService().info(mm && *mm < minLabelSideMillimetres ? labelTooSmallText() : labelTooLargeText());
@@ -841,8 +841,9 @@ void LayoutPane::settleBeforePress(QObject *pressed)
     auto *widget = pressed && pressed->isWidgetType() ? static_cast<QWidget *>(pressed) : nullptr;
     if (!edit || !widget || widget == edit || edit->isAncestorOf(widget))
         return;
-    // The edit's own context menu (or any popup) is no leaving.
-    if (widget->window()->windowType() == Qt::Popup)
+    // The edit's own context menu (or any popup) is no leaving, nor is the OK of a message
+    // its keys raised: the user goes on typing once it is answered.
+    if (widget->window()->windowType() == Qt::Popup || QApplication::activeModalWidget())
         return;
     settleEdit(edit);
     // A press on a widget that takes no focus (the canvas, the grey area, a pane's tab) would

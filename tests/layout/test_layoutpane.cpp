@@ -8,6 +8,8 @@
 #include "support/temphome.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -885,6 +887,31 @@ TEST_F(LayoutPaneTest, ASideRefusedOnTheWayEndsAsTheSideInForceOrTheSideTyped)
                             || m.text == LayoutPane::periodRefusedText());
         }
     }
+}
+
+TEST_F(LayoutPaneTest, AMessageAnsweredWithTheMouseIsNoLeavingTheEdit)
+{
+    // The OK of a message the edit's keys raised, pressed with the mouse: the user goes on
+    // typing the text the message was about, which stays as typed.
+    form.onCatalogueRowChosen();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    start();
+    FlatEdit *height = form.labelHeightEdit();
+    height->setFocus();
+    height->selectWholeText();
+    QTest::keyClicks(height, QStringLiteral("57."));
+    QDialog message(&form);
+    message.setModal(true);
+    auto *ok = new QPushButton(QStringLiteral("OK"), &message);
+    message.show();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    message.hide();
+    EXPECT_EQ(height->text(), QStringLiteral("57."));
+    // A press anywhere in the pane's own window once the message is gone leaves the edit.
+    QTest::mouseClick(form.greenLight(), Qt::LeftButton);
+    EXPECT_EQ(height->text(), QStringLiteral("57"));
 }
 
 TEST_F(LayoutPaneTest, DesignPendingMarker)
