@@ -294,6 +294,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
         in.dataGridRows = m_ws.dataGrid ? m_ws.dataGrid->rowCount() : 0;
         // Counted as the print counts them, so that the check and the sheets agree.
         in.labelsPerSheet = printLayoutFrom(m_geometry).labelsPerSheet();
+        in.labelsOnPage = labelsOnPage(m_geometry);
         if (LayoutPane *layout = m_ws.layoutPane) {
             in.labelHeightText = layout->labelHeightEdit()->text();
             in.labelWidthText = layout->labelWidthEdit()->text();

@@ -469,6 +469,10 @@ void WorkspaceProjectHost::setGeometryText(SettingsGeometry field, const QString
 {
     if (QString *f = geometryField(sheetGeometry(m_ws), field))
         *f = text;
+    // The stored geometry is what prints, as it always did: the pane shows its margins and
+    // gaps, and its light judges it.
+    if (m_ws.layoutPane && sheetGeometry(m_ws) == &m_ws.layoutPane->geometry())
+        m_ws.layoutPane->showGeometryInForce();
 }
 
 void WorkspaceProjectHost::setProjectLoadedFlag(const QString &text)

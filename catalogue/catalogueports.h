@@ -34,7 +34,8 @@ public:
     // An edit write runs the edit's reaction unless the text is the one it shows.
     virtual void setEditText(LayoutEdit edit, const QString &text) = 0;
     virtual QString editText(LayoutEdit edit) const = 0;
-    // Geometry fields and the pane's three sheet captions; stored, nothing runs.
+    // Geometry fields and the pane's three sheet captions; stored, no reaction runs. A margin
+    // or gap written so shows in its edit as written, since it is the one the print uses.
     virtual void setGeometryText(GeometryField field, const QString &text) = 0;
     virtual QString geometryText(GeometryField field) const = 0;
 
@@ -60,7 +61,8 @@ public:
     virtual QSizeF labelCanvasSizeTwips() const = 0;
     virtual double designZoomFactor() const = 0;
 
-    // The fit indicator to "fits"; the row choice's markers on the layout pane.
+    // The fit indicator as the sheet in force gives it ("fits" for every catalogue sheet);
+    // the row choice's markers on the layout pane.
     virtual void showFits() = 0;
     virtual void hideNotFitPicture() = 0;
     virtual void hideDesignPendingMarker() = 0;

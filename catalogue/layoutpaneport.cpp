@@ -108,6 +108,14 @@ void LayoutPanePort::setGeometryText(GeometryField f, const QString &text)
     case GeometryField::sheetReference: m_pane.setSheetReference(text); return;
     case GeometryField::labelSizeCaption: m_pane.setLabelSizeCaption(text); return;
     case GeometryField::labelCount: m_pane.setLabelCount(text); return;
+    case GeometryField::topMargin:
+    case GeometryField::leftMargin:
+    case GeometryField::horizontalGap:
+    case GeometryField::verticalGap:
+        // The sheet's own margins and gaps place its labels: the pane shows them as they are.
+        *field(f) = text;
+        m_pane.showGeometryInForce();
+        return;
     default:
         if (QString *s = field(f))
             *s = text;
@@ -229,7 +237,8 @@ double LayoutPanePort::designZoomFactor() const
 
 void LayoutPanePort::showFits()
 {
-    m_pane.setFits(true);
+    // Judged on the sheet as it now is: every catalogue sheet fits the page.
+    m_pane.refreshFitIndicator();
 }
 
 void LayoutPanePort::hideNotFitPicture()

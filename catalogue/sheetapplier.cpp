@@ -184,7 +184,15 @@ void writeGapSteps(SheetLayoutPort &layout, const SheetCatalogueEntry &e, double
     for (const MarginWrite &w : g.closingWrites()) {
         const bool top = w.target == MarginWriteTarget::TopMarginEdit || w.target == MarginWriteTarget::TopMarginSpinner
                          || w.target == MarginWriteTarget::TopMargin;
+        const bool leftControl =
+            w.target == MarginWriteTarget::LeftMarginEdit || w.target == MarginWriteTarget::LeftMarginSpinner;
+        // The left margin's controls set the margin the print uses; the sheet's labels stand
+        // where its own `leftMargin` writes put them, so the margin in force stays, and the
+        // pane shows it.
+        const QString placed = layout.geometryText(GeometryField::leftMargin);
         writeMargin(layout, w.target, valueOf(w, top ? centredTop : centredLeft));
+        if (leftControl)
+            layout.setGeometryText(GeometryField::leftMargin, placed);
     }
 }
 

@@ -10,8 +10,8 @@ constexpr MarginWrite write(MarginWriteTarget target, double mm) { return {targe
 constexpr MarginWrite writeCentred(MarginWriteTarget target) { return {target, 0.0, true}; }
 
 // Sheets with gaps between their labels. Their margin steps go partly through the layout
-// pane's margin spinners; a spinner write is followed by the geometry write of the same
-// value, because the left-margin spinner's own reaction does not keep `leftMargin`.
+// pane's margin spinners and edits; the labels stand where the geometry writes put them (a
+// closing write into the left margin's controls leaves `leftMargin` as it was).
 constexpr GapSteps gaps03051{write(T::TopMarginSpinner, 9), write(T::LeftMarginEdit, 7.6), false, u"1,61", 1.61,
                              {write(T::LeftMarginEdit, 7.6)}, 1};
 constexpr GapSteps gaps02414{write(T::TopMarginSpinner, 15), write(T::LeftMarginSpinner, 7), true, nullptr, 0.0,

@@ -54,9 +54,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         if (const auto gap = deriveGap(text, count, QStringLiteral("120")))
             if (!std::isfinite(gap->centredMargin))
                 fuzzsupport::broken("a gap margin that is no number");
-        (void)marginsFit(text, count);
-        (void)rowsFit(text, count);
-        (void)columnsFit(text, count);
+        // Where the labels stand, with the text as every length of the sheet and the count.
+        SheetGeometry sheet;
+        sheet.rowCount = sheet.columnCount = count;
+        sheet.labelHeight = sheet.labelWidth = sheet.topMargin = sheet.leftMargin = text;
+        sheet.horizontalGap = sheet.verticalGap = text;
+        (void)labelsOnPage(sheet);
     }
 
     // Writers.

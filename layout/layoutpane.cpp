@@ -304,8 +304,9 @@ void LayoutPane::wire()
     // The left-margin spinner has no reaction of its own: its buddy write runs LeftMarginChanged.
     connect(m_horizontalGapEdit, &FlatEdit::changed, this, [this] { HorizontalGapChanged(); });
     connect(m_horizontalGapSpinner, &UpDown::valueChanged, this, [this] { HorizontalGapChanged(); });
+    // Typed or stepped, a vertical gap takes effect at once, as a horizontal one does.
+    connect(m_verticalGapEdit, &FlatEdit::changed, this, [this] { VerticalGapChanged(); });
     connect(m_verticalGapSpinner, &UpDown::valueChanged, this, [this] { VerticalGapChanged(); });
-    // A vertical gap typed into "vertical" waits for its spinner, as the pane always did.
 
     // A spinner whose edit shows no number (emptied before retyping) steps from what the
     // sheet has: the label size and the counts in force.
@@ -538,32 +539,25 @@ void LayoutPane::LabelWidthChanged()
     refreshFitIndicator();
 }
 
-void LayoutPane::RowCountChanged(Route route)
+// Typed or stepped, a count ends with the light of the whole sheet it leaves.
+void LayoutPane::RowCountChanged(Route)
 {
     if (m_puttingBack)
         return;
     if (!SheetGeometry::number(m_rowCountEdit->text()))
         return; // the count follows the edit; wait until it holds a number
     m_geometry.rowCount = QString::number(m_rowCountSpinner->value());
-    if (route == Route::Edit) {
-        refreshFitIndicator();
-    } else if (const auto f = rowsFit(m_labelHeightEdit->text(), m_rowCountEdit->text())) {
-        setFits(*f);
-    }
+    refreshFitIndicator();
 }
 
-void LayoutPane::ColumnCountChanged(Route route)
+void LayoutPane::ColumnCountChanged(Route)
 {
     if (m_puttingBack)
         return;
     if (!SheetGeometry::number(m_columnCountEdit->text()))
         return;
     m_geometry.columnCount = QString::number(m_columnCountSpinner->value());
-    if (route == Route::Edit) {
-        refreshFitIndicator();
-    } else if (const auto f = columnsFit(m_labelWidthEdit->text(), m_columnCountEdit->text())) {
-        setFits(*f);
-    }
+    refreshFitIndicator();
 }
 
 void LayoutPane::TopMarginChanged(Route route)
@@ -584,8 +578,11 @@ void LayoutPane::LeftMarginChanged()
 {
     if (m_puttingBack)
         return;
-    // The left margin shows in the pane, the indicator and the print checks only;
-    // leftMargin keeps what the recomputing reactions, the catalogue or a project gave it.
+    // The left margin the pane shows is the one the print uses, typed or stepped (its
+    // spinner writes this edit), as the top margin is.
+    if (!SheetGeometry::number(m_leftMarginEdit->text()))
+        return;
+    m_geometry.leftMargin = m_leftMarginEdit->text();
     refreshFitIndicator();
 }
 
@@ -621,8 +618,23 @@ void LayoutPane::VerticalGapChanged()
 
 void LayoutPane::refreshFitIndicator()
 {
-    if (const auto f = marginsFit(m_topMarginEdit->text(), m_leftMarginEdit->text()))
-        setFits(*f);
+    setFits(labelsOnPage(m_geometry) == LabelsOnPage::Fit);
+}
+
+void LayoutPane::showGeometryInForce()
+{
+    const std::pair<FlatEdit *, const QString *> shown[] = {
+        {m_topMarginEdit, &m_geometry.topMargin},
+        {m_leftMarginEdit, &m_geometry.leftMargin},
+        {m_horizontalGapEdit, &m_geometry.horizontalGap},
+        {m_verticalGapEdit, &m_geometry.verticalGap},
+    };
+    for (const auto &[edit, text] : shown) {
+        const auto inForce = SheetGeometry::number(*text);
+        if (inForce && SheetGeometry::number(edit->text()) != inForce)
+            putBack(edit, *text);
+    }
+    refreshFitIndicator();
 }
 
 void LayoutPane::setFits(bool fits)
@@ -672,6 +684,7 @@ void LayoutPane::writeStartSheet()
     setLeftMarginLimit(2 * left);
     m_leftMarginSpinner->setValue(static_cast<int>(numfmt::roundHalfEven(left)));
     m_geometry.leftMargin = SheetGeometry::text(left);
+    refreshFitIndicator();
     m_designLabel->takeLabelInForce();
 }
 

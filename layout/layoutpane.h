@@ -115,12 +115,20 @@ public:
     void VerticalGapChanged();
 
     // --- fit indicator ---
-    // The margin rule: fits when the texts of "superior" and "Izquierdo" are both 0 or more.
+    // Green when every label of the sheet the geometry holds, as the print lays them down,
+    // lies wholly on the A4 page (labelsOnPage); red when one falls off it or the sheet has
+    // no label.
     void refreshFitIndicator();
     bool fits() const { return m_fits; }
     void setFits(bool fits);
     QLabel *greenLight() const { return m_fitsLight; } // "Image1"
     QLabel *redLight() const { return m_notFitLight; }   // "Image2"
+
+    // The catalogue and the project reader write the geometry's margins and gaps themselves,
+    // after the pane's reactions have run. This puts each that is a number into its edit as
+    // it stands, where the edit shows another number, deriving nothing from it, and sets
+    // the light: the pane then shows the margins and gaps the print uses.
+    void showGeometryInForce();
 
     // Canvas Top := (inner height - Height) / 2, then Left := (inner width - Width) / 2.
     void centreCanvas();

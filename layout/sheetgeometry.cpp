@@ -2,6 +2,7 @@
 
 #include "platform/numberformat.h"
 
+#include <algorithm>
 #include <cmath>
 
 std::optional<double> SheetGeometry::number(const QString &text)
@@ -62,29 +63,69 @@ std::optional<GapResult> deriveGap(const QString &gapMillimetres, const QString 
     return r;
 }
 
-std::optional<bool> marginsFit(const QString &topMargin, const QString &leftMargin)
+int printedCount(const QString &count)
 {
-    const auto a = SheetGeometry::number(topMargin);
-    const auto b = SheetGeometry::number(leftMargin);
-    if (!a || !b)
-        return std::nullopt;
-    return *a >= 0 && *b >= 0;
+    const double n = SheetGeometry::number(count).value_or(0.0);
+    return n > 0 && n < 100000 ? int(n) : 0;
 }
 
-std::optional<bool> rowsFit(const QString &labelHeightMillimetres, const QString &rows)
+namespace {
+
+// A length of the sheet as the print takes it: a text that is not a number is 0.
+double length(const QString &text)
 {
-    const auto h = SheetGeometry::number(labelHeightMillimetres);
-    const auto r = SheetGeometry::number(rows);
-    if (!h || !r)
-        return std::nullopt;
-    return !(*h * 10 * *r > 2900);
+    return SheetGeometry::number(text).value_or(0.0);
 }
 
-std::optional<bool> columnsFit(const QString &labelWidthMillimetres, const QString &columns)
+// A position or side in whole tenths of a millimetre, as the print rounds it; none when it
+// is beyond every number the page could take.
+std::optional<double> onPageTenths(double tenths)
 {
-    const auto w = SheetGeometry::number(labelWidthMillimetres);
-    const auto c = SheetGeometry::number(columns);
-    if (!w || !c)
+    if (!std::isfinite(tenths) || std::abs(tenths) > 1e9)
         return std::nullopt;
-    return !(*w * 10 * *c > 2100);
+    return numfmt::roundHalfEven(tenths);
+}
+
+// Whether labels of `side` tenths starting at `first` and `last` (the two ends of a row or
+// column of them) all lie within 0 and `page`.
+bool withinPage(std::optional<double> first, std::optional<double> last, std::optional<double> side, double page)
+{
+    if (!first || !last || !side)
+        return false;
+    const double from = std::min({*first, *last, *first + *side, *last + *side});
+    const double to = std::max({*first, *last, *first + *side, *last + *side});
+    return from >= 0 && to <= page;
+}
+
+} // namespace
+
+LabelsOnPage labelsOnPage(const SheetGeometry &g)
+{
+    const double rows = SheetGeometry::number(g.rowCount).value_or(0.0);
+    const double columns = SheetGeometry::number(g.columnCount).value_or(0.0);
+    // More rows or columns than the print lays down: it lays down none, and a block of
+    // that many labels would never be on the page.
+    if (rows >= 100000 || columns >= 100000)
+        return LabelsOnPage::OffThePage;
+    const int r = printedCount(g.rowCount);
+    const int c = printedCount(g.columnCount);
+    if (r == 0 || c == 0)
+        return LabelsOnPage::None;
+
+    const double labelHeight = length(g.labelHeight), labelWidth = length(g.labelWidth);
+    const double top = length(g.topMargin), left = length(g.leftMargin);
+    const double verticalGap = length(g.verticalGap), horizontalGap = length(g.horizontalGap);
+    // Across: the closed form the print uses for a column. Down: the print lays the rows down
+    // one after the other, each one label and one gap below the one above, so its last row
+    // is summed the same way.
+    const double firstX = left * 10;
+    const double lastX = left * 10 + (c - 1) * labelWidth + (c - 1) * horizontalGap * 10;
+    const double firstY = top * 10;
+    double lastY = firstY;
+    for (int row = 2; row <= r; ++row)
+        lastY = lastY + labelHeight + verticalGap * 10;
+
+    const bool across = withinPage(onPageTenths(firstX), onPageTenths(lastX), onPageTenths(labelWidth), length(g.sheetWidth));
+    const bool down = withinPage(onPageTenths(firstY), onPageTenths(lastY), onPageTenths(labelHeight), length(g.sheetHeight));
+    return across && down ? LabelsOnPage::Fit : LabelsOnPage::OffThePage;
 }

@@ -74,10 +74,18 @@ struct GapResult {
 };
 std::optional<GapResult> deriveGap(const QString &gapMillimetres, const QString &count, const QString &freeSize);
 
-// The rules of the fit indicator.
-// Margin rule: both margins 0 or more. No value when a text is not a number.
-std::optional<bool> marginsFit(const QString &topMargin, const QString &leftMargin);
-// Rows rule: the rows of labels (height x 10 x rows, tenths of mm) are at most 2900.
-std::optional<bool> rowsFit(const QString &labelHeightMillimetres, const QString &rows);
-// Columns rule: the columns of labels are at most the sheet width 2100.
-std::optional<bool> columnsFit(const QString &labelWidthMillimetres, const QString &columns);
+// Where the labels of one sheet stand on the A4 page, as the print lays them down: the
+// top margin, then each row one label height and one vertical gap below the one before;
+// the left margin, then each column one label width and one horizontal gap right of the
+// one before. Positions and sides are whole tenths of a millimetre, rounded half to even as
+// the print rounds them; a text that is not a number counts as 0, as the print counts it.
+enum class LabelsOnPage {
+    Fit,        // every label lies wholly on the page
+    OffThePage, // at least one label lies wholly or partly off it
+    None,       // the sheet has no label: no row or no column
+};
+LabelsOnPage labelsOnPage(const SheetGeometry &geometry);
+
+// The rows or columns of a sheet as the print counts them: the whole part of the number,
+// none (0) for a text that is no number, a count below 1 or one of 100000 or more.
+int printedCount(const QString &count);

@@ -27,10 +27,8 @@ double num(const QString &text)
 PrintLayout printLayoutFrom(const SheetGeometry &g)
 {
     PrintLayout l;
-    const double rows = num(g.rowCount);
-    const double cols = num(g.columnCount);
-    l.rowCount = rows > 0 && rows < 100000 ? int(rows) : 0;
-    l.columnCount = cols > 0 && cols < 100000 ? int(cols) : 0;
+    l.rowCount = printedCount(g.rowCount);
+    l.columnCount = printedCount(g.columnCount);
     l.labelHeight = num(g.labelHeight);
     l.labelWidth = num(g.labelWidth);
     l.blockHeight = num(g.blockHeight);

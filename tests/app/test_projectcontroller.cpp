@@ -265,12 +265,14 @@ TEST_F(WorkspaceProjectHostTest, StoredGeometryWinsOverWhatTheLayoutReactionsDer
     b.controller.commands().paneOpenProject();
     ASSERT_TRUE(messages.entries.isEmpty()) << messages.texts().join("; ").toStdString();
 
-    // The edit shows the stored top margin, the geometry holds its own stored value.
-    EXPECT_EQ(b.layout.topMarginEdit()->text(), "4");
+    // The geometry holds its own stored values, which the print has always used, and the
+    // margin edits show them: not the stored top margin 4 beside them, nor the left margin
+    // the gap reaction computed, (2100 - 3 x 600 - 50) / 20 = 12,5.
     EXPECT_EQ(b.geometry.topMargin, "4,5");
-    // The left-margin edit shows what the gap reaction computed: (2100 - 3 x 600 - 50) / 20.
-    EXPECT_EQ(b.layout.leftMarginEdit()->text(), "12,5");
+    EXPECT_EQ(b.layout.topMarginEdit()->text(), "4,5");
     EXPECT_EQ(b.geometry.leftMargin, "7");
+    EXPECT_EQ(b.layout.leftMarginEdit()->text(), "7");
+    EXPECT_TRUE(b.layout.fits()); // 4,5 + 5 x 57 + 4 x 1 and 7 + 3 x 60 + 2 x 2,5 mm
     EXPECT_EQ(b.geometry.horizontalGap, "2,5");
     EXPECT_EQ(b.geometry.verticalGap, "1");
     EXPECT_EQ(b.geometry.columnCount, "3");

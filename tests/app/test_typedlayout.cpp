@@ -22,6 +22,7 @@
 #include "project/projectcommands.h"
 #include "storage/datadocument.h"
 #include "storage/datadocumentods.h"
+#include "storage/projectrecords.h"
 #include "support/temphome.h"
 #include "support/mainwindowtools.h"
 
@@ -30,7 +31,13 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QFile>
+#include <QFrame>
+#include <QLabel>
 #include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -111,6 +118,22 @@ protected:
         QApplication::processEvents();
     }
 };
+
+// The sheet a print lays down, in tenths of a millimetre: the first label's corner, the size
+// of a label and the step from one row (column) to the next.
+struct Block {
+    int rows, columns;
+    double top, left, height, width, rowStep, columnStep;
+};
+
+// Where label n (from 0, column by column) of the block stands: each position rounded half
+// to even, as the print places it.
+QRect labelOf(const Block &b, int n)
+{
+    const int column = n / b.rows, row = n % b.rows;
+    auto whole = [](double tenths) { return int(std::nearbyint(tenths)); }; // ties to even
+    return QRect(whole(b.left + column * b.columnStep), whole(b.top + row * b.rowStep), whole(b.width), whole(b.height));
+}
 
 // Where the design lies, as fractions of the label: every position and size the sheets scale.
 struct Proportions {
@@ -454,4 +477,145 @@ TEST_F(TypedLayout, TheCalcPanesButtonsRunTheirCommandsOnTheFieldsAsTheUserLeftT
     const QList<QByteArray> fields = saved.readAll().trimmed().split('"');
     EXPECT_EQ(fields.value(15), QByteArray("1")); // rows
     EXPECT_EQ(fields.value(19), QByteArray("1")); // height
+}
+
+TEST_F(TypedLayout, WhatThePaneShowsIsWhereEveryLabelPrintsAndNoLabelFallsOffThePageUnsaid)
+{
+    auto sheet = [this](const char *reference) {
+        ws->cataloguePane->catalogueRowChosen(QString::fromLatin1(reference));
+        QApplication::processEvents();
+    };
+    auto typed = [this](std::initializer_list<std::pair<const char *, const char *>> fields) {
+        for (const auto &[name, text] : fields)
+            type(layout->edit(QString::fromLatin1(name)), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // leaves the last field
+    };
+    auto stepped = [this](const char *spinner, int clicks) {
+        UpDown *s = layout->spinner(QString::fromLatin1(spinner));
+        for (int i = 0; i < std::abs(clicks); ++i)
+            QTest::mouseClick(clicks > 0 ? s->upButton() : s->downButton(), Qt::LeftButton);
+    };
+    auto saved = [this] {
+        messages.clear();
+        window->dispatch(CommandIds::Save);
+        EXPECT_EQ(messages.texts(), QStringList{"The data was saved correctly"});
+    };
+    auto savedAndOpened = [this, saved] {
+        saved();
+        messages.clear();
+        dialogs.answers << documentsRoot() + projectFile;
+        window->dispatch(CommandIds::Open);
+        QApplication::processEvents();
+        EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join(" | ").toStdString();
+    };
+    // The settings of the saved project rewritten as an earlier version wrote them.
+    auto storedAsBefore = [this, saved](const std::function<void(SheetSettingsRecord &)> &change) {
+        saved();
+        QFile file(documentsRoot() + projectFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const auto fields = recordcodec::decodeLine(recordcodec::splitLines(recordcodec::decodeFileText(file.readAll())).first());
+        file.close();
+        ASSERT_TRUE(fields);
+        auto record = SheetSettingsRecord::fromFields(*fields, nullptr);
+        ASSERT_TRUE(record);
+        change(*record);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(recordcodec::encodeRecordFile({record->toFields()}));
+        file.close();
+        messages.clear();
+        dialogs.answers << documentsRoot() + projectFile;
+        window->dispatch(CommandIds::Open);
+        QApplication::processEvents();
+        EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join(" | ").toStdString();
+    };
+
+    struct Case {
+        const char *road;
+        std::function<void()> enter;
+        int records;
+        std::optional<QString> refusal; // none: the print goes
+        Block block; // where the print lays the labels down; no rows: none to lay down
+    };
+    const Case cases[] = {
+        // The layouts of the labels lost on paper: refused, and the light is red.
+        {"01283, then 01278 with Rows 7: 6 + 7 x 57 mm", [&] { sheet("01283"); sheet("01278"); typed({{"Filas", "7"}}); },
+         14, kLabelsOffSheetMessage, {7, 2, 60, 0, 570, 1050, 570, 1050}},
+        {"01283 with Rows 14: 10,7 + 14 x 21,2 mm", [&] { sheet("01283"); typed({{"Filas", "14"}}); },
+         70, kLabelsOffSheetMessage, {14, 5, 107, 100, 212, 380, 212, 380}},
+        {"a typed 3 x 3 of 100 x 100 mm, Top and Left Margin 0",
+         [&] { sheet("01283"); typed({{"Filas", "3"}, {"columnas", "3"}, {"Alto", "100"}, {"Ancho", "100"}, {"superior", "0"}, {"Izquierdo", "0"}}); },
+         9, kLabelsOffSheetMessage, {3, 3, 0, 0, 1000, 1000, 1000, 1000}},
+        {"01278 with Rows stepped from 5 to 6", [&] { sheet("01278"); stepped("KivontaSpin2", 1); },
+         12, kLabelsOffSheetMessage, {6, 2, 60, 0, 570, 1050, 570, 1050}},
+        // Margins and gaps print as shown, in whatever order they were typed.
+        {"1 x 1 of 50 x 60, then Columns 3, Top Margin 10, Left Margin 10",
+         [&] { sheet("01283"); typed({{"Filas", "1"}, {"columnas", "1"}, {"Alto", "50"}, {"Ancho", "60"}, {"columnas", "3"}, {"superior", "10"}, {"Izquierdo", "10"}}); },
+         3, std::nullopt, {1, 3, 100, 100, 500, 600, 500, 600}},
+        {"the same with the width typed last: it centres the three columns",
+         [&] { sheet("01283"); typed({{"Filas", "1"}, {"columnas", "3"}, {"Alto", "50"}, {"superior", "10"}, {"Izquierdo", "10"}, {"Ancho", "60"}}); },
+         3, std::nullopt, {1, 3, 100, 150, 500, 600, 500, 600}},
+        {"3 x 3 of 60 x 60, X 5 and Y 5 typed, Top Margin 10",
+         [&] { sheet("01283"); typed({{"Filas", "3"}, {"columnas", "3"}, {"Alto", "60"}, {"Ancho", "60"}, {"horizontal", "5"}, {"vertical", "5"}, {"superior", "10"}}); },
+         9, std::nullopt, {3, 3, 100, 100, 600, 600, 650, 650}},
+        {"3 x 3 of 60 x 60, Y stepped to 5, Left Margin stepped from 15 down to 8",
+         [&] { sheet("01283"); typed({{"Filas", "3"}, {"columnas", "3"}, {"Alto", "60"}, {"Ancho", "60"}}); stepped("KivontaSpin9", 5); stepped("KivontaSpin7", -7); },
+         9, std::nullopt, {3, 3, 535, 80, 600, 600, 650, 600}},
+        // Catalogue sheets.
+        {"01278 as chosen", [&] { sheet("01278"); }, 10, std::nullopt, {5, 2, 60, 0, 570, 1050, 570, 1050}},
+        {"02411: gaps of 2,65 mm between its columns", [&] { sheet("02411"); }, 10, std::nullopt, {5, 2, 60, 60, 570, 991, 570, 1017.5}},
+        // Opened projects (which print once a sheet is chosen again): the geometry they
+        // stored, which an earlier version printed, is what the pane shows.
+        {"the typed 3 x 3 with its gaps, saved and opened again",
+         [&] { sheet("01283"); sheet("01278"); typed({{"Filas", "3"}, {"columnas", "3"}, {"Alto", "60"}, {"Ancho", "60"}, {"horizontal", "5"}, {"vertical", "5"}, {"superior", "10"}, {"Izquierdo", "12"}}); savedAndOpened(); },
+         9, kDesignPendingPrintMessage, {3, 3, 100, 120, 600, 600, 650, 650}},
+        {"a project with Left Margin 12 and Y 3 shown beside the 0 and 0 it printed with",
+         [&] { sheet("01283"); sheet("01278"); storedAsBefore([](SheetSettingsRecord &r) { r.izquierdo = "12"; r.vertical = "3"; }); },
+         10, kDesignPendingPrintMessage, {5, 2, 60, 0, 570, 1050, 570, 1050}},
+        // No labels: nothing prints, and the message says why.
+        {"Rows 0", [&] { sheet("01278"); typed({{"Filas", "0"}}); }, 5, kNoLabelsMessage, {}},
+        {"Columns 0", [&] { sheet("01283"); typed({{"columnas", "0"}}); }, 5, kNoLabelsMessage, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.road);
+        c.enter();
+        loadRecords(c.records);
+        messages.clear();
+        window->dispatch(CommandIds::Printer);
+        PrintWindow *printed = window->printJob()->printWindow();
+
+        // Where the print lays the labels down, as its document would: every label.
+        const Block &b = c.block;
+        const PageContent laid = composePage(printLayoutFrom(*ws->geometry), 0, c.records + 1);
+        ASSERT_EQ(laid.labels.size(), b.rows * b.columns);
+        for (int n = 0; n < laid.labels.size(); ++n)
+            EXPECT_EQ(laid.labels[n].rectTenthMm, labelOf(b, n)) << "label " << n + 1;
+        if (b.rows > 0) {
+            // The margins and gaps the pane shows are those the labels stand by.
+            auto shown = [](FlatEdit *e) { return SheetGeometry::number(e->text()).value_or(NAN) * 10; };
+            EXPECT_DOUBLE_EQ(shown(layout->topMarginEdit()), b.top);
+            EXPECT_DOUBLE_EQ(shown(layout->leftMarginEdit()), b.left);
+            EXPECT_DOUBLE_EQ(shown(layout->verticalGapEdit()), b.rowStep - b.height);
+            EXPECT_DOUBLE_EQ(shown(layout->horizontalGapEdit()), b.columnStep - b.width);
+        }
+        const bool onThePage = c.refusal != kLabelsOffSheetMessage && c.refusal != kNoLabelsMessage;
+        EXPECT_EQ(layout->fits(), onThePage);
+        EXPECT_EQ(layout->greenLight()->isVisibleTo(layout->panelFrame()), onThePage);
+
+        if (c.refusal) {
+            EXPECT_EQ(messages.texts(), QStringList{*c.refusal});
+            EXPECT_EQ(printed, nullptr);
+        } else {
+            EXPECT_TRUE(messages.entries.isEmpty()) << messages.texts().join(" | ").toStdString();
+            ASSERT_NE(printed, nullptr);
+            const PrintDocument &doc = printed->document();
+            ASSERT_EQ(doc.pageCount(), 1);
+            const PageContent page = doc.page(0);
+            ASSERT_EQ(page.labels.size(), laid.labels.size());
+            for (int n = 0; n < page.labels.size(); ++n) {
+                EXPECT_EQ(page.labels[n].rectTenthMm, laid.labels[n].rectTenthMm) << "label " << n + 1;
+                EXPECT_EQ(page.labels[n].record, n + 1);
+            }
+        }
+        closePrintWindow();
+    }
 }

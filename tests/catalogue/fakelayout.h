@@ -6,6 +6,7 @@
 #include "catalogue/catalogueports.h"
 #include "catalogue/sheetcatalogue.h"
 #include "layout/objectrescaler.h"
+#include "layout/sheetgeometry.h"
 #include "platform/numberformat.h"
 
 #include <QMap>
@@ -101,6 +102,7 @@ public:
     {
         note(QStringLiteral("%1 := %2").arg(fieldName(field), text));
         geo[field] = text;
+        showGeometryInForce();
     }
     QString geometryText(GeometryField field) const override { return geo.value(field); }
     void setCanvasHeight(float twips) override
@@ -141,7 +143,7 @@ public:
     void showFits() override
     {
         note(QStringLiteral("fits"));
-        fits = true;
+        fitTest();
     }
     void hideNotFitPicture() override { note(QStringLiteral("not-fit picture hidden")); }
     void hideDesignPendingMarker() override { note(QStringLiteral("marker hidden")); }
@@ -240,19 +242,47 @@ private:
         editReaction(e);
     }
 
-    void marginTest() { fits = editNum(LayoutEdit::TopMargin) >= 0 && editNum(LayoutEdit::LeftMargin) >= 0; }
+    // The light of the pane: every label of the sheet the geometry holds on the page.
+    void fitTest()
+    {
+        SheetGeometry g;
+        g.rowCount = geo.value(GeometryField::rowCount);
+        g.columnCount = geo.value(GeometryField::columnCount);
+        g.labelHeight = geo.value(GeometryField::labelHeight);
+        g.labelWidth = geo.value(GeometryField::labelWidth);
+        g.topMargin = geo.value(GeometryField::topMargin);
+        g.leftMargin = geo.value(GeometryField::leftMargin);
+        g.horizontalGap = geo.value(GeometryField::horizontalGap);
+        g.verticalGap = geo.value(GeometryField::verticalGap);
+        fits = labelsOnPage(g) == LabelsOnPage::Fit;
+    }
+    // The margins and gaps a writer stores show in their edits as they stand, deriving nothing.
+    void showGeometryInForce()
+    {
+        const std::pair<LayoutEdit, GeometryField> shown[] = {
+            {LayoutEdit::TopMargin, GeometryField::topMargin}, {LayoutEdit::LeftMargin, GeometryField::leftMargin},
+            {LayoutEdit::HorizontalGap, GeometryField::horizontalGap}, {LayoutEdit::VerticalGap, GeometryField::verticalGap}};
+        for (const auto &[edit, field] : shown) {
+            const auto inForce = numfmt::parseUserNumber(geo.value(field));
+            if (inForce && numfmt::parseUserNumber(edits[int(edit)]) != inForce) {
+                edits[int(edit)] = geo.value(field);
+                spins[int(edit)].value = *inForce;
+            }
+        }
+        fitTest();
+    }
 
     void editReaction(LayoutEdit e)
     {
         switch (e) {
-        case LayoutEdit::RowCount: setGeo(GeometryField::rowCount, whole(spins[int(LayoutSpin::RowCount)].value)); marginTest(); break;
-        case LayoutEdit::ColumnCount: setGeo(GeometryField::columnCount, whole(spins[int(LayoutSpin::ColumnCount)].value)); marginTest(); break;
+        case LayoutEdit::RowCount: setGeo(GeometryField::rowCount, whole(spins[int(LayoutSpin::RowCount)].value)); fitTest(); break;
+        case LayoutEdit::ColumnCount: setGeo(GeometryField::columnCount, whole(spins[int(LayoutSpin::ColumnCount)].value)); fitTest(); break;
         case LayoutEdit::LabelHeight: if (!edits[int(e)].isEmpty()) heightReaction(); break;
         case LayoutEdit::LabelWidth: if (!edits[int(e)].isEmpty()) widthReaction(); break;
-        case LayoutEdit::TopMargin: geo[GeometryField::topMargin] = edits[int(e)]; marginTest(); break;
-        case LayoutEdit::LeftMargin: marginTest(); break;
+        case LayoutEdit::TopMargin: geo[GeometryField::topMargin] = edits[int(e)]; fitTest(); break;
+        case LayoutEdit::LeftMargin: geo[GeometryField::leftMargin] = edits[int(e)]; fitTest(); break;
         case LayoutEdit::HorizontalGap: horizontalGapReaction(); break;
-        case LayoutEdit::VerticalGap: break; // only selects its text
+        case LayoutEdit::VerticalGap: verticalGapReaction(); break;
         }
     }
 
@@ -262,19 +292,19 @@ private:
         switch (s) {
         case LayoutSpin::RowCount:
             setGeo(GeometryField::rowCount, whole(spins[int(LayoutSpin::RowCount)].value));
-            fits = !(editNum(LayoutEdit::LabelHeight) * 10 * editNum(LayoutEdit::RowCount) > 2900);
+            fitTest();
             break;
         case LayoutSpin::ColumnCount:
             setGeo(GeometryField::columnCount, whole(spins[int(LayoutSpin::ColumnCount)].value));
-            fits = !(editNum(LayoutEdit::LabelWidth) * 10 * editNum(LayoutEdit::ColumnCount) > 2100);
+            fitTest();
             break;
         case LayoutSpin::LabelHeight: heightReaction(); break;
         case LayoutSpin::LabelWidth: widthReaction(); break;
         case LayoutSpin::TopMargin:
             setGeo(GeometryField::topMargin, whole(spins[int(LayoutSpin::TopMargin)].value));
-            fits = spins[int(LayoutSpin::TopMargin)].value >= 0 && spins[int(LayoutSpin::LeftMargin)].value >= 0;
+            fitTest();
             break;
-        case LayoutSpin::LeftMargin: break; // the left margin is kept by whoever sets it
+        case LayoutSpin::LeftMargin: break; // its buddy's reaction keeps the left margin
         case LayoutSpin::HorizontalGap: horizontalGapReaction(); break;
         case LayoutSpin::VerticalGap: verticalGapReaction(); break;
         }
@@ -291,7 +321,7 @@ private:
         setGeo(GeometryField::topMargin, m);
         resizeCanvas(float(editNum(LayoutEdit::LabelHeight) * SheetCatalogue::twipsPerMillimetre), canvasW);
         centre();
-        marginTest();
+        fitTest();
     }
     void widthReaction()
     {
@@ -304,7 +334,7 @@ private:
         setGeo(GeometryField::leftMargin, m);
         resizeCanvas(canvasH, float(editNum(LayoutEdit::LabelWidth) * SheetCatalogue::twipsPerMillimetre));
         centre();
-        marginTest();
+        fitTest();
     }
     void horizontalGapReaction()
     {
@@ -314,7 +344,7 @@ private:
         setGeo(GeometryField::freeWidthAfterGaps, after);
         editWrite(LayoutEdit::LeftMargin, numfmt::formatNumber(after / 10 / 2));
         setGeo(GeometryField::leftMargin, after / 10 / 2);
-        marginTest();
+        fitTest();
     }
     void verticalGapReaction()
     {
@@ -324,7 +354,7 @@ private:
         setGeo(GeometryField::freeHeightAfterGaps, after);
         editWrite(LayoutEdit::TopMargin, numfmt::formatNumber(after / 10 / 2));
         setGeo(GeometryField::topMargin, after / 10 / 2);
-        marginTest();
+        fitTest();
     }
     float labelFactor(const QString &sideTenths, float recordedInner, float canvasFactor) const
     {

@@ -80,6 +80,10 @@ TEST(CatalogueOnLayoutPane, EverySheetLeavesItsGeometryAndTheDefaultComesBack)
         EXPECT_NEAR(*SheetGeometry::number(g.leftMargin), SheetCatalogue::finalLeftMargin(e), 1e-9);
         EXPECT_EQ(g.horizontalGap, fmt(e.horizontalGap));
         EXPECT_EQ(g.verticalGap, fmt(e.verticalGap));
+        // The pane shows the margins and gaps the labels print at.
+        for (const auto &[name, field] : {std::pair{"superior", &g.topMargin}, {"Izquierdo", &g.leftMargin},
+                                          {"horizontal", &g.horizontalGap}, {"vertical", &g.verticalGap}})
+            EXPECT_EQ(SheetGeometry::number(r.edit(name)), SheetGeometry::number(*field)) << name;
         EXPECT_EQ(r.layout.sheetReference(), e.referenceText());
         EXPECT_EQ(r.layout.labelSizeCaption(), e.shownHeightText() + " mm x  " + e.shownWidthText() + " mm");
         EXPECT_EQ(r.layout.labelCount(), e.labelCountText());
@@ -134,17 +138,18 @@ TEST(CatalogueOnLayoutPane, EverySheetLeavesItsGeometryAndTheDefaultComesBack)
 
 TEST(CatalogueOnLayoutPane, GapSheetsEndWithTheirPublishedMargins)
 {
+    // The pane's margin and gap edits end showing the margins and gaps the labels print at.
     struct Case {
         const char *ref, *freeWAfter, *left, *freeHAfter, *top, *superior, *izquierdo, *vertical;
     };
     const Case cases[] = {
-        {"03051", "154", "7,7", "191", "9,55", "9", "7,6", "1,61"},
+        {"03051", "154", "7,7", "191", "9,55", "9,55", "7,7", "1,61"},
         {"02414", "142", "7", nullptr, "15", "15", "7", "0"},
         {"02415", "142", "8", nullptr, "9", "9", "8", "0"},
         {"02416", "142", "7", nullptr, "4,5", "4,5", "7", "0"},
-        {"02409", "127", "7", "258", "13,1", "13,1", "6,35", "0,1"},
+        {"02409", "127", "7", "258", "13,1", "13,1", "7", "0"},
         {"02418", "91,5", "4,575", nullptr, "12", "12", "4,575", "0"},
-        {"02419", "91,5", "4,575", nullptr, "15,1", "15,1", "5,1", "0"},
+        {"02419", "91,5", "4,575", nullptr, "15,1", "15,1", "4,575", "0"},
         {"02411", "91,5", "6", nullptr, "6", "6", "6", "0"},
         {"02420", "91,5", "4,9", nullptr, "13", "13", "4,9", "0"},
     };

@@ -103,12 +103,12 @@ TEST(SheetApplier, GapSheetsAddTheirGapStepsAndClosingWrites)
         {"02414", {"KivontaSpin6 = 15", "topMargin := 15", "labelWidth := 635", "blockWidth := 1905", "freeWidth := 195",
                    "KivontaSpin7 limit = 19,5", "KivontaSpin7 = 7", "leftMargin := 7", "horizontal = 2,65",
                    "horizontalGap := 2,65", "freeWidthAfterGaps := 142", "leftMargin := 7,1", "KivontaSpin7 = 7",
-                   "leftMargin := 7", "canvas Picture"}},
+                   "leftMargin := 7,1", "leftMargin := 7", "canvas Picture"}},
         {"03051", {"KivontaSpin6 = 9", "topMargin := 9", "labelWidth := 368", "blockWidth := 1840", "freeWidth := 260",
                    "KivontaSpin7 limit = 26", "Izquierdo = 7,6", "leftMargin := 7,6", "horizontal = 2,65",
                    "horizontalGap := 2,65", "freeWidthAfterGaps := 154", "leftMargin := 7,7", "vertical = 1,61",
                    "verticalGap := 1,61", "freeHeightAfterGaps := 191", "topMargin := 9,55", "Izquierdo = 7,6",
-                   "canvas Picture"}},
+                   "leftMargin := 7,7", "canvas Picture"}},
         {"02409", {"superior = 13,1", "topMargin := 13,1", "labelWidth := 640", "blockWidth := 1920", "freeWidth := 180",
                    "KivontaSpin7 limit = 18", "KivontaSpin7 = 7", "leftMargin := 7", "horizontal = 2,65",
                    "horizontalGap := 2,65", "freeWidthAfterGaps := 127", "leftMargin := 6,35", "vertical = 0,1",
@@ -117,7 +117,7 @@ TEST(SheetApplier, GapSheetsAddTheirGapStepsAndClosingWrites)
         {"02411", {"KivontaSpin6 = 6", "topMargin := 6", "labelWidth := 991", "blockWidth := 1982", "freeWidth := 118",
                    "KivontaSpin7 limit = 11,8", "KivontaSpin7 = 6", "leftMargin := 6", "horizontal = 2,65",
                    "horizontalGap := 2,65", "freeWidthAfterGaps := 91,5", "leftMargin := 4,575", "KivontaSpin7 = 6",
-                   "leftMargin := 6", "canvas Picture"}},
+                   "leftMargin := 4,575", "leftMargin := 6", "canvas Picture"}},
         {"02418", {"KivontaSpin6 = 12", "topMargin := 12", "labelWidth := 991", "blockWidth := 1982", "freeWidth := 118",
                    "KivontaSpin7 limit = 11,8", "Izquierdo = 5,1", "leftMargin := 5,1", "horizontal = 2,65",
                    "horizontalGap := 2,65", "freeWidthAfterGaps := 91,5", "leftMargin := 4,575", "canvas Picture"}},
@@ -191,18 +191,20 @@ TEST(SheetApplier, EveryListedSheetLeavesItsGeometry)
 TEST(SheetApplier, GapSheetsEndWithTheirPublishedMargins)
 {
     // freeWidth, freeWidthAfterGaps, leftMargin, freeHeight, freeHeightAfterGaps ("" = not written),
-    // topMargin, then what the pane's top and left margin edits show at the end.
+    // topMargin, then what the pane's top and left margin edits show at the end: the margins
+    // the labels print at, also where the sheet wrote another value into an edit on the way
+    // (03051's 9 and 7,6, 02409's 6,35 and 0,1, 02419's 5,1).
     struct Case {
         const char *ref, *freeW, *freeWAfter, *left, *freeH, *freeHAfter, *top, *superior, *izquierdo, *vertical;
     };
     const Case cases[] = {
-        {"03051", "260", "154", "7,7", "352", "191", "9,55", "9", "7,6", "1,61"},
+        {"03051", "260", "154", "7,7", "352", "191", "9,55", "9,55", "7,7", "1,61"},
         {"02414", "195", "142", "7", "303", "", "15", "15", "7", "0"},
         {"02415", "195", "142", "8", "174", "", "9", "9", "8", "0"},
         {"02416", "195", "142", "7", "90", "", "4,5", "4,5", "7", "0"},
-        {"02409", "180", "127", "7", "258", "258", "13,1", "13,1", "6,35", "0,1"},
+        {"02409", "180", "127", "7", "258", "258", "13,1", "13,1", "7", "0"},
         {"02418", "118", "91,5", "4,575", "250", "", "12", "12", "4,575", "0"},
-        {"02419", "118", "91,5", "4,575", "303", "", "15,1", "15,1", "5,1", "0"},
+        {"02419", "118", "91,5", "4,575", "303", "", "15,1", "15,1", "4,575", "0"},
         {"02411", "118", "91,5", "6", "120", "", "6", "6", "6", "0"},
         {"02420", "118", "91,5", "4,9", "262", "", "13", "13", "4,9", "0"},
     };

@@ -163,41 +163,66 @@ TEST_F(LayoutPaneTest, TypedTopMarginIsReplacedAtTheNextHeightChange)
     EXPECT_EQ(geometry.topMargin, QStringLiteral("8,5"));
 }
 
-TEST_F(LayoutPaneTest, RowsAndColumnsFitRules)
+TEST_F(LayoutPaneTest, TheLightJudgesTheWholeSheetTypedOrStepped)
 {
-    start();
-    form.rowCountEdit()->setText(QStringLiteral("13"));
-    form.labelHeightEdit()->setText(QStringLiteral("21,2"));
-    ASSERT_TRUE(form.fits());
+    // The light reads the sheet the print lays down: the top margin and every row with its
+    // gap, the left margin and every column with its gap, against 297 x 210 mm.
+    enum class Route { Typed, Stepped };
+    for (Route route : {Route::Typed, Route::Stepped}) {
+        SCOPED_TRACE(route == Route::Typed ? "typed" : "stepped");
+        auto rows = [&](int n) {
+            if (route == Route::Typed) {
+                form.rowCountEdit()->setText(QString::number(n));
+            } else {
+                form.rowCountSpinner()->setValue(n - 1);
+                QTest::mouseClick(form.rowCountSpinner()->upButton(), Qt::LeftButton);
+            }
+        };
+        auto columns = [&](int n) {
+            if (route == Route::Typed) {
+                form.columnCountEdit()->setText(QString::number(n));
+            } else {
+                form.columnCountSpinner()->setValue(n - 1);
+                QTest::mouseClick(form.columnCountSpinner()->upButton(), Qt::LeftButton);
+            }
+        };
+        start();
+        form.rowCountEdit()->setText(QStringLiteral("13"));
+        form.labelHeightEdit()->setText(QStringLiteral("21,2"));
+        ASSERT_TRUE(form.fits()); // 10,7 + 13 x 21,2 = 286,3 mm
 
-    // Stepped to 14 rows: 14 x 212 = 2968 is above 2900, red although within 2970.
-    form.rowCountSpinner()->setValue(13);
-    QTest::mouseClick(form.rowCountSpinner()->upButton(), Qt::LeftButton);
-    EXPECT_EQ(geometry.rowCount, QStringLiteral("14"));
-    EXPECT_FALSE(form.fits());
-    EXPECT_TRUE(form.redLight()->isVisibleTo(&form) || form.panelFrame()->isHidden());
-    EXPECT_FALSE(form.greenLight()->isVisibleTo(form.panelFrame()));
-    EXPECT_TRUE(form.redLight()->isVisibleTo(form.panelFrame()));
+        // 14 rows below the same top margin end at 307,5 mm: red, also while the margins
+        // are both 0 or more. Nothing else is recomputed until the height changes.
+        rows(14);
+        EXPECT_EQ(geometry.rowCount, QStringLiteral("14"));
+        EXPECT_FALSE(form.fits());
+        EXPECT_FALSE(form.greenLight()->isVisibleTo(form.panelFrame()));
+        EXPECT_TRUE(form.redLight()->isVisibleTo(form.panelFrame()));
+        EXPECT_EQ(geometry.blockHeight, QStringLiteral("2756"));
+        EXPECT_EQ(geometry.topMargin, QStringLiteral("10,7"));
+        // Up to the paper's top edge they fit: 0 + 14 x 21,2 = 296,8 mm.
+        form.topMarginEdit()->setText(QStringLiteral("0"));
+        EXPECT_TRUE(form.fits());
+        rows(13);
+        EXPECT_TRUE(form.fits());
 
-    // Typed instead: the margin rule decides, and the margins are unchanged (green).
-    form.rowCountEdit()->setText(QStringLiteral("13"));
-    form.rowCountEdit()->setText(QStringLiteral("14"));
-    EXPECT_EQ(geometry.rowCount, QStringLiteral("14"));
-    EXPECT_TRUE(form.fits());
-    // Nothing else is recomputed until the height changes.
-    EXPECT_EQ(geometry.blockHeight, QStringLiteral("2756"));
-    EXPECT_EQ(geometry.topMargin, QStringLiteral("10,7"));
+        // Across: 2 x 105 mm from a left margin of 0 is the page's width exactly.
+        form.labelWidthEdit()->setText(QStringLiteral("105"));
+        columns(2);
+        EXPECT_EQ(geometry.columnCount, QStringLiteral("2"));
+        EXPECT_TRUE(form.fits());
+        columns(3);
+        EXPECT_EQ(geometry.columnCount, QStringLiteral("3"));
+        EXPECT_FALSE(form.fits());
+        EXPECT_EQ(geometry.blockWidth, QStringLiteral("2100"));
 
-    // Columns: 2 x 105 = 2100 is not above 2100.
-    form.labelWidthEdit()->setText(QStringLiteral("105"));
-    form.columnCountSpinner()->setValue(1);
-    QTest::mouseClick(form.columnCountSpinner()->upButton(), Qt::LeftButton);
-    EXPECT_EQ(geometry.columnCount, QStringLiteral("2"));
-    EXPECT_TRUE(form.fits());
-    QTest::mouseClick(form.columnCountSpinner()->upButton(), Qt::LeftButton);
-    EXPECT_EQ(geometry.columnCount, QStringLiteral("3"));
-    EXPECT_FALSE(form.fits());
-    EXPECT_EQ(geometry.blockWidth, QStringLiteral("2100"));
+        // No row: nothing would print, the light is red.
+        columns(1);
+        EXPECT_TRUE(form.fits());
+        rows(0);
+        EXPECT_EQ(geometry.rowCount, QStringLiteral("0"));
+        EXPECT_FALSE(form.fits());
+    }
 }
 
 TEST_F(LayoutPaneTest, MarginRuleReadsTheEdits)
@@ -214,19 +239,28 @@ TEST_F(LayoutPaneTest, MarginRuleReadsTheEdits)
 
 TEST_F(LayoutPaneTest, GapReactions)
 {
-    start();
-    // Vertical gap typed: nothing until its spinner changes.
+    // Typed or stepped, a vertical gap takes effect at once and centres the rows with it.
+    for (bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "stepped");
+        start();
+        if (typed)
+            form.verticalGapEdit()->setText(QStringLiteral("1"));
+        else
+            form.verticalGapSpinner()->setValue(1);
+        EXPECT_EQ(geometry.verticalGap, QStringLiteral("1"));
+        EXPECT_EQ(geometry.freeHeightAfterGaps, QStringLiteral("80"));
+        EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("4"));
+        EXPECT_EQ(geometry.topMargin, QStringLiteral("4"));
+        EXPECT_TRUE(form.fits());
+        EXPECT_EQ(geometry.freeHeight, QStringLiteral("120")); // unchanged
+        EXPECT_EQ(form.topMarginLimit(), 12);
+    }
+    // A gap that takes the rows past the page: 6 mm between five rows of 57 mm.
+    form.verticalGapEdit()->setText(QStringLiteral("6"));
+    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("-6"));
+    EXPECT_FALSE(form.fits());
     form.verticalGapEdit()->setText(QStringLiteral("1"));
-    EXPECT_EQ(geometry.verticalGap, QStringLiteral("0"));
-    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("6"));
-    form.verticalGapSpinner()->setValue(1);
-    EXPECT_EQ(geometry.verticalGap, QStringLiteral("1"));
-    EXPECT_EQ(geometry.freeHeightAfterGaps, QStringLiteral("80"));
-    EXPECT_EQ(form.topMarginEdit()->text(), QStringLiteral("4"));
-    EXPECT_EQ(geometry.topMargin, QStringLiteral("4"));
     EXPECT_TRUE(form.fits());
-    EXPECT_EQ(geometry.freeHeight, QStringLiteral("120")); // unchanged
-    EXPECT_EQ(form.topMarginLimit(), 12);
 
     // Horizontal gap typed: takes effect at once.
     form.horizontalGapEdit()->setText(QStringLiteral("1"));
@@ -268,25 +302,34 @@ TEST_F(LayoutPaneTest, TopMarginSpinnerStoresAWholeNumber)
     EXPECT_EQ(geometry.topMargin, QStringLiteral("7"));
 }
 
-TEST_F(LayoutPaneTest, LeftMarginShowsButIsNotStored)
+TEST_F(LayoutPaneTest, ALeftMarginTypedOrSteppedIsTheOneThePrintUses)
 {
     start();
+    form.columnCountEdit()->setText(QStringLiteral("1"));
     form.leftMarginEdit()->setText(QStringLiteral("12"));
-    EXPECT_EQ(geometry.leftMargin, QStringLiteral("0"));
-    EXPECT_TRUE(form.fits());
+    EXPECT_EQ(geometry.leftMargin, QStringLiteral("12"));
+    EXPECT_TRUE(form.fits()); // 12 + 105 mm
     form.leftMarginEdit()->setText(QStringLiteral("-2"));
+    EXPECT_EQ(geometry.leftMargin, QStringLiteral("-2"));
     EXPECT_FALSE(form.fits());
-    EXPECT_EQ(geometry.leftMargin, QStringLiteral("0"));
+    form.leftMarginEdit()->setText(QStringLiteral("106"));
+    EXPECT_FALSE(form.fits()); // ends at 211 mm
+    form.leftMarginEdit()->setText(QStringLiteral("105"));
+    EXPECT_TRUE(form.fits());
 
+    // Its spinner writes the edit, and the edit's number is the margin.
     form.setLeftMarginLimit(10);
     form.leftMarginSpinner()->setValue(3);
     EXPECT_EQ(form.leftMarginEdit()->text(), QStringLiteral("3"));
-    EXPECT_EQ(geometry.leftMargin, QStringLiteral("0"));
+    EXPECT_EQ(geometry.leftMargin, QStringLiteral("3"));
+    QTest::mouseClick(form.leftMarginSpinner()->upButton(), Qt::LeftButton);
+    EXPECT_EQ(geometry.leftMargin, QStringLiteral("4"));
     EXPECT_TRUE(form.fits());
 
-    // A recomputing reaction writes it.
+    // A recomputing reaction centres it again, in the edit and in the sheet.
     form.labelWidthEdit()->setText(QStringLiteral("100"));
-    EXPECT_EQ(geometry.leftMargin, QStringLiteral("5"));
+    EXPECT_EQ(form.leftMarginEdit()->text(), QStringLiteral("55"));
+    EXPECT_EQ(geometry.leftMargin, QStringLiteral("55"));
 }
 
 TEST_F(LayoutPaneTest, TextsThatAreNotNumbersChangeNothing)
@@ -475,7 +518,7 @@ TEST_F(LayoutPaneTest, ARefusedTypedSideLeavesTheMarginsAsTheSideInForceLeftThem
     EXPECT_EQ(form.topMarginLimit(), 12);
     EXPECT_EQ(canvas.top, top);
     EXPECT_EQ(canvas.left, left);
-    EXPECT_TRUE(form.fits());
+    EXPECT_FALSE(form.fits()); // 2 + 2 x 105 mm is wider than the page, before and after
     EXPECT_EQ(messages.entries.size(), 2);
 }
 
@@ -530,7 +573,7 @@ TEST_F(LayoutPaneTest, ASpinnerOfAnEmptiedEditStepsFromWhatThePaneHas)
         {"Filas", "KivontaSpin2", "7", +1, "8", &SheetGeometry::rowCount, "8"},
         {"columnas", "KivontaSpin3", "3", -1, "2", &SheetGeometry::columnCount, "2"},
         {"superior", "KivontaSpin6", "9", +1, "10", &SheetGeometry::topMargin, "10"},
-        {"Izquierdo", "KivontaSpin7", "-3", -1, "-4", &SheetGeometry::leftMargin, "0"}, // shown only
+        {"Izquierdo", "KivontaSpin7", "-3", -1, "-4", &SheetGeometry::leftMargin, "-4"},
         {"horizontal", "KivontaSpin8", "2", +1, "3", &SheetGeometry::horizontalGap, "3"},
         {"vertical", "KivontaSpin9", "2", +1, "3", &SheetGeometry::verticalGap, "3"},
     };
@@ -587,7 +630,7 @@ TEST_F(LayoutPaneTest, TheCountMarginAndGapSpinnersStepFromAFractionToTheNextWho
         {"KivontaSpin6", "5,5", +1, "6", &SheetGeometry::topMargin, "6", "6", true},
         {"KivontaSpin6", "-0,5", +1, "0", &SheetGeometry::topMargin, "0", "0", true},
         {"KivontaSpin6", "0,5", -1, "0", &SheetGeometry::topMargin, "0", "0", true},
-        {"KivontaSpin7", "-1,5", +1, "-1", &SheetGeometry::leftMargin, "0", "6", false}, // shown only
+        {"KivontaSpin7", "-1,5", +1, "-1", &SheetGeometry::leftMargin, "-1", "6", false},
         {"KivontaSpin8", "1,5", +1, "2", &SheetGeometry::horizontalGap, "2", "6", false}, // left margin -1
         {"KivontaSpin9", "1,5", -1, "1", &SheetGeometry::verticalGap, "1", "4", true}, // (120 - 4 x 10) / 20
     };
@@ -787,10 +830,8 @@ TEST_F(LayoutPaneTest, AnEditLeftWithoutANumberShowsTheNumberInForce)
         {"columnas", "3x", "3", &SheetGeometry::columnCount, 3},
         {"superior", "4 5", "4", &SheetGeometry::topMargin, 4},
         {"horizontal", "1 1", "1", &SheetGeometry::horizontalGap, 1},
-        // These two show more than the sheet keeps: the left margin is not stored, and a
-        // typed vertical gap waits for its spinner.
-        {"Izquierdo", "2 2", "2", nullptr, 0},
-        {"vertical", "3,3,3", "3,3", nullptr, 0},
+        {"Izquierdo", "2 2", "2", &SheetGeometry::leftMargin, 2},
+        {"vertical", "3,3,3", "3,3", &SheetGeometry::verticalGap, 3.3},
     };
     enum class Leave { Tab, Enter, Click, Command };
     for (const Case &c : cases) {

@@ -95,27 +95,57 @@ TEST(SheetGeometry, ALabelSideNearTheLargestNumberDerivesTextsThatReadBack)
     }
 }
 
-TEST(SheetGeometry, FitRules)
+TEST(SheetGeometry, TheLabelsOfTheWholeSheetAreJudgedAgainstTheA4Page)
 {
+    // rows, columns, label height and width (mm), top and left margin, vertical and
+    // horizontal gap (mm): where the block the print lays down ends, and whether it is on
+    // the 297 x 210 mm page.
     struct Case {
-        const char *a, *b;
-        bool margins;
+        const char *rows, *columns, *height, *width, *top, *left, *vertical, *horizontal;
+        LabelsOnPage expected;
+        const char *why;
     };
-    const Case marginCases[] = {{"0", "0", true}, {"6", "0", true}, {"0", "-0,5", false}, {"-14", "3", false}, {"0,0", "12", true}};
-    for (const Case &c : marginCases)
-        EXPECT_EQ(marginsFit(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.margins) << c.a << " " << c.b;
-    EXPECT_FALSE(marginsFit("-", "0").has_value());
-
-    // Rows: above 2900 tenths of a millimetre does not fit (not the sheet height 2970).
-    EXPECT_EQ(rowsFit("21,2", "14"), false); // 2968
-    EXPECT_EQ(rowsFit("21,2", "13"), true);  // 2756
-    EXPECT_EQ(rowsFit("58", "5"), true);     // 2900 exactly
-    EXPECT_EQ(rowsFit("58,1", "5"), false);
-    // Columns: above the sheet width 2100.
-    EXPECT_EQ(columnsFit("105", "2"), true);
-    EXPECT_EQ(columnsFit("105,1", "2"), false);
-    EXPECT_EQ(columnsFit("70", "3"), true);
-    EXPECT_FALSE(columnsFit("", "2").has_value());
+    const LabelsOnPage fit = LabelsOnPage::Fit, off = LabelsOnPage::OffThePage, none = LabelsOnPage::None;
+    const Case cases[] = {
+        {"5", "2", "57", "105", "6", "0", "0", "0", fit, "the default sheet: 291 x 210"},
+        {"7", "2", "57", "105", "6", "0", "0", "0", off, "7 rows typed over it: ends at 405"},
+        {"13", "5", "21,2", "38", "10,7", "10", "0", "0", fit, "01283: ends at 286,3"},
+        {"14", "5", "21,2", "38", "10,7", "10", "0", "0", off, "14 rows over 01283: ends at 307,5"},
+        {"10", "4", "29,7", "52,5", "0", "0", "0", "0", fit, "both sides exactly the page"},
+        {"10", "4", "29,7", "52,5", "0,04", "0", "0", "0", fit, "the last row at 267,34 is placed at 267,3"},
+        {"10", "4", "29,7", "52,5", "0,05", "0", "0", "0", off, "the last row at 267,35 is placed at 267,4 (half to even)"},
+        {"10", "4", "29,7", "52,5", "0,06", "0", "0", "0", off, "ends at 297,1"},
+        {"10", "4", "29,7", "52,5", "0", "-0,04", "0", "0", fit, "rounds to 0"},
+        {"10", "4", "29,7", "52,5", "0", "-0,06", "0", "0", off, "starts a tenth left of the paper"},
+        {"3", "3", "100", "100", "0", "0", "0", "0", off, "3 x 100 mm across 210"},
+        {"3", "3", "100", "100", "0", "-45", "0", "0", off, "centred: starts at -45"},
+        {"1", "3", "50", "60", "10", "10", "0", "0", fit, "ends at 190"},
+        {"1", "3", "50", "60", "10", "75", "0", "0", off, "ends at 255"},
+        {"3", "3", "60", "60", "10", "10", "5", "5", fit, "gaps of 5 both ways: ends at 200 and 200"},
+        {"3", "3", "60", "60", "10", "10", "60", "5", off, "rows 120 apart: ends at 310"},
+        {"3", "3", "60", "60", "10", "10", "5", "50", off, "columns 110 apart: ends at 290"},
+        {"3", "2", "60", "50", "20", "10", "-70", "0", fit, "a gap below minus a label lays the rows upwards: 20, 10, 0"},
+        {"3", "2", "60", "50", "10", "10", "-70", "0", off, "the third row, laid upwards, starts at -10"},
+        {"0", "2", "57", "105", "6", "0", "0", "0", none, "no row"},
+        {"5", "0", "57", "105", "6", "0", "0", "0", none, "no column"},
+        {"0,5", "2", "57", "105", "6", "0", "0", "0", none, "half a row is none"},
+        {"abc", "2", "57", "105", "6", "0", "0", "0", none, "no number of rows"},
+        {"100000", "1", "0", "1", "0", "0", "0", "0", off, "more rows than the print lays down"},
+        {"1", "1", "57", "105", "1" "000000000000000000000", "0", "0", "0", off, "a margin far beyond the page"},
+        {"1", "1", "57", "105", "x", "0", "0", "0", fit, "a margin that is no number is 0, as it prints"},
+    };
+    for (const Case &c : cases) {
+        SheetGeometry g;
+        g.rowCount = QString::fromLatin1(c.rows);
+        g.columnCount = QString::fromLatin1(c.columns);
+        g.labelHeight = SheetGeometry::text(SheetGeometry::number(QString::fromLatin1(c.height)).value() * 10);
+        g.labelWidth = SheetGeometry::text(SheetGeometry::number(QString::fromLatin1(c.width)).value() * 10);
+        g.topMargin = QString::fromLatin1(c.top);
+        g.leftMargin = QString::fromLatin1(c.left);
+        g.verticalGap = QString::fromLatin1(c.vertical);
+        g.horizontalGap = QString::fromLatin1(c.horizontal);
+        EXPECT_EQ(labelsOnPage(g), c.expected) << c.why;
+    }
 }
 
 TEST(SheetGeometry, DeriveGap)

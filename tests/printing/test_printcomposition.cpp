@@ -1,7 +1,9 @@
 #include "design/labelrenderer.h"
 #include "design/mainlabel.h"
+#include "layout/sheetgeometry.h"
 #include "printing/printcomposition.h"
 #include "printing/printdocument.h"
+#include "printing/printjob.h"
 
 #include <QImage>
 #include <QPainter>
@@ -68,6 +70,59 @@ TEST(PrintComposition, PositionsRoundHalfToEvenAfterTheSum)
     const std::int32_t ys[] = {60, 630, 1200, 1770, 2340};
     for (int r = 1; r <= 5; ++r)
         EXPECT_EQ(labelY(d, r), ys[r - 1]);
+}
+
+TEST(PrintComposition, TheFitRuleOfTheSheetSaysWhereThePrintPutsItsLabels)
+{
+    // The light and the print checks judge the sheet by labelsOnPage; the print places its
+    // labels by composePage. Over sheets near every edge of the page, with rounding on the
+    // tenths and gaps both ways, the two agree: a sheet fits exactly when every label the
+    // print places lies within the 2100 x 2970 tenths of the page.
+    const char *rowCounts[] = {"0", "1", "2", "5", "10", "13", "14"};
+    const char *columnCounts[] = {"1", "2", "3", "4", "5"};
+    const double heights[] = {21.2, 29.7, 57, 100};
+    const double widths[] = {38, 52.5, 70, 105};
+    const double tops[] = {-0.06, -0.05, 0, 0.04, 0.05, 6, 10.7, 40};
+    const double lefts[] = {-0.05, 0, 0.05, 7.7, 50};
+    const double verticalGaps[] = {0, 1.61, -5};
+    const double horizontalGaps[] = {0, 2.65};
+    int fitting = 0, notFitting = 0;
+    for (const char *rows : rowCounts)
+        for (const char *columns : columnCounts)
+            for (double h : heights)
+                for (double w : widths)
+                    for (double top : tops)
+                        for (double left : lefts)
+                            for (double vg : verticalGaps)
+                                for (double hg : horizontalGaps) {
+                                    SheetGeometry g;
+                                    g.rowCount = QString::fromLatin1(rows);
+                                    g.columnCount = QString::fromLatin1(columns);
+                                    g.labelHeight = SheetGeometry::text(h * 10);
+                                    g.labelWidth = SheetGeometry::text(w * 10);
+                                    g.topMargin = SheetGeometry::text(top);
+                                    g.leftMargin = SheetGeometry::text(left);
+                                    g.verticalGap = SheetGeometry::text(vg);
+                                    g.horizontalGap = SheetGeometry::text(hg);
+                                    const PageContent page = composePage(printLayoutFrom(g), 0, 2);
+                                    bool onPage = true;
+                                    for (const PlacedLabel &p : page.labels) {
+                                        const QRect &r = p.rectTenthMm;
+                                        onPage = onPage && r.x() >= 0 && r.y() >= 0 && r.x() + r.width() <= 2100
+                                                 && r.y() + r.height() <= 2970;
+                                    }
+                                    const LabelsOnPage judged = labelsOnPage(g);
+                                    const LabelsOnPage placed = page.labels.isEmpty() ? LabelsOnPage::None
+                                                                : onPage ? LabelsOnPage::Fit
+                                                                         : LabelsOnPage::OffThePage;
+                                    ASSERT_EQ(judged, placed) << rows << " x " << columns << " of " << h << " x " << w
+                                                              << ", top " << top << ", left " << left << ", gaps "
+                                                              << vg << " / " << hg;
+                                    (placed == LabelsOnPage::Fit ? fitting : notFitting) += 1;
+                                }
+    // Both verdicts are well represented.
+    EXPECT_GT(fitting, 1000);
+    EXPECT_GT(notFitting, 1000);
 }
 
 TEST(PrintComposition, RecordsFillColumnByColumnAndRepeatTheLast)

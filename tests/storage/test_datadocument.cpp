@@ -1183,7 +1183,10 @@ TEST_F(DataDocumentTest, TheOfficeSuiteReadsTheCreatedDocument)
                          QStringLiteral("--convert-to"),
                          QStringLiteral("csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,false,false,false,-1"),
                          QStringLiteral("--outdir"), work.path() + "/out", dataDocumentPath(project)});
-    ASSERT_TRUE(proc.waitForFinished(120000)) << proc.readAll().toStdString();
+    // A conversion on a loaded machine has taken over two minutes; ctest gives this test
+    // longer than it waits here (CMakeLists.txt), so a hung conversion still fails with the
+    // suite's own output.
+    ASSERT_TRUE(proc.waitForFinished(600000)) << proc.readAll().toStdString();
     const QStringList csvs = QDir(work.path() + "/out").entryList({"*.csv"}, QDir::Files, QDir::Name);
     ASSERT_EQ(csvs.size(), 3) << proc.readAll().toStdString();
     QStringList expectedFiles;
