@@ -306,7 +306,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     m_handlers.applyPalette = [this](int n) { applyPalette(n); };
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // The window's teardown hides its panes after the sheet geometry is gone: the layout pane
+    // has nothing left to let go of by then.
+    if (m_panes[2] && m_ws.layoutPane)
+        disconnect(m_panes[2], &QDockWidget::visibilityChanged, m_ws.layoutPane, nullptr);
+}
 
 QRect MainWindow::normalPlacement(const QRect &available)
 {

@@ -26,7 +26,6 @@
 #include <QRadialGradient>
 #include <QTimer>
 #include <QApplication>
-#include <QHideEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -877,14 +876,6 @@ void LayoutPane::letGoOfEdits()
         settleEdit(edit);
         edit->clearFocus();
     }
-}
-
-void LayoutPane::hideEvent(QHideEvent *event)
-{
-    // Hidden by the program (not the window minimised), the pane keeps no field taking keys.
-    if (!event->spontaneous())
-        letGoOfEdits();
-    QWidget::hideEvent(event);
 }
 
 QString LayoutPane::periodRefusedText()

@@ -169,8 +169,8 @@ public:
     // held, which is the one its reaction took. Nothing is derived again, since the sheet
     // already has that number. settleTypedTexts does so for all eight edits.
     void settleTypedTexts();
-    // The pane went out of sight (hidden, or put behind another pane's tab): an edit with the
-    // focus is left, as Tab leaves it, and lets the focus go, so no key reaches it unseen.
+    // The pane went out of sight (put behind another pane's tab): an edit with the focus is
+    // left, as Tab leaves it, and lets the focus go, so no key reaches it unseen.
     void letGoOfEdits();
     // Shows a number the sheet already holds in an edit (the opened project's own, where its
     // stored text is no number): nothing is derived from it, and it is the number the edit
@@ -179,7 +179,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     void buildPanel();
