@@ -429,7 +429,18 @@ CommandOutcome ProjectCommands::openProjectFiles(const std::function<void()> &re
     const ProjectFileSet set(chosen, m_session.baseFolder, fileName);
     ProjectContent content;
     ProjectFileError error;
-    if (!set.read(content, &error)) {
+    const bool read = set.read(content, &error);
+    // What a stopped creation of the project's data document, or a stopped try of its
+    // name, left beside it goes now, whether or not a project of that name opens (a Save
+    // As or New stopped before its files leaves none). Under the lock, so that no other
+    // copy of the program is writing it; a copy that kept the lock from the open keeps it
+    // from this too.
+    if (error.kind != ProjectFileError::Kind::Busy && error.kind != ProjectFileError::Kind::LockRefused) {
+        SwitchLock lock;
+        if (lock.acquire(set.projectFolder(), nullptr))
+            removeDataDocumentLeftovers(projectNameOf(fileName));
+    }
+    if (!read) {
         messageService().info(error.openMessage());
         return CommandOutcome::Failed;
     }
@@ -459,14 +470,6 @@ CommandOutcome ProjectCommands::openProjectFiles(const std::function<void()> &re
                              .arg(QDir::toNativeSeparators(chosen));
         }
     }
-    // What a stopped creation of the project's data document left beside it goes now
-    // (under the lock, so that no other copy of the program is writing it).
-    {
-        SwitchLock lock;
-        if (lock.acquire(set.projectFolder(), nullptr))
-            removeDataDocumentLeftovers(projectNameOf(fileName));
-    }
-
     // Everything was read and checked: only now does the design change.
     if (resetDesign)
         resetDesign();

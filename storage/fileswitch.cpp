@@ -697,9 +697,12 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
         }
         modes.push_back(mode);
     }
-    for (const QString &other : alsoNamed)
+    for (const QString &other : alsoNamed) {
+        // What a stopped try of the name left goes first, as the targets' did.
+        removeNameTrialsOf(other);
         if (!existsAsEntry(other) && !fileSystemTakesName(other, &why))
             return fail(error, Stage::NameRefused, other, why);
+    }
 
     // This switch's own temporary files: no other switch writes or takes them.
     const QString tag = newTemporaryTag();

@@ -152,7 +152,7 @@ QString legacySwitchTemporaryPath(const QString &target);
 // it got (NameRefused: the file system refused a target's name, when it was tried or at
 // that rename). `alsoNamed`: files the caller makes after the switch, under the same lock,
 // whose names the file system is asked to take with the targets', before anything is
-// written.
+// written (what a stopped try of their names left goes first).
 bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QString, QByteArray>> &files,
                          const QString &markerPath, FileSwitchError *error,
                          const QStringList &earlierMarkerPaths = {}, const QStringList &alsoNamed = {});

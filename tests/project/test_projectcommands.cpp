@@ -1162,6 +1162,45 @@ TEST_F(ProjectCommandsTest, SaveAsOntoTheOpenProjectsOwnNameDoesNotAsk)
     EXPECT_EQ(readAll(objectFile("005", "shelf.bar")).count("Price"), 2);
 }
 
+// A Save As or New killed while the name of the project's data document was tried leaves
+// no project, only the try's folder beside the "Calc" folder's documents (sometimes with
+// the empty document in it): the next open of that name, which finds no project, or the
+// next save of it, refused or not, removes it. Tries of other names stay.
+TEST_F(ProjectCommandsTest, WhatAStoppedTryOfADataDocumentsNameLeftGoesAtTheNextOpenOrSaveOfThatName)
+{
+    const QStringList folders = foldersBelow(documentsRoot());
+    const QString ours = calcFolder() + "/" + shortTemporaryName("x?.ods", "0123abcd", ".try");
+    const QString other = calcFolder() + "/" + shortTemporaryName("y.ods", "0123abcd", ".try");
+    auto leave = [&] {
+        writeFile(ours + "/x?.ods", QByteArray());
+        writeFile(other + "/y.ods", QByteArray());
+    };
+    QStringList remaining = folders + QStringList{other};
+    remaining.sort();
+
+    leave();
+    dialogs.answers << project("x?.bar");
+    commands.paneOpenProject();
+    EXPECT_EQ(messages.texts(), QStringList{"The project could not be opened: the file \""
+                                            + QDir::toNativeSeparators(project("x?.bar"))
+                                            + "\" is missing or cannot be read. Nothing was changed."});
+    EXPECT_EQ(foldersBelow(documentsRoot()), remaining);
+
+    // A Save As refused for the document's name (a "Calc" folder on a stricter disk).
+    leave();
+    const ScopedFatFolder fat(calcFolder());
+    fillDesign(host);
+    messages.clear();
+    dialogs.answers << project("x?.bar");
+    commands.paneSaveProjectAs();
+    EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: the file system of the folder \""
+                                            + QDir::toNativeSeparators(calcFolder())
+                                            + "\" refuses the file name \"x?.ods\" (Invalid argument). Choose "
+                                              "another name. Nothing was changed."});
+    EXPECT_EQ(foldersBelow(documentsRoot()), remaining);
+    EXPECT_EQ(readAll(other + "/y.ods"), QByteArray());
+}
+
 TEST_F(ProjectCommandsTest, SaveAsThatFailsKeepsTheOldFilesOfThatName)
 {
     FakeProjectHost other;
