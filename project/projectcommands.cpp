@@ -180,7 +180,8 @@ bool ProjectCommands::askReplace(const QString &projectFileName)
 
 // ---- saving ----------------------------------------------------------------------------
 
-CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName, const QString &savedNote)
+CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName, const QString &savedNote,
+                                                 bool underNewName)
 {
     if (projectFileName.isEmpty()) {
         messageService().info(QStringLiteral("The project could not be saved: it has no name yet. Use Save As."));
@@ -231,14 +232,19 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName,
     if (!settingsFolder.endsWith(QLatin1Char('/')))
         settingsFolder += QLatin1Char('/');
     const ProjectFileSet set(settingsFolder + projectFileName, base, projectFileName);
+    const QString document = dataDocumentPath(projectNameOf(projectFileName));
+    // A project is never given a name that its data document cannot have. A project on
+    // disk under this name has it already: its Save keeps the edits whatever becomes of
+    // the document, and says what was not written.
+    const bool documentNameDecides = underNewName || !set.anyExists();
     ProjectFileError error;
-    if (!projectNamesFit(set, projectNameOf(projectFileName), &error)) {
+    if (!set.namesFit(&error) || (documentNameDecides && !ProjectFileSet::nameFits(document, &error))) {
         messageService().info(error.saveMessage());
         return CommandOutcome::Failed;
     }
     // What the closing message says besides (or instead of) the confirmation.
     QStringList faults;
-    if (!set.write(content, &error, {dataDocumentPath(projectNameOf(projectFileName))})) {
+    if (!set.write(content, &error, documentNameDecides ? QStringList{document} : QStringList{})) {
         if (!error.filesChanged()) {
             messageService().info(error.saveMessage());
             return CommandOutcome::Failed;
@@ -260,11 +266,18 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName,
     QString why;
     bool created = false;
     bool createdNew = false;
+    ProjectFileError documentName;
     {
         SwitchLock lock;
         if (lock.acquire(set.projectFolder(), nullptr))
             removeDataDocumentLeftovers(m_session.projectName);
-        created = m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why, &createdNew);
+        // The name was not asked before the files were written: it is now, so that the
+        // message gives the file system's own account.
+        if (documentNameDecides || ProjectFileSet::nameTaken(document, &documentName))
+            created = m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why, &createdNew);
+        else
+            why = documentName.nameProblem()
+                  + QStringLiteral(". Save the project under another name (Save As) to give it a data document.");
     }
     if (created && createdNew)
         m_host.showNewDataDocument(base, m_session.projectName);
@@ -621,7 +634,7 @@ void ProjectCommands::saveCommand(CommandForm form)
     m_session.baseFolder = defaultBaseFolder();
     m_session.settingsFolder = m_session.baseFolder + QStringLiteral("project/");
     ensureDocumentsFolders(messageService());
-    if (saveProjectFiles(m_session.projectFileName) != CommandOutcome::Completed)
+    if (saveProjectFiles(m_session.projectFileName, {}, false) != CommandOutcome::Completed)
         return;
     if (form == CommandForm::Pane) {
         setPaneButtons(true, true, true, false, true, true);

@@ -242,6 +242,18 @@ QString ProjectFileError::createMessage() const
     }
 }
 
+QString ProjectFileError::nameProblem() const
+{
+    switch (kind) {
+    case Kind::NameTooLong:
+        return nameTooLong(path, reason);
+    case Kind::NameRefused:
+        return nameRefused(path, reason);
+    default:
+        return {};
+    }
+}
+
 const QStringList &ProjectFileSet::objectFolders()
 {
     static const QStringList folders = {QStringLiteral("000"), QStringLiteral("001"), QStringLiteral("002"),
@@ -297,6 +309,22 @@ bool ProjectFileSet::nameFits(const QString &path, ProjectFileError *error)
         return true;
     if (error) {
         error->kind = ProjectFileError::Kind::NameTooLong;
+        error->path = path;
+        error->line = 0;
+        error->reason = why;
+    }
+    return false;
+}
+
+bool ProjectFileSet::nameTaken(const QString &path, ProjectFileError *error)
+{
+    if (!nameFits(path, error))
+        return false;
+    QString why;
+    if (fileSystemTakesName(path, &why))
+        return true;
+    if (error) {
+        error->kind = ProjectFileError::Kind::NameRefused;
         error->path = path;
         error->line = 0;
         error->reason = why;
