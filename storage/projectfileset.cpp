@@ -549,8 +549,9 @@ bool ProjectFileSet::read(ProjectContent &content, ProjectFileError *error) cons
         // A name the file system cannot hold: no such file is there, and none can be.
         if (!namesFit(error))
             return false;
+        // Each file as its folder lists it: what the disk shows is what the messages name.
         for (std::size_t i = 0; i < bytes.size(); ++i)
-            if (!readBytes(paths[qsizetype(i)], bytes[i], error))
+            if (!readBytes(durable::listedPath(paths[qsizetype(i)]), bytes[i], error))
                 return false;
     }
     return parse(bytes, paths, content, error);
@@ -619,12 +620,12 @@ static bool switchFailed(ProjectFileError *error, const FileSwitchError &why)
 
 QString ProjectFileSet::switchMarkerPath() const
 {
-    return m_projectFolder + QStringLiteral("/.lintavo-switch-") + fileNameHash(m_fileName);
+    return m_projectFolder + QLatin1Char('/') + switchMarkerName(m_fileName);
 }
 
 QString ProjectFileSet::legacySwitchMarkerPath() const
 {
-    return m_projectFolder + QStringLiteral("/.") + m_fileName + QStringLiteral(".lintavo-switch");
+    return m_projectFolder + QLatin1Char('/') + legacySwitchMarkerName(m_fileName);
 }
 
 // Switches `files` as the set's files under the project folder's lock, once the file
