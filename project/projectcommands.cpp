@@ -686,8 +686,20 @@ void ProjectCommands::saveAsCommand(CommandForm form)
         messageService().info(error.saveMessage());
         return;
     }
-    // The open project's own files (a New makes them empty) are no other project to protect.
+    // On a disk that does not tell case apart a name that differs from the open project's
+    // in case only is that project itself: no second project can be made under it, and
+    // the replacement asked about would be of the project by itself.
     const bool ownProject = fileName == m_session.projectFileName;
+    if (!ownProject && !m_session.projectFileName.isEmpty() && target.isSameProjectAs(m_session.projectFileName)) {
+        messageService().info(
+            QStringLiteral("The project could not be saved as \"%1\": the project folder \"%2\" does not tell upper "
+                           "and lower case apart, so that name is the open project \"%3\" itself. To save the project, "
+                           "choose its own name \"%3\" or a name that differs in more than case. Nothing was changed.")
+                .arg(projectNameOf(fileName), QDir::toNativeSeparators(target.projectFolder()),
+                     m_session.projectName));
+        return;
+    }
+    // The open project's own files (a New makes them empty) are no other project to protect.
     if (target.anyExists() && !ownProject && !askReplace(fileName))
         return;
     m_session.baseFolder = defaultBaseFolder();

@@ -332,6 +332,11 @@ bool ProjectFileSet::nameTaken(const QString &path, ProjectFileError *error)
     return false;
 }
 
+bool ProjectFileSet::isSameProjectAs(const QString &otherFileName) const
+{
+    return durable::sameName(m_projectFolder, m_fileName, otherFileName);
+}
+
 bool ProjectFileSet::namesFit(ProjectFileError *error) const
 {
     for (const QString &path : allPaths())

@@ -140,6 +140,10 @@ public:
     // False when the file system cannot hold the name of `path` (NameTooLong) or refuses it
     // when it is tried (NameRefused, fileSystemTakesName); true for a name already there.
     static bool nameTaken(const QString &path, ProjectFileError *error);
+    // True when the project named `otherFileName` in this set's project folder is this set
+    // under another spelling: on a disk that does not tell case apart "Shop.bar" reaches the
+    // files of "shop.bar".
+    bool isSameProjectAs(const QString &otherFileName) const;
 
     // Reads and checks all seven files. On failure `error` names the file and line.
     bool read(ProjectContent &content, ProjectFileError *error) const;

@@ -1223,6 +1223,46 @@ TEST_F(ProjectCommandsTest, SaveAsOntoTheOpenProjectsOwnNameDoesNotAsk)
     EXPECT_EQ(readAll(objectFile("005", "shelf.bar")).count("Price"), 2);
 }
 
+// On a disk that does not tell case apart (a USB stick, a shared drive) a name that
+// differs from the open project's in case only is the open project itself: Save As
+// refuses it before anything is written, rather than "replace" the project by itself
+// under a name the disk does not show. Where the disk tells case apart, it makes a second
+// project as any new name does.
+TEST_F(ProjectCommandsTest, SaveAsOfTheOpenProjectsNameInAnotherCaseIsRefusedWhereTheDiskFoldsCase)
+{
+    fillDesign(host);
+    session.projectFileName = "shop.bar";
+    session.projectName = "shop";
+    commands.paneSaveProject();
+    host.texts[0].caption = "edited";
+    const auto before = snapshot(documentsRoot());
+    const QStringList folders = foldersBelow(documentsRoot());
+
+    setCaseFoldingForTesting(documentsRoot(), true);
+    messages.clear();
+    dialogs.answers << project("Shop.bar");
+    commands.RibbonSaveProjectAs();
+    setCaseFoldingForTesting(documentsRoot(), false);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"The project could not be saved as \"Shop\": the project folder \""
+                          + QDir::toNativeSeparators(projectFolder())
+                          + "\" does not tell upper and lower case apart, so that name is the open project \"shop\" "
+                            "itself. To save the project, choose its own name \"shop\" or a name that differs in more "
+                            "than case. Nothing was changed."});
+    EXPECT_EQ(snapshot(documentsRoot()), before);
+    EXPECT_EQ(foldersBelow(documentsRoot()), folders);
+    EXPECT_EQ(session.projectFileName, "shop.bar");
+    EXPECT_FALSE(host.log.contains("applyStatesAfterSaveAs"));
+
+    messages.clear();
+    dialogs.answers << project("Shop.bar");
+    commands.RibbonSaveProjectAs();
+    EXPECT_EQ(messages.texts(), QStringList{"The data was saved correctly"});
+    EXPECT_EQ(session.projectFileName, "Shop.bar");
+    EXPECT_TRUE(readAll(objectFile("005", "Shop.bar")).contains("edited"));
+    EXPECT_FALSE(readAll(objectFile("005", "shop.bar")).contains("edited"));
+}
+
 // A Save As or New killed while the name of the project's data document was tried leaves
 // no project, only the try's folder beside the "Calc" folder's documents (sometimes with
 // the empty document in it): the next open of that name, which finds no project, or the
