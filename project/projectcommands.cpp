@@ -180,7 +180,8 @@ bool ProjectCommands::askReplace(const QString &projectFileName)
 
 // ---- saving ----------------------------------------------------------------------------
 
-CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName, const QString &savedNote)
+CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName, const QString &savedNote,
+                                                 bool underNewName)
 {
     if (projectFileName.isEmpty()) {
         messageService().info(QStringLiteral("The project could not be saved: it has no name yet. Use Save As."));
@@ -231,14 +232,19 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName,
     if (!settingsFolder.endsWith(QLatin1Char('/')))
         settingsFolder += QLatin1Char('/');
     const ProjectFileSet set(settingsFolder + projectFileName, base, projectFileName);
+    const QString document = dataDocumentPath(projectNameOf(projectFileName));
+    // A project is never given a name that its data document cannot have. A project on
+    // disk under this name has it already: its Save keeps the edits whatever becomes of
+    // the document, and says what was not written.
+    const bool documentNameDecides = underNewName || !set.anyExists();
     ProjectFileError error;
-    if (!projectNamesFit(set, projectNameOf(projectFileName), &error)) {
+    if (!set.namesFit(&error) || (documentNameDecides && !ProjectFileSet::nameFits(document, &error))) {
         messageService().info(error.saveMessage());
         return CommandOutcome::Failed;
     }
     // What the closing message says besides (or instead of) the confirmation.
     QStringList faults;
-    if (!set.write(content, &error, {dataDocumentPath(projectNameOf(projectFileName))})) {
+    if (!set.write(content, &error, documentNameDecides ? QStringList{document} : QStringList{})) {
         if (!error.filesChanged()) {
             messageService().info(error.saveMessage());
             return CommandOutcome::Failed;
@@ -260,11 +266,18 @@ CommandOutcome ProjectCommands::saveProjectFiles(const QString &projectFileName,
     QString why;
     bool created = false;
     bool createdNew = false;
+    ProjectFileError documentName;
     {
         SwitchLock lock;
         if (lock.acquire(set.projectFolder(), nullptr))
             removeDataDocumentLeftovers(m_session.projectName);
-        created = m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why, &createdNew);
+        // The name was not asked before the files were written: it is now, so that the
+        // message gives the file system's own account.
+        if (documentNameDecides || ProjectFileSet::nameTaken(document, &documentName))
+            created = m_host.createDataDocument(base, m_session.projectName, content.fieldList, &why, &createdNew);
+        else
+            why = documentName.nameProblem()
+                  + QStringLiteral(". Save the project under another name (Save As) to give it a data document.");
     }
     if (created && createdNew)
         m_host.showNewDataDocument(base, m_session.projectName);
@@ -450,7 +463,18 @@ CommandOutcome ProjectCommands::openProjectFiles(const std::function<void()> &re
     const ProjectFileSet set(chosen, m_session.baseFolder, fileName);
     ProjectContent content;
     ProjectFileError error;
-    if (!set.read(content, &error)) {
+    const bool read = set.read(content, &error);
+    // What a stopped creation of the project's data document, or a stopped try of its
+    // name, left beside it goes now, whether or not a project of that name opens (a Save
+    // As or New stopped before its files leaves none). Under the lock, so that no other
+    // copy of the program is writing it; a copy that kept the lock from the open keeps it
+    // from this too.
+    if (error.kind != ProjectFileError::Kind::Busy && error.kind != ProjectFileError::Kind::LockRefused) {
+        SwitchLock lock;
+        if (lock.acquire(set.projectFolder(), nullptr))
+            removeDataDocumentLeftovers(projectNameOf(fileName));
+    }
+    if (!read) {
         messageService().info(error.openMessage());
         return CommandOutcome::Failed;
     }
@@ -480,14 +504,6 @@ CommandOutcome ProjectCommands::openProjectFiles(const std::function<void()> &re
                              .arg(QDir::toNativeSeparators(chosen));
         }
     }
-    // What a stopped creation of the project's data document left beside it goes now
-    // (under the lock, so that no other copy of the program is writing it).
-    {
-        SwitchLock lock;
-        if (lock.acquire(set.projectFolder(), nullptr))
-            removeDataDocumentLeftovers(projectNameOf(fileName));
-    }
-
     // Everything was read and checked: only now does the design change.
     if (resetDesign)
         resetDesign();
@@ -639,7 +655,7 @@ void ProjectCommands::saveCommand(CommandForm form)
     m_session.baseFolder = defaultBaseFolder();
     m_session.settingsFolder = m_session.baseFolder + QStringLiteral("project/");
     ensureDocumentsFolders(messageService());
-    if (saveProjectFiles(m_session.projectFileName) != CommandOutcome::Completed)
+    if (saveProjectFiles(m_session.projectFileName, {}, false) != CommandOutcome::Completed)
         return;
     if (form == CommandForm::Pane) {
         setPaneButtons(true, true, true, false, true, true);
@@ -691,8 +707,20 @@ void ProjectCommands::saveAsCommand(CommandForm form)
         messageService().info(error.saveMessage());
         return;
     }
-    // The open project's own files (a New makes them empty) are no other project to protect.
+    // On a disk that does not tell case apart a name that differs from the open project's
+    // in case only is that project itself: no second project can be made under it, and
+    // the replacement asked about would be of the project by itself.
     const bool ownProject = fileName == m_session.projectFileName;
+    if (!ownProject && !m_session.projectFileName.isEmpty() && target.isSameProjectAs(m_session.projectFileName)) {
+        messageService().info(
+            QStringLiteral("The project could not be saved as \"%1\": the project folder \"%2\" does not tell upper "
+                           "and lower case apart, so that name is the open project \"%3\" itself. To save the project, "
+                           "choose its own name \"%3\" or a name that differs in more than case. Nothing was changed.")
+                .arg(projectNameOf(fileName), QDir::toNativeSeparators(target.projectFolder()),
+                     m_session.projectName));
+        return;
+    }
+    // The open project's own files (a New makes them empty) are no other project to protect.
     if (target.anyExists() && !ownProject && !askReplace(fileName))
         return;
     m_session.baseFolder = defaultBaseFolder();

@@ -55,7 +55,12 @@ public:
     // are complete on disk shows its message and changes neither the files, the session,
     // the field list nor the grid; one after that (the next open puts the files in place)
     // still counts as saved, and the message says so instead of confirming.
-    CommandOutcome saveProjectFiles(const QString &projectFileName, const QString &savedNote = {});
+    // `underNewName` (Save As): a name that the data document cannot have refuses the save
+    // before anything is written, as it does for a project not yet on disk; a Save of a
+    // project whose files bear the name already saves them, and says that its document
+    // could not be made.
+    CommandOutcome saveProjectFiles(const QString &projectFileName, const QString &savedNote = {},
+                                    bool underNewName = true);
     // Asks for a settings file, reads and checks the whole set, then runs `resetDesign`
     // and applies the settings records and the objects. A cancel or a damaged set changes
     // nothing. A settings file without a record is said so; one chosen outside the project

@@ -1,6 +1,7 @@
 #include "storage/durablefile.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -25,6 +26,7 @@ struct Injection {
 Injection injection;
 QMap<QString, int> nameLimitsForTesting;
 QMap<QString, std::function<int(const QString &)>> nameRulesForTesting;
+QStringList caseFoldingFoldersForTesting;
 
 QString cleanFolder(const QString &folder)
 {
@@ -53,6 +55,83 @@ bool nameRuleRefuses(const QString &path)
     if (error)
         errno = error;
     return error != 0;
+}
+
+bool foldsCaseForTesting(const QString &folder)
+{
+    const QString clean = cleanFolder(folder);
+    for (const QString &root : caseFoldingFoldersForTesting)
+        if (clean == root || clean.startsWith(root + QLatin1Char('/')))
+            return true;
+    return false;
+}
+
+// Every name `folder` lists ("." and ".." aside).
+QStringList listedNames(const QString &folder)
+{
+    QStringList names;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        names << it.fileName();
+    }
+    return names;
+}
+
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
+}
+
+bool equalButForAsciiCase(const QString &a, const QString &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (asciiLower(a[i].unicode()) != asciiLower(b[i].unicode()))
+            return false;
+    return true;
+}
+
+QString withAsciiCaseSwapped(const QString &name)
+{
+    QString out = name;
+    for (QChar &c : out) {
+        const char16_t u = c.unicode();
+        if (u >= u'A' && u <= u'Z')
+            c = QChar(char16_t(u - u'A' + u'a'));
+        else if (u >= u'a' && u <= u'z')
+            c = QChar(char16_t(u - u'a' + u'A'));
+    }
+    return out;
+}
+
+bool sameEntry(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// True when the file system of `folder` is seen to fold case: an entry it lists is
+// reached by its name with the ASCII case swapped, while that name is listed by none.
+bool foldsCase(const QString &folder)
+{
+    if (foldsCaseForTesting(folder))
+        return true;
+    const QStringList names = listedNames(folder);
+    for (const QString &name : names) {
+        const QString swapped = withAsciiCaseSwapped(name);
+        if (swapped == name)
+            continue;
+        // Both spellings listed: only a file system that tells case apart holds them.
+        if (names.contains(swapped))
+            return false;
+        struct stat listed, reached;
+        if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), &listed) != 0)
+            continue;
+        return ::lstat(QFile::encodeName(folder + QLatin1Char('/') + swapped).constData(), &reached) == 0
+               && sameEntry(listed, reached);
+    }
+    return false;
 }
 
 // True when the test hook makes this call fail; errno is then set as the call would set it.
@@ -110,6 +189,13 @@ void setNameLimitForTesting(const QString &folder, int bytes)
         nameLimitsForTesting.remove(key);
     else
         nameLimitsForTesting.insert(key, bytes);
+}
+
+void setCaseFoldingForTesting(const QString &folder, bool folds)
+{
+    caseFoldingFoldersForTesting.removeAll(cleanFolder(folder));
+    if (folds)
+        caseFoldingFoldersForTesting << cleanFolder(folder);
 }
 
 void stopFailingFileCallsForTesting()
@@ -312,6 +398,54 @@ bool removeNameTrial(const QString &trialFolder, const QString &fileName)
     ::unlinkat(dir, nativePath(fileName).constData(), 0);
     ::close(dir);
     return ::rmdir(folder.constData()) == 0 || errno == ENOENT;
+}
+
+QString listedName(const QString &folder, const QString &name)
+{
+    if (foldsCaseForTesting(folder)) {
+        const QStringList names = listedNames(folder);
+        if (names.contains(name))
+            return name;
+        for (const QString &listed : names)
+            if (equalButForAsciiCase(listed, name))
+                return listed;
+        return {};
+    }
+    struct stat reached;
+    if (::lstat(nativePath(folder + QLatin1Char('/') + name).constData(), &reached) != 0)
+        return {};
+    const QStringList names = listedNames(folder);
+    if (names.contains(name))
+        return name;
+    // Reached under another spelling: the entry is the listed one of the same file.
+    for (const QString &listed : names) {
+        struct stat st;
+        if (listed.compare(name, Qt::CaseInsensitive) == 0
+            && ::lstat(nativePath(folder + QLatin1Char('/') + listed).constData(), &st) == 0 && sameEntry(st, reached))
+            return listed;
+    }
+    return name;
+}
+
+QString listedPath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString listed = listedName(info.path(), info.fileName());
+    return listed.isEmpty() || listed == info.fileName() ? path : info.path() + QLatin1Char('/') + listed;
+}
+
+bool sameName(const QString &folder, const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    // No file system this program meets takes two names for one but by their case.
+    if (a.compare(b, Qt::CaseInsensitive) != 0)
+        return false;
+    const QString listedA = listedName(folder, a);
+    const QString listedB = listedName(folder, b);
+    if (!listedA.isEmpty() || !listedB.isEmpty())
+        return listedA == listedB;
+    return equalButForAsciiCase(a, b) && foldsCase(folder);
 }
 
 } // namespace durable

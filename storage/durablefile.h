@@ -53,6 +53,21 @@ bool fileSystemTakesName(const QString &path, const QString &trialFolder, QStrin
 // and the folder. False when the folder stays (it holds something else).
 bool removeNameTrial(const QString &trialFolder, const QString &fileName);
 
+// The name under which `folder` lists the entry that `name` reaches there, or an empty
+// string when it reaches none. A file system that does not tell case apart (a FAT or
+// exFAT disk, many network shares) reaches the entry listed as "shop.bar" by "Shop.bar"
+// too, and keeps that entry's name when a file is renamed onto it; elsewhere a name
+// reaches only itself.
+QString listedName(const QString &folder, const QString &name);
+// `path` with its file's name as its folder lists it (listedName); `path` itself when it
+// reaches no entry.
+QString listedPath(const QString &path);
+// True when the names `a` and `b` reach one entry of `folder`: the same name, or two
+// spellings of one name where the file system does not tell case apart. When neither
+// reaches an entry, true when they differ in ASCII case only and the folder is seen to
+// fold case (an entry of it is reached by its name in the other case).
+bool sameName(const QString &folder, const QString &a, const QString &b);
+
 } // namespace durable
 
 // For tests: one call fails as a failing disk makes it fail, with `error` (an errno
@@ -73,5 +88,10 @@ void setNameLimitForTesting(const QString &folder, int bytes);
 // taken) when a file or folder is made or renamed to it, as a file system of other rules
 // does; an empty rule forgets it.
 void setNameRuleForTesting(const QString &folder, std::function<int(const QString &fileName)> rule);
+// For tests: names in `folder` (and in every folder below it) are looked up by listedName
+// and sameName as a file system that does not tell ASCII case apart looks them up (a name
+// not listed as written reaches the listed entry that differs from it in ASCII case only,
+// as vfat does), which a test machine's disk cannot show; false forgets it.
+void setCaseFoldingForTesting(const QString &folder, bool folds);
 void stopFailingFileCallsForTesting();
 bool fileCallFailedForTesting();

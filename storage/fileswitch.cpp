@@ -8,11 +8,13 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QThread>
 #include <QUrl>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -62,6 +64,14 @@ bool existsAsEntry(const QString &path)
 {
     struct stat st;
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// `path` named as its folder lists the entry it reaches: on a disk that does not tell
+// case apart "Shop.bar" reaches the entry "shop.bar", and a rename onto either spelling
+// replaces that entry. `path` itself when it reaches none.
+QString asListed(const QString &path)
+{
+    return durable::listedPath(path);
 }
 
 // A name the marker may hold: a file of its folder, or "<sub-folder>/<file>".
@@ -160,6 +170,39 @@ bool isSwitchTemporaryName(const QString &name)
         return false;
     return isTag(QStringView(name).mid(prefix.size(), 8)) && isTag(QStringView(name).mid(prefix.size() + 9, 8))
            && isTag(QStringView(name).mid(prefix.size() + 17, 8));
+}
+
+const QString markerPrefix = QStringLiteral(".lintavo-switch-");
+const QString legacyMarkerSuffix = QStringLiteral(".lintavo-switch");
+
+// The name of a marker of this version's switches (".lintavo-switch-" and 16 hexadecimal
+// digits) or of an earlier one's (".<name>.lintavo-switch"), whatever its files.
+bool isSwitchMarkerName(const QString &name)
+{
+    if (name.size() == markerPrefix.size() + 16 && name.startsWith(markerPrefix))
+        return isTag(QStringView(name).mid(markerPrefix.size(), 8)) && isTag(QStringView(name).mid(markerPrefix.size() + 8, 8));
+    return name.size() > legacyMarkerSuffix.size() + 1 && name.startsWith(QLatin1Char('.'))
+           && name.endsWith(legacyMarkerSuffix);
+}
+
+// True when the names `a` and `b`, relative to `folder` ("<file>" or "<sub-folder>/<file>"),
+// reach one file there as the file system names it.
+bool sameRelativeName(const QString &folder, const QString &a, const QString &b)
+{
+    if (a == b)
+        return true;
+    const qsizetype slashA = a.lastIndexOf(QLatin1Char('/'));
+    const qsizetype slashB = b.lastIndexOf(QLatin1Char('/'));
+    if ((slashA < 0) != (slashB < 0))
+        return false;
+    QString inFolder = folder;
+    if (slashA >= 0) {
+        const QString subA = a.left(slashA), subB = b.left(slashB);
+        if (subA != subB && !durable::sameName(folder, subA, subB))
+            return false;
+        inFolder += QLatin1Char('/') + subA;
+    }
+    return durable::sameName(inFolder, a.mid(slashA + 1), b.mid(slashB + 1));
 }
 
 QByteArray markerContent(const QStringList &names, const QStringList &temporaries)
@@ -294,8 +337,31 @@ bool readMarker(const QString &markerPath, bool *present, QByteArray *content, F
     return true;
 }
 
-// Settles one stopped switch whose marker is at `markerPath`, if any.
-bool settleMarker(const QString &markerPath, FileSwitchError *error)
+// True when a file that the complete marker `m` (at `markerPath`) names was written after
+// the marker: a later save replaced the set, and what the stopped switch left behind is
+// older than what the files hold. A renamed temporary file was written before its marker.
+bool supersededSwitch(const QString &markerPath, const QString &folder, const QStringList &names)
+{
+    struct stat marker;
+    if (::lstat(QFile::encodeName(markerPath).constData(), &marker) != 0)
+        return false;
+    for (const QString &name : names) {
+        struct stat st;
+        if (::lstat(QFile::encodeName(asListed(folder + QLatin1Char('/') + name)).constData(), &st) == 0
+            && (st.st_mtim.tv_sec > marker.st_mtim.tv_sec
+                || (st.st_mtim.tv_sec == marker.st_mtim.tv_sec && st.st_mtim.tv_nsec > marker.st_mtim.tv_nsec)))
+            return true;
+    }
+    return false;
+}
+
+// Settles one stopped switch whose marker is at `markerPath`, if any. `amongOthers`: other
+// stopped switches of the same files are settled with it (left under other spellings of
+// their names). Then, as for a marker that names its files in another spelling than the
+// disk lists them (an earlier version's, whose saves of the listed spelling did not find
+// it), a complete switch that a later save overtook is rolled back, not completed over
+// the newer files.
+bool settleMarker(const QString &markerPath, FileSwitchError *error, bool amongOthers = false)
 {
     bool present = false;
     QByteArray content;
@@ -317,6 +383,9 @@ bool settleMarker(const QString &markerPath, FileSwitchError *error)
         return fail(error, Stage::NothingChanged, markerPath,
                     QStringLiteral("it names files outside its folder, so the files were left as they are"));
     }
+    // The renames left are made onto each file as its folder lists it: a disk that does not
+    // tell case apart keeps one entry whatever spelling the marker holds.
+    auto targetOf = [&](qsizetype i) { return asListed(folder + QLatin1Char('/') + m.names[i]); };
     // A switch whose target's name the file system cannot hold is rolled back, its
     // temporary files and its marker removed, and said so once (`stage`, the name `target`
     // and why): every file keeps what it holds.
@@ -336,18 +405,29 @@ bool settleMarker(const QString &markerPath, FileSwitchError *error)
     // complete is said so too, once: what follows would fail on the name with "nothing
     // changed", though the files it left went.
     for (qsizetype i = 0; i < m.names.size(); ++i) {
-        const QString target = folder + QLatin1Char('/') + m.names[i];
+        const QString target = targetOf(i);
         if (!durable::nameFits(target, &why))
             return abandon(Stage::Abandoned, target, why);
         if (!m.complete && !existsAsEntry(target) && !fileSystemTakesName(target, &why))
             return abandon(Stage::AbandonedNameRefused, target, why);
     }
-    if (m.complete) {
+    bool typedOtherwise = false;
+    for (qsizetype i = 0; i < m.names.size(); ++i)
+        typedOtherwise = typedOtherwise || targetOf(i) != folder + QLatin1Char('/') + m.names[i];
+    const bool superseded =
+        m.complete && (amongOthers || typedOtherwise) && supersededSwitch(markerPath, folder, m.names);
+    if (superseded) {
+        // Overtaken by a later save of the same files: the files hold the newer set.
+        for (qsizetype i = 0; i < m.names.size(); ++i)
+            if (!durable::removeFile(temporaryOf(i), &why))
+                return fail(error, Stage::NothingChanged, folder + QLatin1Char('/') + m.names[i],
+                            QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
+    } else if (m.complete) {
         // The new set was whole on disk when the switch stopped: make the renames left.
         // A name the file system refuses as it is renamed to can never be completed either.
         QStringList listedTargets;
         for (qsizetype i = 0; i < m.names.size(); ++i) {
-            const QString target = folder + QLatin1Char('/') + m.names[i];
+            const QString target = targetOf(i);
             listedTargets << target;
             const QString temporary = temporaryOf(i);
             if (!existsAsEntry(temporary))
@@ -372,7 +452,7 @@ bool settleMarker(const QString &markerPath, FileSwitchError *error)
                             QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
     }
     if (!durable::removeFile(markerPath, &why)) {
-        if (m.complete)
+        if (m.complete && !superseded)
             return fail(error, Stage::Completes, markerPath, QStringLiteral("it could not be removed: %1").arg(why));
         return fail(error, Stage::NothingChanged, markerPath,
                     QStringLiteral("the mark of an interrupted save could not be removed: %1").arg(why));
@@ -381,6 +461,54 @@ bool settleMarker(const QString &markerPath, FileSwitchError *error)
     // cut finds its set in place (or none of it) and is removed again.
     durable::syncFolder(folder, nullptr);
     return true;
+}
+
+// The markers of stopped switches that lie beside `markerPaths` under other names and
+// name one of `targets` as the file system names it: the same files typed in another
+// case on a disk that does not tell case apart, each switch having named its marker as
+// its files were typed. A marker this user may not read, or that is no regular file, is
+// left to the open of the files it names, which says so.
+QStringList markersOfTheSameFiles(const QStringList &markerPaths, const QStringList &targets)
+{
+    QMap<QString, QStringList> givenInFolder; // folder -> names of the given markers
+    for (const QString &path : markerPaths)
+        if (!path.isEmpty())
+            givenInFolder[QFileInfo(path).absolutePath()] << QFileInfo(path).fileName();
+    QStringList found;
+    for (auto folder = givenInFolder.constBegin(); folder != givenInFolder.constEnd(); ++folder) {
+        QStringList ours;
+        for (const QString &target : targets) {
+            const QString name = relativeName(folder.key(), target);
+            if (!name.isEmpty())
+                ours << name;
+        }
+        if (ours.isEmpty())
+            continue;
+        const QStringList names =
+            QDir(folder.key()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+        for (const QString &name : names) {
+            if (!isSwitchMarkerName(name) || folder->contains(name))
+                continue;
+            // A given marker that the disk lists in another case is settled as given.
+            if (std::any_of(folder->begin(), folder->end(), [&](const QString &given) {
+                    return durable::sameName(folder.key(), name, given);
+                }))
+                continue;
+            const QString path = folder.key() + QLatin1Char('/') + name;
+            bool present = false;
+            QByteArray content;
+            if (!readMarker(path, &present, &content, nullptr) || !present)
+                continue;
+            const Marker m = parseMarker(content, folder.key());
+            const bool namesOurs = std::any_of(m.names.begin(), m.names.end(), [&](const QString &listed) {
+                return std::any_of(ours.begin(), ours.end(),
+                                   [&](const QString &own) { return sameRelativeName(folder.key(), listed, own); });
+            });
+            if (namesOurs)
+                found << path;
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -586,6 +714,16 @@ int removeNameTrialsOf(const QString &target)
     return removed;
 }
 
+QString switchMarkerName(const QString &fileName)
+{
+    return markerPrefix + fileNameHash(fileName);
+}
+
+QString legacySwitchMarkerName(const QString &fileName)
+{
+    return QLatin1Char('.') + fileName + legacyMarkerSuffix;
+}
+
 QString legacySwitchTemporaryPath(const QString &target)
 {
     const QFileInfo info(target);
@@ -606,31 +744,45 @@ bool finishInterruptedSwitch(const SwitchLock &lock, const QStringList &markerPa
     // the rest.
     std::optional<FileSwitchError> abandoned;
     for (const QString &markerPath : markerPaths) {
+        // Without the lock a running switch of another copy would pass for a stopped one.
+        if (!markerPath.isEmpty() && !lock.holds(QFileInfo(markerPath).absolutePath()))
+            return fail(error, Stage::NothingChanged, markerPath, QStringLiteral("its folder is not locked"));
+    }
+    // Switches of the same files whose markers bear other names (the files typed in
+    // another case) are settled too: the files never open or take a new save as part of
+    // one of them. Among several, whichever is settled first, a complete one that another
+    // overtook finds files newer than itself and is rolled back.
+    const QStringList others = markersOfTheSameFiles(markerPaths, targets);
+    for (const QString &markerPath : others + markerPaths) {
         if (markerPath.isEmpty())
             continue;
-        // Without the lock a running switch of another copy would pass for a stopped one.
-        if (!lock.holds(QFileInfo(markerPath).absolutePath()))
-            return fail(error, Stage::NothingChanged, markerPath, QStringLiteral("its folder is not locked"));
         FileSwitchError why;
-        if (!settleMarker(markerPath, &why)) {
+        if (!settleMarker(markerPath, &why, !others.isEmpty())) {
             if (why.stage != Stage::Abandoned && why.stage != Stage::AbandonedNameRefused)
                 return fail(error, why.stage, why.path, why.reason);
             abandoned = why;
         }
     }
-    // Temporary files without a marker: a switch stopped before its set was complete.
+    // Temporary files without a marker: a switch stopped before its set was complete, of
+    // each target as it was named and as its folder lists it.
     QString why, failedPath;
     for (const QString &target : targets) {
         const QString folder = QFileInfo(target).absolutePath();
         if (!lock.holds(folder) && !lock.holds(QFileInfo(folder).absolutePath()))
             return fail(error, Stage::NothingChanged, target, QStringLiteral("its folder is not locked"));
-        const QString legacy = legacySwitchTemporaryPath(target);
-        if (existsAsEntry(legacy) && !durable::removeFile(legacy, &why))
-            return fail(error, Stage::NothingChanged, legacy,
-                        QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
-        if (!removeTemporariesOf(target, &failedPath, &why))
-            return fail(error, Stage::NothingChanged, failedPath,
-                        QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
+        QStringList spellings{target};
+        const QString listed = asListed(target);
+        if (listed != target)
+            spellings << listed;
+        for (const QString &spelling : spellings) {
+            const QString legacy = legacySwitchTemporaryPath(spelling);
+            if (existsAsEntry(legacy) && !durable::removeFile(legacy, &why))
+                return fail(error, Stage::NothingChanged, legacy,
+                            QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
+            if (!removeTemporariesOf(spelling, &failedPath, &why))
+                return fail(error, Stage::NothingChanged, failedPath,
+                            QStringLiteral("a file left by an interrupted save could not be removed: %1").arg(why));
+        }
     }
     if (abandoned)
         return fail(error, abandoned->stage, abandoned->path, abandoned->reason);
@@ -641,16 +793,16 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
                          const QString &markerPath, FileSwitchError *error, const QStringList &earlierMarkerPaths,
                          const QStringList &alsoNamed)
 {
-    QStringList targets;
+    QStringList typedTargets;
     for (const auto &file : files)
-        targets << file.first;
+        typedTargets << file.first;
     const bool withMarker = files.size() > 1;
     // An earlier switch of these files that was stopped is settled first: its marker must
     // not outlive the temporary files this switch writes.
     QStringList markers = earlierMarkerPaths;
     if (withMarker)
         markers << markerPath;
-    if (!finishInterruptedSwitch(lock, markers, targets, error)) {
+    if (!finishInterruptedSwitch(lock, markers, typedTargets, error)) {
         // An earlier set that could not be put in place is no file this switch changed.
         if (error && error->stage == Stage::Completes) {
             error->stage = Stage::NothingChanged;
@@ -658,6 +810,12 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
         }
         return false;
     }
+    // Each file is written, and named in the marker, as its folder lists it: on a disk that
+    // does not tell case apart the marker and the temporary files then name the files an
+    // open of any spelling finds.
+    QStringList targets;
+    for (const QString &target : typedTargets)
+        targets << asListed(target);
 
     QStringList names;
     if (withMarker) {
@@ -697,9 +855,12 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
         }
         modes.push_back(mode);
     }
-    for (const QString &other : alsoNamed)
+    for (const QString &other : alsoNamed) {
+        // What a stopped try of the name left goes first, as the targets' did.
+        removeNameTrialsOf(other);
         if (!existsAsEntry(other) && !fileSystemTakesName(other, &why))
             return fail(error, Stage::NameRefused, other, why);
+    }
 
     // This switch's own temporary files: no other switch writes or takes them.
     const QString tag = newTemporaryTag();

@@ -14,6 +14,18 @@
 // finishInterruptedSwitch, run before the files are read or written again, completes a
 // switch that was stopped after step 2 (the renames left are made) and rolls back one
 // that was stopped before (its temporary files are removed), so no stray file stays.
+//
+// A disk that does not tell case apart (FAT, exFAT, many network shares) reaches the file
+// listed as "shop.bar" by "Shop.bar" too, and keeps that entry's name when a file is
+// renamed onto it. A switch writes each target as its folder lists it (durable::listedName),
+// so its marker and temporary files name the files whatever case they were typed in; and
+// the settling of a switch finds the markers beside its own that bear another name (the
+// files typed in another case, by this version or an earlier one) but name the same
+// files, and settles them too. Earlier versions named a marker and its files as they were
+// typed, and their saves of another spelling did not find it: when several switches of the
+// same files are pending, or a marker names its files otherwise than the disk lists them,
+// a complete switch whose files were written after its marker was overtaken by a later
+// save, and is rolled back instead of completed.
 // A switch is refused before step 1 when the file system cannot hold a target's name:
 // one longer than it says it holds, or one it refuses when the name is tried (a FAT disk
 // refuses "?" and ":"). A first rename that fails is undone (no target changed yet) and
@@ -139,6 +151,12 @@ bool fileSystemTakesName(const QString &target, QString *reason);
 // Removes the folders that a stopped try of `target`'s name left; how many went.
 int removeNameTrialsOf(const QString &target);
 
+// The name of the marker of a switch of files named `fileName` (a project's seven files
+// share one name): ".lintavo-switch-<hash of the name>", short whatever the name; and the
+// one earlier versions gave it, ".<name>.lintavo-switch".
+QString switchMarkerName(const QString &fileName);
+QString legacySwitchMarkerName(const QString &fileName);
+
 // The temporary file of a target that earlier versions wrote (".<name>.lintavo-new").
 QString legacySwitchTemporaryPath(const QString &target);
 
@@ -152,15 +170,18 @@ QString legacySwitchTemporaryPath(const QString &target);
 // it got (NameRefused: the file system refused a target's name, when it was tried or at
 // that rename). `alsoNamed`: files the caller makes after the switch, under the same lock,
 // whose names the file system is asked to take with the targets', before anything is
-// written.
+// written (what a stopped try of their names left goes first). Each target is written
+// under the name its folder lists, when it exists.
 bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QString, QByteArray>> &files,
                          const QString &markerPath, FileSwitchError *error,
                          const QStringList &earlierMarkerPaths = {}, const QStringList &alsoNamed = {});
 
 // Completes or rolls back a switch interrupted earlier, under `lock` (held on the
-// markers' folder). Each of `markerPaths` that exists is settled in turn. `targets` are
-// the files the caller is about to use (their temporary files are removed when no
-// complete marker names them). True when nothing was interrupted or the set is whole
+// markers' folder). Each of `markerPaths` that exists is settled in turn, after every
+// marker beside them under another name that names one of `targets` as the file system
+// names it. `targets` are the files the caller is about to use (their temporary files,
+// named after them as given or as their folder lists them, are removed when no complete
+// marker names them). True when nothing was interrupted or the set is whole
 // again. Stage Completes: the set could not be put in place now, and its marker stays for
 // the next call. Stage Abandoned (AbandonedNameRefused): a set that can never be put in
 // place (the file system cannot hold a target's name, or refuses it when renamed to or

@@ -242,6 +242,18 @@ QString ProjectFileError::createMessage() const
     }
 }
 
+QString ProjectFileError::nameProblem() const
+{
+    switch (kind) {
+    case Kind::NameTooLong:
+        return nameTooLong(path, reason);
+    case Kind::NameRefused:
+        return nameRefused(path, reason);
+    default:
+        return {};
+    }
+}
+
 const QStringList &ProjectFileSet::objectFolders()
 {
     static const QStringList folders = {QStringLiteral("000"), QStringLiteral("001"), QStringLiteral("002"),
@@ -302,6 +314,27 @@ bool ProjectFileSet::nameFits(const QString &path, ProjectFileError *error)
         error->reason = why;
     }
     return false;
+}
+
+bool ProjectFileSet::nameTaken(const QString &path, ProjectFileError *error)
+{
+    if (!nameFits(path, error))
+        return false;
+    QString why;
+    if (fileSystemTakesName(path, &why))
+        return true;
+    if (error) {
+        error->kind = ProjectFileError::Kind::NameRefused;
+        error->path = path;
+        error->line = 0;
+        error->reason = why;
+    }
+    return false;
+}
+
+bool ProjectFileSet::isSameProjectAs(const QString &otherFileName) const
+{
+    return durable::sameName(m_projectFolder, m_fileName, otherFileName);
 }
 
 bool ProjectFileSet::namesFit(ProjectFileError *error) const
@@ -521,8 +554,9 @@ bool ProjectFileSet::read(ProjectContent &content, ProjectFileError *error) cons
         // A name the file system cannot hold: no such file is there, and none can be.
         if (!namesFit(error))
             return false;
+        // Each file as its folder lists it: what the disk shows is what the messages name.
         for (std::size_t i = 0; i < bytes.size(); ++i)
-            if (!readBytes(paths[qsizetype(i)], bytes[i], error))
+            if (!readBytes(durable::listedPath(paths[qsizetype(i)]), bytes[i], error))
                 return false;
     }
     return parse(bytes, paths, content, error);
@@ -591,12 +625,12 @@ static bool switchFailed(ProjectFileError *error, const FileSwitchError &why)
 
 QString ProjectFileSet::switchMarkerPath() const
 {
-    return m_projectFolder + QStringLiteral("/.lintavo-switch-") + fileNameHash(m_fileName);
+    return m_projectFolder + QLatin1Char('/') + switchMarkerName(m_fileName);
 }
 
 QString ProjectFileSet::legacySwitchMarkerPath() const
 {
-    return m_projectFolder + QStringLiteral("/.") + m_fileName + QStringLiteral(".lintavo-switch");
+    return m_projectFolder + QLatin1Char('/') + legacySwitchMarkerName(m_fileName);
 }
 
 // Switches `files` as the set's files under the project folder's lock, once the file

@@ -77,6 +77,10 @@ struct ProjectFileError {
     QString openMessage() const;
     QString saveMessage() const;
     QString createMessage() const;
+    // What is wrong with the name of `path`, in words, for a NameTooLong or NameRefused
+    // error ("the file name … is too long for the file system (…)", "the file system of the
+    // folder … refuses the file name … (…)"); empty for any other.
+    QString nameProblem() const;
     // True when the project's files were changed although the operation failed: they hold
     // the new content (or will, after the next open).
     bool filesChanged() const { return kind == Kind::SavedNotFinished || kind == Kind::Unconfirmed; }
@@ -133,6 +137,13 @@ public:
     bool namesFit(ProjectFileError *error) const;
     // The same for any one file a project writes (its data document).
     static bool nameFits(const QString &path, ProjectFileError *error);
+    // False when the file system cannot hold the name of `path` (NameTooLong) or refuses it
+    // when it is tried (NameRefused, fileSystemTakesName); true for a name already there.
+    static bool nameTaken(const QString &path, ProjectFileError *error);
+    // True when the project named `otherFileName` in this set's project folder is this set
+    // under another spelling: on a disk that does not tell case apart "Shop.bar" reaches the
+    // files of "shop.bar".
+    bool isSameProjectAs(const QString &otherFileName) const;
 
     // Reads and checks all seven files. On failure `error` names the file and line.
     bool read(ProjectContent &content, ProjectFileError *error) const;

@@ -17,6 +17,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -620,7 +621,8 @@ TEST_F(ProjectCommandsTest, ANameTheFileSystemCannotHoldIsRefusedByNewAndSaveAs)
 
 // The data document's name counts too: where the "Calc" folder lies on a file system of
 // shorter names, a project whose document it cannot hold is refused before its files are
-// written, and before an existing project of that name is asked about.
+// written, and before an existing project of that name is asked about; so is the Save of
+// a project of that name that is not on disk yet.
 TEST_F(ProjectCommandsTest, ADataDocumentNameTheCalcFolderCannotHoldRefusesTheProject)
 {
     const QString name = QString(120, QLatin1Char('c')) + ".bar";
@@ -631,14 +633,22 @@ TEST_F(ProjectCommandsTest, ADataDocumentNameTheCalcFolderCannotHoldRefusesThePr
     otherSession.projectFileName = name;
     otherCommands.paneSaveProject();
     ASSERT_TRUE(QFileInfo::exists(objectFile("005", name)));
+    FakeProjectHost unsaved;
+    ProjectSession unsavedSession;
+    ProjectCommands unsavedCommands(unsaved, unsavedSession);
+    fillDesign(unsaved);
+    unsavedSession.projectFileName = QString(120, QLatin1Char('u')) + ".bar";
     fillDesign(host);
     session.projectFileName = "shelf.bar";
     const QMap<QString, QByteArray> before = snapshot(documentsRoot());
 
     setNameLimitForTesting(calcFolder(), 100);
-    const QString why = "the file name \"" + projectNameOf(name) + ".ods\" is too long for the file system (it takes "
-                        "124 bytes, and a file name in the folder \"" + QDir::toNativeSeparators(calcFolder())
-                        + "\" takes at most 100). Choose a shorter name. Nothing was changed.";
+    auto tooLong = [](const QString &projectFileName) {
+        return "the file name \"" + projectNameOf(projectFileName) + ".ods\" is too long for the file system (it takes "
+               "124 bytes, and a file name in the folder \"" + QDir::toNativeSeparators(calcFolder())
+               + "\" takes at most 100). Choose a shorter name. Nothing was changed.";
+    };
+    const QString why = tooLong(name);
     messages.clear();
     dialogs.answers << project(name);
     commands.paneSaveProjectAs();
@@ -649,8 +659,8 @@ TEST_F(ProjectCommandsTest, ADataDocumentNameTheCalcFolderCannotHoldRefusesThePr
     EXPECT_EQ(messages.texts(), QStringList({"You are about to close the project, do you agree?Lintavo Open",
                                              "The new project could not be created: " + why}));
     messages.clear();
-    otherCommands.paneSaveProject();
-    EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: " + why});
+    unsavedCommands.paneSaveProject();
+    EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: " + tooLong(unsavedSession.projectFileName)});
     setNameLimitForTesting(calcFolder(), -1);
     EXPECT_EQ(snapshot(documentsRoot()), before);
     EXPECT_EQ(session.projectFileName, "shelf.bar");
@@ -778,7 +788,7 @@ TEST_F(ProjectCommandsTest, ANameTheDiskRefusesIsRefusedByNewAndSaveAsBeforeAnyt
 
 // The data document's name counts too: where only the "Calc" folder lies on such a disk,
 // a project whose document it refuses is refused before its files are written, by Save
-// As, by New and by the Save of a project of that name that has no document yet.
+// As, by New and by the Save of a project of that name that is not on disk yet.
 TEST_F(ProjectCommandsTest, ADataDocumentNameTheCalcFolderRefusesRefusesTheProject)
 {
     FakeProjectHost other;
@@ -786,8 +796,6 @@ TEST_F(ProjectCommandsTest, ADataDocumentNameTheCalcFolderRefusesRefusesTheProje
     ProjectCommands otherCommands(other, otherSession);
     fillDesign(other);
     otherSession.projectFileName = "what?.bar";
-    otherCommands.paneSaveProject();
-    ASSERT_FALSE(QFileInfo::exists(dataDocumentPath("what?"))); // this host makes no document
     fillDesign(host);
     session.projectFileName = "shelf.bar";
     const QMap<QString, QByteArray> before = snapshot(documentsRoot());
@@ -814,6 +822,59 @@ TEST_F(ProjectCommandsTest, ADataDocumentNameTheCalcFolderRefusesRefusesTheProje
     EXPECT_EQ(snapshot(documentsRoot()), before);
     EXPECT_EQ(foldersBelow(documentsRoot()), folders);
     EXPECT_EQ(session.projectFileName, "shelf.bar");
+}
+
+// A project whose files bear its name already is saved whatever its data document's
+// name is to the "Calc" folder (one on a stricter disk, or of shorter names): the Save
+// writes the seven files, and its message says that they were saved and that the
+// document was not made, and why. Save As and New are refused before writing (above).
+TEST_F(ProjectCommandsTest, ASaveOfAProjectOnDiskIsNotRefusedForItsDataDocumentsName)
+{
+    struct Case {
+        QString name;
+        QString problem; // %1: the "Calc" folder
+        bool fat;        // else names of at most 100 bytes there
+    };
+    const QString longName = QString(120, QLatin1Char('c')) + ".bar";
+    const Case cases[] = {
+        {"what?.bar", "the file system of the folder \"%1\" refuses the file name \"what?.ods\" (Invalid argument)", true},
+        {longName,
+         "the file name \"" + projectNameOf(longName) + ".ods\" is too long for the file system (it takes 124 bytes, and "
+         "a file name in the folder \"%1\" takes at most 100)",
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name.left(8).toStdString());
+        FakeProjectHost other;
+        ProjectSession otherSession;
+        ProjectCommands otherCommands(other, otherSession);
+        otherSession.projectFileName = c.name;
+        otherCommands.paneSaveProject();
+        ASSERT_TRUE(QFileInfo::exists(objectFile("005", c.name)));
+        ASSERT_FALSE(QFileInfo::exists(dataDocumentPath(projectNameOf(c.name)))); // this host makes no document
+        const QStringList folders = foldersBelow(documentsRoot());
+
+        std::optional<ScopedFatFolder> fat;
+        if (c.fat)
+            fat.emplace(calcFolder());
+        else
+            setNameLimitForTesting(calcFolder(), 100);
+        fillDesign(other);
+        other.dataDocuments.clear();
+        messages.clear();
+        otherCommands.paneSaveProject();
+        setNameLimitForTesting(calcFolder(), -1);
+        EXPECT_EQ(messages.texts(),
+                  QStringList{"The project files were saved, but the data document could not be created: "
+                              + c.problem.arg(QDir::toNativeSeparators(calcFolder()))
+                              + ". Save the project under another name (Save As) to give it a data document."});
+        EXPECT_TRUE(readAll(objectFile("005", c.name)).contains("Price"));
+        EXPECT_TRUE(readAll(objectFile("000", c.name)).contains("8412345678905"));
+        EXPECT_TRUE(other.dataDocuments.isEmpty());
+        EXPECT_EQ(otherSession.projectFileName, c.name);
+        // The name was tried where the document would lie, and nothing of the try is left.
+        EXPECT_EQ(foldersBelow(documentsRoot()), folders);
+    }
 }
 
 // A disk may refuse a name only as the first file is renamed to it: no file of the
@@ -1160,6 +1221,85 @@ TEST_F(ProjectCommandsTest, SaveAsOntoTheOpenProjectsOwnNameDoesNotAsk)
                           "written in \"" + QDir::toNativeSeparators(homePath()) + "\"."});
     EXPECT_EQ(readAll(elsewhere), QByteArray("someone else's file"));
     EXPECT_EQ(readAll(objectFile("005", "shelf.bar")).count("Price"), 2);
+}
+
+// On a disk that does not tell case apart (a USB stick, a shared drive) a name that
+// differs from the open project's in case only is the open project itself: Save As
+// refuses it before anything is written, rather than "replace" the project by itself
+// under a name the disk does not show. Where the disk tells case apart, it makes a second
+// project as any new name does.
+TEST_F(ProjectCommandsTest, SaveAsOfTheOpenProjectsNameInAnotherCaseIsRefusedWhereTheDiskFoldsCase)
+{
+    fillDesign(host);
+    session.projectFileName = "shop.bar";
+    session.projectName = "shop";
+    commands.paneSaveProject();
+    host.texts[0].caption = "edited";
+    const auto before = snapshot(documentsRoot());
+    const QStringList folders = foldersBelow(documentsRoot());
+
+    setCaseFoldingForTesting(documentsRoot(), true);
+    messages.clear();
+    dialogs.answers << project("Shop.bar");
+    commands.RibbonSaveProjectAs();
+    setCaseFoldingForTesting(documentsRoot(), false);
+    EXPECT_EQ(messages.texts(),
+              QStringList{"The project could not be saved as \"Shop\": the project folder \""
+                          + QDir::toNativeSeparators(projectFolder())
+                          + "\" does not tell upper and lower case apart, so that name is the open project \"shop\" "
+                            "itself. To save the project, choose its own name \"shop\" or a name that differs in more "
+                            "than case. Nothing was changed."});
+    EXPECT_EQ(snapshot(documentsRoot()), before);
+    EXPECT_EQ(foldersBelow(documentsRoot()), folders);
+    EXPECT_EQ(session.projectFileName, "shop.bar");
+    EXPECT_FALSE(host.log.contains("applyStatesAfterSaveAs"));
+
+    messages.clear();
+    dialogs.answers << project("Shop.bar");
+    commands.RibbonSaveProjectAs();
+    EXPECT_EQ(messages.texts(), QStringList{"The data was saved correctly"});
+    EXPECT_EQ(session.projectFileName, "Shop.bar");
+    EXPECT_TRUE(readAll(objectFile("005", "Shop.bar")).contains("edited"));
+    EXPECT_FALSE(readAll(objectFile("005", "shop.bar")).contains("edited"));
+}
+
+// A Save As or New killed while the name of the project's data document was tried leaves
+// no project, only the try's folder beside the "Calc" folder's documents (sometimes with
+// the empty document in it): the next open of that name, which finds no project, or the
+// next save of it, refused or not, removes it. Tries of other names stay.
+TEST_F(ProjectCommandsTest, WhatAStoppedTryOfADataDocumentsNameLeftGoesAtTheNextOpenOrSaveOfThatName)
+{
+    const QStringList folders = foldersBelow(documentsRoot());
+    const QString ours = calcFolder() + "/" + shortTemporaryName("x?.ods", "0123abcd", ".try");
+    const QString other = calcFolder() + "/" + shortTemporaryName("y.ods", "0123abcd", ".try");
+    auto leave = [&] {
+        writeFile(ours + "/x?.ods", QByteArray());
+        writeFile(other + "/y.ods", QByteArray());
+    };
+    QStringList remaining = folders + QStringList{other};
+    remaining.sort();
+
+    leave();
+    dialogs.answers << project("x?.bar");
+    commands.paneOpenProject();
+    EXPECT_EQ(messages.texts(), QStringList{"The project could not be opened: the file \""
+                                            + QDir::toNativeSeparators(project("x?.bar"))
+                                            + "\" is missing or cannot be read. Nothing was changed."});
+    EXPECT_EQ(foldersBelow(documentsRoot()), remaining);
+
+    // A Save As refused for the document's name (a "Calc" folder on a stricter disk).
+    leave();
+    const ScopedFatFolder fat(calcFolder());
+    fillDesign(host);
+    messages.clear();
+    dialogs.answers << project("x?.bar");
+    commands.paneSaveProjectAs();
+    EXPECT_EQ(messages.texts(), QStringList{"The project could not be saved: the file system of the folder \""
+                                            + QDir::toNativeSeparators(calcFolder())
+                                            + "\" refuses the file name \"x?.ods\" (Invalid argument). Choose "
+                                              "another name. Nothing was changed."});
+    EXPECT_EQ(foldersBelow(documentsRoot()), remaining);
+    EXPECT_EQ(readAll(other + "/y.ods"), QByteArray());
 }
 
 TEST_F(ProjectCommandsTest, SaveAsThatFailsKeepsTheOldFilesOfThatName)

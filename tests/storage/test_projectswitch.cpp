@@ -7,6 +7,7 @@
 #include "support/temphome.h"
 #include "namerules_support.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <chrono>
 #include <fcntl.h>
 #include <future>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -1193,4 +1195,242 @@ TEST_F(ProjectSwitch, AnythingButAFileAtAFixedNameIsDamageAndStays)
     QFile::remove(pipe);
     QFile::remove(decoy);
     EXPECT_EQ(filesOnDisk(), projectFiles());
+}
+
+// ---- a disk that does not tell case apart ------------------------------------------------
+
+namespace {
+
+// The home folder lies on a disk that does not tell case apart (a FAT or exFAT disk, a
+// shared drive), as far as the program's lookups of names go: "Shop.bar" reaches the
+// entry listed as "shop.bar". The test machine's own disk cannot be one.
+class CaseFoldingSwitch : public ProjectSwitch
+{
+protected:
+    void SetUp() override
+    {
+        ProjectSwitch::SetUp();
+        setCaseFoldingForTesting(homePath(), true);
+    }
+    void TearDown() override
+    {
+        setCaseFoldingForTesting(homePath(), false);
+        ProjectSwitch::TearDown();
+    }
+
+    // What an earlier version left on such a disk when its save of `content` under the
+    // name as typed ("Shop.bar") stopped after `stop`: it named its marker and temporary
+    // files after the typed name, and the disk kept the existing entries' names as the
+    // first files were renamed onto them.
+    void leaveAsAnEarlierVersion(FileSwitchStop stop, const ProjectContent &content)
+    {
+        setCaseFoldingForTesting(homePath(), false);
+        stopFileSwitchesForTesting(stop);
+        ProjectFileError error;
+        EXPECT_FALSE(typed.write(content, &error));
+        stopFileSwitchesForTesting({});
+        for (int i = 0; i < 7; ++i)
+            if (QFile::exists(typed.allPaths()[i])) {
+                QFile::remove(set.allPaths()[i]);
+                ASSERT_TRUE(QFile::rename(typed.allPaths()[i], set.allPaths()[i]));
+            }
+        setCaseFoldingForTesting(homePath(), true);
+    }
+    // The same save of this version: the switch writes the files as the disk lists them.
+    void leaveAsThisVersion(FileSwitchStop stop, const ProjectContent &content)
+    {
+        stopFileSwitchesForTesting(stop);
+        ProjectFileError error;
+        EXPECT_FALSE(typed.write(content, &error));
+        stopFileSwitchesForTesting({});
+    }
+    // An earlier version's save of the files as the disk lists them ("shop.bar"), which
+    // found no stopped save of another spelling: stopped after `stop`, or whole.
+    void saveAsAnEarlierVersion(std::optional<FileSwitchStop> stop, const ProjectContent &content)
+    {
+        setCaseFoldingForTesting(homePath(), false);
+        if (stop)
+            stopFileSwitchesForTesting(*stop);
+        ProjectFileError error;
+        EXPECT_EQ(set.write(content, &error), !stop) << error.saveMessage().toStdString();
+        stopFileSwitchesForTesting({});
+        setCaseFoldingForTesting(homePath(), true);
+    }
+    // Every file below the home folder written in the last minute takes the time `ago`
+    // seconds back: one save after another, as far apart as a user makes them.
+    void backdate(int ago) const
+    {
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        for (const QString &path : filesOnDisk()) {
+            struct stat st;
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &st), 0);
+            if (st.st_mtim.tv_sec < now - 60)
+                continue;
+            const struct timespec times[2] = {{time_t(now - ago), 0}, {time_t(now - ago), 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+        }
+    }
+
+    const ProjectFileSet typed = ProjectFileSet::inProjectFolder(homePath(), "Shop.bar");
+};
+
+} // namespace
+
+// A save under the name typed in another case ("Shop" over "shop") stopped between its
+// renames, by this version or an earlier one: an open of either spelling completes it
+// before it reads, and the disk lists the seven files under their own names, nothing
+// beside them. Stopped before its set was complete, it is rolled back.
+TEST_F(CaseFoldingSwitch, AStoppedSaveOfTheNameInAnotherCaseIsSettledByAnOpenOfEitherCase)
+{
+    const ProjectFileBytes oldBytes = ProjectFileSet::bytesOf(oldSet);
+    const ProjectFileBytes newBytes = ProjectFileSet::bytesOf(newSet);
+    struct Case {
+        FileSwitchStop stop;
+        bool earlierVersion;
+    };
+    std::vector<Case> cases;
+    for (const bool earlier : {false, true}) {
+        for (int renames = 0; renames <= 6; ++renames)
+            cases.push_back({{-1, renames}, earlier});
+        // Stopped while the marker was written: this version's temporary files bear the
+        // listed name (an earlier version's marker-less ones bear the typed one).
+        if (!earlier)
+            cases.push_back({{7, -1}, false});
+    }
+    for (const Case &c : cases) {
+        for (const ProjectFileSet *opener : {&set, &typed}) {
+            SCOPED_TRACE(testing::Message() << (c.earlierVersion ? "earlier " : "this ") << c.stop.afterTemporaryFiles
+                                            << " " << c.stop.afterRenames << " opened as "
+                                            << QFileInfo(opener->settingsPath()).fileName().toStdString());
+            ProjectFileError error;
+            ASSERT_TRUE(set.write(oldSet, &error));
+            if (c.earlierVersion)
+                leaveAsAnEarlierVersion(c.stop, newSet);
+            else
+                leaveAsThisVersion(c.stop, newSet);
+            const bool complete = c.stop.afterRenames >= 0;
+            for (int i = 0; i < 7; ++i)
+                EXPECT_EQ(onDisk(i), i < c.stop.afterRenames ? newBytes[size_t(i)] : oldBytes[size_t(i)]) << i;
+
+            EXPECT_EQ(openedAt(*opener), complete ? newBytes : oldBytes);
+            EXPECT_EQ(filesOnDisk(), projectFiles());
+        }
+    }
+}
+
+// A save of the files under either spelling settles such a stopped save first: its own
+// set stands whole, and no later open completes the stopped one over it.
+TEST_F(CaseFoldingSwitch, ASaveOfEitherCaseSettlesAStoppedSaveOfTheOtherFirst)
+{
+    const ProjectContent third = project("third", 3);
+    for (const bool earlier : {false, true}) {
+        for (const ProjectFileSet *saver : {&set, &typed}) {
+            SCOPED_TRACE(testing::Message() << (earlier ? "earlier " : "this ") << "saved as "
+                                            << QFileInfo(saver->settingsPath()).fileName().toStdString());
+            ProjectFileError error;
+            ASSERT_TRUE(set.write(oldSet, &error));
+            if (earlier)
+                leaveAsAnEarlierVersion({-1, 3}, newSet);
+            else
+                leaveAsThisVersion({-1, 3}, newSet);
+            ASSERT_TRUE(saver->write(third, &error)) << error.saveMessage().toStdString();
+            EXPECT_EQ(filesOnDisk(), projectFiles());
+            EXPECT_EQ(openedAt(typed), ProjectFileSet::bytesOf(third));
+            EXPECT_EQ(opened(), ProjectFileSet::bytesOf(third));
+        }
+    }
+}
+
+// What earlier versions left when they missed such a stopped save: a later save of the
+// files under the listed name, whole or stopped itself. The later save's set is what the
+// files hold once all is settled, never the earlier one's completed over it.
+TEST_F(CaseFoldingSwitch, AStoppedSaveThatALaterSaveOvertookIsRolledBack)
+{
+    const ProjectContent third = project("third", 3);
+    struct Case {
+        const char *road;                         // of the save of "Shop"
+        bool typedFirst;                          // the save of "Shop" came first, else the one of "shop"
+        FileSwitchStop typedStop;                 // the save of "Shop" (newSet)
+        std::optional<FileSwitchStop> listedStop; // the save of "shop" (third), or whole
+    };
+    const Case cases[] = {
+        {"stopped after 2 renames, then a whole save", true, {-1, 2}, std::nullopt},
+        {"stopped before its renames, then a whole save", true, {-1, 0}, std::nullopt},
+        {"stopped after 3 renames, then a save stopped after 2", true, {-1, 3}, FileSwitchStop{-1, 2}},
+        {"stopped after 3 renames, then a save stopped before its renames", true, {-1, 3}, FileSwitchStop{-1, 0}},
+        {"a save stopped after 2 renames, then stopped after 3", false, {-1, 3}, FileSwitchStop{-1, 2}},
+        {"a save stopped after 3 renames, then stopped before its renames", false, {-1, 0}, FileSwitchStop{-1, 3}},
+    };
+    for (const Case &c : cases) {
+        for (const ProjectFileSet *opener : {&set, &typed}) {
+            SCOPED_TRACE(testing::Message() << c.road << ", opened as "
+                                            << QFileInfo(opener->settingsPath()).fileName().toStdString());
+            ProjectFileError error;
+            ASSERT_TRUE(set.write(oldSet, &error));
+            backdate(3000);
+            if (c.typedFirst) {
+                leaveAsAnEarlierVersion(c.typedStop, newSet);
+                backdate(2000);
+                saveAsAnEarlierVersion(c.listedStop, third);
+            } else {
+                saveAsAnEarlierVersion(c.listedStop, third);
+                backdate(2000);
+                leaveAsAnEarlierVersion(c.typedStop, newSet);
+            }
+            backdate(1000);
+            EXPECT_EQ(openedAt(*opener), ProjectFileSet::bytesOf(c.typedFirst ? third : newSet));
+            EXPECT_EQ(filesOnDisk(), projectFiles());
+        }
+    }
+}
+
+// Where the disk tells case apart, "Shop" and "shop" are two projects: a stopped save of
+// one is no business of the other's open or save.
+TEST_F(ProjectSwitch, AStoppedSaveOfAnotherCaseIsAnotherProjectWhereTheDiskTellsCaseApart)
+{
+    const ProjectFileSet other = ProjectFileSet::inProjectFolder(homePath(), "Shop.bar");
+    const ProjectContent third = project("third", 3);
+    ProjectFileError error;
+    ASSERT_TRUE(other.write(oldSet, &error));
+    stopFileSwitchesForTesting({-1, 3});
+    EXPECT_FALSE(other.write(newSet, &error));
+    stopFileSwitchesForTesting({});
+    const auto stopped = snapshot();
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(oldSet));
+    EXPECT_EQ(snapshot(), stopped);
+    ASSERT_TRUE(set.write(third, &error));
+    EXPECT_EQ(opened(), ProjectFileSet::bytesOf(third));
+    EXPECT_EQ(openedAt(other), ProjectFileSet::bytesOf(newSet));
+    QStringList both = projectFiles() + other.allPaths();
+    both.sort();
+    EXPECT_EQ(filesOnDisk(), both);
+}
+
+// A stopped save of one spelling, alone, is completed whatever the times of its files say:
+// a folder copied to another disk gets them anew, in whatever order the copy took (here
+// the marker first), and a set rolled back after its first renames would be a mix.
+TEST_F(ProjectSwitch, AStoppedSaveCopiedWithItsMarkerFirstIsStillCompleted)
+{
+    for (const bool folding : {false, true}) {
+        SCOPED_TRACE(folding ? "a disk that folds case" : "a disk that tells case apart");
+        setCaseFoldingForTesting(homePath(), folding);
+        ProjectFileError error;
+        ASSERT_TRUE(set.write(oldSet, &error));
+        stopFileSwitchesForTesting({-1, 3});
+        EXPECT_FALSE(set.write(newSet, &error));
+        stopFileSwitchesForTesting({});
+        const qint64 now = QDateTime::currentSecsSinceEpoch();
+        qint64 copied = now - 1000;
+        QStringList inCopyOrder = filesOnDisk();
+        inCopyOrder.removeAll(set.switchMarkerPath());
+        inCopyOrder.prepend(set.switchMarkerPath());
+        for (const QString &path : inCopyOrder) {
+            const struct timespec times[2] = {{time_t(copied), 0}, {time_t(copied), 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
+            copied += 10;
+        }
+        EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
+        EXPECT_EQ(filesOnDisk(), projectFiles());
+    }
+    setCaseFoldingForTesting(homePath(), false);
 }
