@@ -31,8 +31,11 @@ PrintLayout printLayoutFrom(const SheetGeometry &g)
     l.columnCount = printedCount(g.columnCount);
     l.labelHeight = num(g.labelHeight);
     l.labelWidth = num(g.labelWidth);
-    l.blockHeight = num(g.blockHeight);
-    l.blockWidth = num(g.blockWidth);
+    // The block the labels print as, rows and columns as they are counted: the geometry's
+    // own block figures follow a label size typed, not the rows or columns typed after it,
+    // and a frame drawn from them would enclose labels that are not there or leave some out.
+    l.blockHeight = l.rowCount * l.labelHeight;
+    l.blockWidth = l.columnCount * l.labelWidth;
     l.topMargin = num(g.topMargin);
     l.leftMargin = num(g.leftMargin);
     l.horizontalGap = num(g.horizontalGap);

@@ -317,3 +317,28 @@ TEST_F(PrintJobTest, ThePrintWindowsCloseButtonTakesTheLoadingNoticeWithIt)
     f.job.printWindow()->findChild<QPushButton *>("CloseButton")->click();
     EXPECT_FALSE(f.job.loadingNotice()->isVisible());
 }
+
+TEST(PrintLayoutFrom, TheFrameEnclosesTheLabelsThatPrintWhateverOrderTheyWereTypedIn)
+{
+    // A 1 x 1 layout of 50 x 60 mm, then 3 columns and 2 rows typed: the geometry's block is
+    // still the first label's, the print's is the six labels'.
+    SheetGeometry g;
+    g.rowCount = QStringLiteral("2");
+    g.columnCount = QStringLiteral("3");
+    g.labelHeight = QStringLiteral("500");
+    g.labelWidth = QStringLiteral("600");
+    g.blockHeight = QStringLiteral("500");
+    g.blockWidth = QStringLiteral("600");
+    g.topMargin = QStringLiteral("10");
+    g.leftMargin = QStringLiteral("10");
+    const PageContent page = composePage(printLayoutFrom(g), 0, 7);
+    ASSERT_TRUE(page.frameTenthMm.has_value());
+    ASSERT_EQ(page.labels.size(), 6);
+    QRect labels;
+    for (const PlacedLabel &p : page.labels)
+        labels |= p.rectTenthMm;
+    EXPECT_EQ(page.frameTenthMm->topLeft(), labels.topLeft());
+    // The frame runs from corner to corner: its far corner is where the last label ends.
+    EXPECT_EQ(page.frameTenthMm->bottomRight(), labels.bottomRight() + QPoint(1, 1));
+    EXPECT_EQ(page.frameTenthMm->bottomRight(), QPoint(100 + 3 * 600, 100 + 2 * 500));
+}
