@@ -302,18 +302,28 @@ bool ProjectFileSet::anyExists() const
     return false;
 }
 
-bool ProjectFileSet::nameFits(const QString &path, ProjectFileError *error)
+namespace {
+
+// A name the file system cannot take: why, for the message; always false.
+bool nameFault(ProjectFileError *error, ProjectFileError::Kind kind, const QString &path, const QString &why)
 {
-    QString why;
-    if (durable::nameFits(path, &why))
-        return true;
     if (error) {
-        error->kind = ProjectFileError::Kind::NameTooLong;
+        error->kind = kind;
         error->path = path;
         error->line = 0;
         error->reason = why;
     }
     return false;
+}
+
+} // namespace
+
+bool ProjectFileSet::nameFits(const QString &path, ProjectFileError *error)
+{
+    QString why;
+    if (durable::nameFits(path, &why))
+        return true;
+    return nameFault(error, ProjectFileError::Kind::NameTooLong, path, why);
 }
 
 bool ProjectFileSet::nameTaken(const QString &path, ProjectFileError *error)
@@ -323,13 +333,7 @@ bool ProjectFileSet::nameTaken(const QString &path, ProjectFileError *error)
     QString why;
     if (fileSystemTakesName(path, &why))
         return true;
-    if (error) {
-        error->kind = ProjectFileError::Kind::NameRefused;
-        error->path = path;
-        error->line = 0;
-        error->reason = why;
-    }
-    return false;
+    return nameFault(error, ProjectFileError::Kind::NameRefused, path, why);
 }
 
 bool ProjectFileSet::isSameProjectAs(const QString &otherFileName) const

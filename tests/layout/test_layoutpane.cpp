@@ -170,22 +170,17 @@ TEST_F(LayoutPaneTest, TheLightJudgesTheWholeSheetTypedOrStepped)
     enum class Route { Typed, Stepped };
     for (Route route : {Route::Typed, Route::Stepped}) {
         SCOPED_TRACE(route == Route::Typed ? "typed" : "stepped");
-        auto rows = [&](int n) {
+        // A count typed into its edit, or stepped up to by its spinner's button.
+        auto count = [&](FlatEdit *edit, UpDown *spinner, int n) {
             if (route == Route::Typed) {
-                form.rowCountEdit()->setText(QString::number(n));
+                edit->setText(QString::number(n));
             } else {
-                form.rowCountSpinner()->setValue(n - 1);
-                QTest::mouseClick(form.rowCountSpinner()->upButton(), Qt::LeftButton);
+                spinner->setValue(n - 1);
+                QTest::mouseClick(spinner->upButton(), Qt::LeftButton);
             }
         };
-        auto columns = [&](int n) {
-            if (route == Route::Typed) {
-                form.columnCountEdit()->setText(QString::number(n));
-            } else {
-                form.columnCountSpinner()->setValue(n - 1);
-                QTest::mouseClick(form.columnCountSpinner()->upButton(), Qt::LeftButton);
-            }
-        };
+        auto rows = [&](int n) { count(form.rowCountEdit(), form.rowCountSpinner(), n); };
+        auto columns = [&](int n) { count(form.columnCountEdit(), form.columnCountSpinner(), n); };
         start();
         form.rowCountEdit()->setText(QStringLiteral("13"));
         form.labelHeightEdit()->setText(QStringLiteral("21,2"));
