@@ -50,12 +50,12 @@ public:
     virtual void setCanvasRadio(int radio) = 0;
     virtual float scaleFactorWidth() const = 0;
     virtual float scaleFactorHeight() const = 0;
-    // The canvas's factors for the label the design was laid out on (that of the last sheet
-    // applied or restored, or the label in force when an object was last added, moved or
-    // resized), at the canvas size the pane gives such a label, whatever the zoom has done
-    // to the canvas since. A size typed since moves nothing and does not count.
-    virtual float labelScaleFactorWidth() const = 0;
-    virtual float labelScaleFactorHeight() const = 0;
+    // The labels the design's objects were laid out on: that of the last sheet applied or
+    // restored, and each object's own where the user added, moved or resized it on another
+    // label since. Each with the canvas's factors at the canvas size the pane gives such a
+    // label, whatever the zoom has done to the canvas since, and that size in twips (no zoom).
+    // A size typed since moves nothing and does not count.
+    virtual LaidOutLabels laidOutLabels() const = 0;
     // The canvas size the pane gives the label in force (no zoom), in twips, and the factor
     // the design zoom has enlarged the objects by (1 when it is not zoomed in).
     virtual QSizeF labelCanvasSizeTwips() const = 0;

@@ -201,22 +201,33 @@ std::optional<float> canvasSideOf(const QString &tenths)
 
 } // namespace
 
-float LayoutPanePort::labelScaleFactorWidth() const
+LaidOutLabels LayoutPanePort::laidOutLabels() const
 {
     const LayoutCanvas *c = canvas();
-    if (!c)
-        return 1.0f;
-    const auto side = canvasSideOf(m_pane.designLabel().widthTenths());
-    return side ? c->scaleFactorWidthAt(*side) : c->scaleFactorWidth();
-}
-
-float LayoutPanePort::labelScaleFactorHeight() const
-{
-    const LayoutCanvas *c = canvas();
-    if (!c)
-        return 1.0f;
-    const auto side = canvasSideOf(m_pane.designLabel().heightTenths());
-    return side ? c->scaleFactorHeightAt(*side) : c->scaleFactorHeight();
+    // A label as the canvas would show it; a side that is no size the canvas could take gives
+    // the factors `fallback` has.
+    auto labelOf = [c](const DesignLabel::Sides &sides, const LaidOutLabel &fallback) {
+        LaidOutLabel label = fallback;
+        const auto width = canvasSideOf(sides.widthTenths);
+        const auto height = canvasSideOf(sides.heightTenths);
+        if (c && width)
+            label.factorWidth = c->scaleFactorWidthAt(*width);
+        if (c && height)
+            label.factorHeight = c->scaleFactorHeightAt(*height);
+        label.twips = width && height ? QSizeF(*width, *height) : fallback.twips;
+        return label;
+    };
+    const DesignLabel &design = m_pane.designLabel();
+    LaidOutLabel canvasNow;
+    if (c) {
+        canvasNow.factorWidth = c->scaleFactorWidth();
+        canvasNow.factorHeight = c->scaleFactorHeight();
+    }
+    LaidOutLabels labels;
+    labels.design = labelOf({design.heightTenths(), design.widthTenths()}, canvasNow);
+    for (const auto &[key, sides] : design.objectLabels())
+        labels.objects.emplace(key, labelOf(sides, labels.design));
+    return labels;
 }
 
 QSizeF LayoutPanePort::labelCanvasSizeTwips() const

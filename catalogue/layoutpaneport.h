@@ -43,8 +43,7 @@ public:
     void setCanvasRadio(int radio) override;
     float scaleFactorWidth() const override;
     float scaleFactorHeight() const override;
-    float labelScaleFactorWidth() const override;
-    float labelScaleFactorHeight() const override;
+    LaidOutLabels laidOutLabels() const override;
     QSizeF labelCanvasSizeTwips() const override;
     double designZoomFactor() const override;
 

@@ -7,24 +7,28 @@
 
 namespace {
 
-// Before a sheet changes the label: the canvas's factors for the label the design was laid
-// out on, and the label the user sees (twips, at no zoom).
+// Before a sheet changes the label: the labels the design's objects were laid out on, and the
+// label the user sees (twips, at no zoom).
 struct LabelBefore {
-    float width, height;
+    LaidOutLabels laidOut;
     QSizeF seenTwips;
 };
 
 LabelBefore labelBefore(const SheetLayoutPort &layout)
 {
-    return {layout.labelScaleFactorWidth(), layout.labelScaleFactorHeight(), layout.labelCanvasSizeTwips()};
+    return {layout.laidOutLabels(), layout.labelCanvasSizeTwips()};
 }
 
 // The change as the design's objects see it once the new label is in force: a zoom that
-// enlarged them enlarges both labels alike.
+// enlarged them enlarges every label alike.
 LabelChange labelChange(const SheetLayoutPort &layout, const LabelBefore &before)
 {
     const double zoom = layout.designZoomFactor();
-    return {before.seenTwips * zoom, layout.labelCanvasSizeTwips() * zoom};
+    LabelChange change{before.seenTwips * zoom, layout.labelCanvasSizeTwips() * zoom, before.laidOut, zoom};
+    change.laidOut.design.twips *= zoom;
+    for (auto &[key, label] : change.laidOut.objects)
+        label.twips *= zoom;
+    return change;
 }
 
 QString fmt(double value)
@@ -232,12 +236,13 @@ void applySheetEntry(const SheetCatalogueEntry &e, SheetLayoutPort &layout, Cata
     // The factors the objects are scaled by: from the label the design was laid out on to
     // the sheet's.
     pane.setAppliedScaleText(ScaleAxis::Width, numfmt::formatSingle(ObjectRescaler::labelChangeFactor(
-                                                   layout.scaleFactorWidth(), before.width)));
+                                                   layout.scaleFactorWidth(), before.laidOut.design.factorWidth)));
     pane.setAppliedScaleText(ScaleAxis::Height, numfmt::formatSingle(ObjectRescaler::labelChangeFactor(
-                                                    layout.scaleFactorHeight(), before.height)));
+                                                    layout.scaleFactorHeight(), before.laidOut.design.factorHeight)));
     layout.showFits();
     pane.collapseToDefaultRow();
-    layout.rescaleObjectsToCanvas(before.width, before.height, labelChange(layout, before));
+    layout.rescaleObjectsToCanvas(before.laidOut.design.factorWidth, before.laidOut.design.factorHeight,
+                                  labelChange(layout, before));
 }
 
 void restoreDefaultSheet(SheetLayoutPort &layout, CataloguePanePort &pane)
@@ -262,8 +267,8 @@ void restoreDefaultSheet(SheetLayoutPort &layout, CataloguePanePort &pane)
     layout.clearCanvasPicture();
     // From the label the design was laid out on to the default one: the applied sheet's
     // factors undone when the design still lies on its label.
-    pane.setAppliedScaleText(ScaleAxis::Height, labelChangeFactorText(layout.scaleFactorHeight(), before.height));
-    pane.setAppliedScaleText(ScaleAxis::Width, labelChangeFactorText(layout.scaleFactorWidth(), before.width));
+    pane.setAppliedScaleText(ScaleAxis::Height, labelChangeFactorText(layout.scaleFactorHeight(), before.laidOut.design.factorHeight));
+    pane.setAppliedScaleText(ScaleAxis::Width, labelChangeFactorText(layout.scaleFactorWidth(), before.laidOut.design.factorWidth));
     layout.rescaleObjectsByAppliedScale(labelChange(layout, before));
     redrawCanvas(layout);
     layout.showFits();

@@ -14,6 +14,7 @@ void DesignLabel::setMainLabel(MainLabel *label)
         disconnect(m_label, nullptr, this, nullptr);
     m_label = label;
     m_rects.clear();
+    m_objectLabels.clear();
     if (!label)
         return;
     for (ObjectKind kind : allObjectKinds)
@@ -25,10 +26,33 @@ void DesignLabel::setMainLabel(MainLabel *label)
     connect(label, &MainLabel::designCleared, this, &DesignLabel::designCleared);
 }
 
+DesignLabel::Sides DesignLabel::labelInForce() const
+{
+    return {m_geometry.labelHeight, m_geometry.labelWidth};
+}
+
 void DesignLabel::takeLabelInForce()
 {
-    m_heightTenths = m_geometry.labelHeight;
-    m_widthTenths = m_geometry.labelWidth;
+    m_design = labelInForce();
+    m_objectLabels.clear();
+}
+
+DesignLabel::Sides DesignLabel::labelOf(ObjectKind kind, int index) const
+{
+    const auto it = m_objectLabels.find({kind, index});
+    return it != m_objectLabels.end() ? it->second : m_design;
+}
+
+void DesignLabel::laidOut(ObjectKind kind, int index)
+{
+    if (m_programPasses != 0)
+        return;
+    // Laid out on the design's own label, the object goes with the rest of the design.
+    const Sides inForce = labelInForce();
+    if (inForce == m_design)
+        m_objectLabels.erase({kind, index});
+    else
+        m_objectLabels[{kind, index}] = inForce;
 }
 
 bool DesignLabel::noteRect(ObjectKind kind, int index)
@@ -50,24 +74,25 @@ bool DesignLabel::noteRect(ObjectKind kind, int index)
 void DesignLabel::objectAdded(ObjectKind kind, int index)
 {
     noteRect(kind, index);
-    if (m_programPasses == 0)
-        takeLabelInForce();
+    laidOut(kind, index);
 }
 
 void DesignLabel::objectChanged(ObjectKind kind, int index)
 {
     if (index == 0)
         return; // a template: no object on the label
-    if (noteRect(kind, index) && m_programPasses == 0)
-        takeLabelInForce();
+    if (noteRect(kind, index))
+        laidOut(kind, index);
 }
 
 void DesignLabel::objectRemoved(ObjectKind kind, int index)
 {
     m_rects.erase({int(kind), index});
+    m_objectLabels.erase({kind, index});
 }
 
 void DesignLabel::designCleared()
 {
     m_rects.clear();
+    m_objectLabels.clear();
 }

@@ -1,11 +1,11 @@
 #pragma once
-// The label the design was laid out on: the label of the last sheet chosen (or of the
-// default sheet brought back), replaced by the label in force whenever the user adds,
-// moves or resizes an object on it. A sheet chosen later scales the design from this
-// label to its own. A size typed in the layout pane moves nothing, and is no reason to
-// scale from it: a design drawn on a sheet and a size typed over it go to the next sheet
-// as if the size had not been typed, while objects placed on the typed label go in
-// proportion to that label.
+// The labels the design was laid out on: the label of the last sheet chosen (or of the
+// default sheet brought back), and for each object the user added, moved or resized since,
+// the label in force when they last did. A sheet chosen later scales each object from the
+// label it was laid out on to its own. A size typed in the layout pane moves nothing, and is
+// no reason to scale from it: objects drawn on a sheet and a size typed over it go to the
+// next sheet as if the size had not been typed, while objects placed on the typed label go in
+// proportion to that label, and the rest of the design is left as it lay.
 //
 // It watches the design for additions and for changes of an object's place or size; the
 // program's own passes over the objects (the catalogue's rescaling, the design zoom) run
@@ -23,16 +23,28 @@ enum class ObjectKind;
 class DesignLabel : public QObject
 {
 public:
+    // A label's sides in tenths of a millimetre, as the sheet geometry writes them.
+    struct Sides {
+        QString heightTenths, widthTenths;
+        bool operator==(const Sides &) const = default;
+    };
+    using ObjectLabels = std::map<std::pair<ObjectKind, int>, Sides>;
+
     explicit DesignLabel(const SheetGeometry &geometry, QObject *parent = nullptr);
 
     void setMainLabel(MainLabel *label);
 
-    // The label's sides in tenths of a millimetre, as the sheet geometry writes them.
-    const QString &heightTenths() const { return m_heightTenths; }
-    const QString &widthTenths() const { return m_widthTenths; }
+    // The label of the last sheet applied or restored.
+    const QString &heightTenths() const { return m_design.heightTenths; }
+    const QString &widthTenths() const { return m_design.widthTenths; }
+    // The objects laid out since on another label than the design's, by kind and index, each
+    // with the label in force when it was last added, moved or resized.
+    const ObjectLabels &objectLabels() const { return m_objectLabels; }
+    // The label an object was laid out on: its own, or the design's.
+    Sides labelOf(ObjectKind kind, int index) const;
 
-    // The label in force (the geometry's) becomes the one the design lies on: a sheet was
-    // applied or restored, or an object was laid out.
+    // A sheet was applied or restored: the label in force (the geometry's) becomes the one the
+    // whole design lies on.
     void takeLabelInForce();
 
     // While one lives, changes of the objects are the program's, not the user's layout.
@@ -55,10 +67,14 @@ private:
     void designCleared();
     // Keeps the object's place and size; true when it differs from the one kept before.
     bool noteRect(ObjectKind kind, int index);
+    // The object was laid out on the label in force.
+    void laidOut(ObjectKind kind, int index);
+    Sides labelInForce() const;
 
     const SheetGeometry &m_geometry;
     MainLabel *m_label = nullptr;
-    QString m_heightTenths, m_widthTenths;
+    Sides m_design;
+    ObjectLabels m_objectLabels;
     int m_programPasses = 0;
     std::map<std::pair<int, int>, QRectF> m_rects; // (kind, index) -> place and size, twips
 };

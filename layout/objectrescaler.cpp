@@ -65,17 +65,22 @@ float ObjectRescaler::labelChangeFactor(float canvasFactor, float labelFactor)
 void ObjectRescaler::RescaleObjectsToCanvas(float labelFactorWidth, float labelFactorHeight,
                                             std::optional<LabelChange> change)
 {
-    float w = 1.0f, h = 1.0f;
+    float canvasWidth = 1.0f, canvasHeight = 1.0f;
     if (m_canvas) {
-        w = m_canvas->scaleFactorWidth();
-        h = m_canvas->scaleFactorHeight();
+        canvasWidth = m_canvas->scaleFactorWidth();
+        canvasHeight = m_canvas->scaleFactorHeight();
     }
-    w = labelChangeFactor(w, labelFactorWidth);
-    h = labelChangeFactor(h, labelFactorHeight);
+    const float w = labelChangeFactor(canvasWidth, labelFactorWidth);
+    const float h = labelChangeFactor(canvasHeight, labelFactorHeight);
     // Products of two single-precision numbers.
-    pass(w, h, [](float value, double factor) {
-        return static_cast<double>(value * static_cast<float>(factor));
-    }, PassKind::Apply, change);
+    pass(
+        w, h,
+        [](float value, double factor) { return static_cast<double>(value * static_cast<float>(factor)); },
+        [canvasWidth, canvasHeight](const LaidOutLabel &own) {
+            return std::pair<double, double>(labelChangeFactor(canvasWidth, own.factorWidth),
+                                             labelChangeFactor(canvasHeight, own.factorHeight));
+        },
+        change);
 }
 
 void ObjectRescaler::RescaleObjectsByAppliedScale(std::optional<LabelChange> change)
@@ -89,9 +94,16 @@ void ObjectRescaler::RescaleObjectsByAppliedScale(const QString &widthFactorText
 {
     const double w = usableFactor(numfmt::parseFileNumber(widthFactorText).value_or(0.0));
     const double h = usableFactor(numfmt::parseFileNumber(heightFactorText).value_or(0.0));
+    const double canvasWidth = m_canvas ? m_canvas->scaleFactorWidth() : 1.0;
+    const double canvasHeight = m_canvas ? m_canvas->scaleFactorHeight() : 1.0;
     // The double-precision factor times the single-precision value.
-    pass(w, h, [](float value, double factor) { return factor * static_cast<double>(value); }, PassKind::Restore,
-         change);
+    pass(
+        w, h, [](float value, double factor) { return factor * static_cast<double>(value); },
+        [canvasWidth, canvasHeight](const LaidOutLabel &own) {
+            return std::pair<double, double>(usableFactor(canvasWidth / double(own.factorWidth)),
+                                             usableFactor(canvasHeight / double(own.factorHeight)));
+        },
+        change);
 }
 
 std::vector<ObjectRescaler::ScaledField> ObjectRescaler::scaledFields(ObjectKind kind, int i) const
@@ -129,26 +141,28 @@ std::vector<ObjectRescaler::ScaledField> ObjectRescaler::scaledFields(ObjectKind
     return {};
 }
 
-template<class Multiply>
-void ObjectRescaler::pass(double w, double h, Multiply multiply, PassKind passKind, std::optional<LabelChange> change)
+namespace {
+
+// A value's history reaches back this many passes at most.
+constexpr size_t kStepsKept = 64;
+
+bool undoes(double factor, double earlier)
 {
-    // A restore gives back the values before the applied pass on the axes whose factor
-    // undoes that pass's: the label the sheet replaced comes back, and the restore's factor
-    // is the reciprocal of the pass's (within a few parts in ten million). A label typed
-    // over the sheet, or a sheet chosen over a typed label, makes the factors differ and
-    // every value is scaled.
-    std::optional<AppliedPass> applied;
-    if (passKind == PassKind::Restore)
-        applied = std::exchange(m_applied, std::nullopt);
-    else {
-        AppliedPass fresh;
-        fresh.w = w;
-        fresh.h = h;
-        m_applied = std::move(fresh);
-    }
-    auto undoes = [](double restore, double apply) { return std::abs(restore * apply - 1.0) < 1e-6; };
-    const bool undoesWidth = applied && undoes(w, applied->w);
-    const bool undoesHeight = applied && undoes(h, applied->h);
+    // The reciprocal within a few parts in ten million: a single-precision factor and the
+    // restore's text of it.
+    return std::abs(factor * earlier - 1.0) < 1e-6;
+}
+
+} // namespace
+
+template<class Multiply>
+void ObjectRescaler::pass(double w, double h, Multiply multiply,
+                          const std::function<std::pair<double, double>(const LaidOutLabel &)> &ownFactors,
+                          const std::optional<LabelChange> &change)
+{
+    const quint64 passNumber = ++m_passes;
+    // Only the objects this pass walks keep their history.
+    History history;
 
     if (m_label) {
         // Counts and snapshots first; the walks go over the snapshots.
@@ -175,59 +189,82 @@ void ObjectRescaler::pass(double w, double h, Multiply multiply, PassKind passKi
                     valuesBefore.push_back(f.value());
                 const QRectF rectBefore = m_label->objectRectTwips(kind, index).value_or(QRectF());
 
-                // The object as the applied pass left it, if it is still the same object.
-                const AppliedObject *was = nullptr;
-                if (applied) {
-                    const auto it = applied->objects[slot].find(index);
-                    if (it != applied->objects[slot].end() && it->second.addition == addition
-                        && it->second.after.size() == fields.size())
-                        was = &it->second;
+                // The label the object was laid out on, and the factors from it.
+                const LaidOutLabel *own = nullptr;
+                if (change) {
+                    const auto it = change->laidOut.objects.find({kind, index});
+                    if (it != change->laidOut.objects.end())
+                        own = &it->second;
                 }
-                AppliedObject *record = nullptr;
-                if (passKind == PassKind::Apply) {
-                    // An index listed twice is scaled twice; its values before are the first's.
-                    auto [it, fresh] = m_applied->objects[slot].try_emplace(index);
-                    if (fresh) {
-                        it->second.addition = addition;
-                        it->second.before = valuesBefore;
-                    }
-                    record = &it->second;
+                const auto [ow, oh] = own ? ownFactors(*own) : std::pair<double, double>(w, h);
+
+                // The object's history, if it is still the same object.
+                ObjectHistory &kept = history[slot][index];
+                if (kept.fields.empty()) {
+                    const auto it = m_history[slot].find(index);
+                    if (it != m_history[slot].end() && it->second.addition == addition
+                        && it->second.fields.size() == fields.size())
+                        kept = std::move(it->second);
+                    else
+                        kept = ObjectHistory{addition, std::vector<std::vector<ScaledStep>>(fields.size())};
                 }
 
+                std::vector<bool> givenBack(fields.size(), false);
                 for (size_t n = 0; n < fields.size(); ++n) {
                     const ScaledField &f = fields[n];
-                    const double factor = f.heightAxis ? h : w;
-                    const bool givesBack = was && (f.heightAxis ? undoesHeight : undoesWidth)
-                                           && f.value() == was->after[n];
+                    const double factor = f.heightAxis ? oh : ow;
+                    std::vector<ScaledStep> &steps = kept.fields[n];
+                    const bool again = !steps.empty() && steps.back().pass == passNumber;
+                    // A value changed since the last pass no longer has that pass to undo.
+                    if (!again && !steps.empty() && steps.back().after != f.value())
+                        steps.clear();
+                    givenBack[n] = !again && !steps.empty() && undoes(factor, steps.back().factor);
+                    if (givenBack[n]) {
+                        const double before = steps.back().before;
+                        steps.pop_back();
+                        if (f.twips)
+                            *f.twips = static_cast<float>(before);
+                        else
+                            *f.mils = static_cast<qint16>(before);
+                        continue;
+                    }
+                    // An index listed twice is scaled twice; its step keeps the value before
+                    // the first.
+                    if (!again)
+                        steps.push_back({passNumber, factor, f.value(), 0});
                     if (f.twips) {
                         const float value = *f.twips;
-                        *f.twips = givesBack ? static_cast<float>(was->before[n])
-                                             : scaledSingle(value, multiply(value, factor));
+                        *f.twips = scaledSingle(value, multiply(value, factor));
                     } else {
-                        *f.mils = givesBack ? static_cast<qint16>(was->before[n])
-                                            : scaledBarLength(*f.mils, multiply(static_cast<float>(*f.mils), factor));
+                        *f.mils = scaledBarLength(*f.mils, multiply(static_cast<float>(*f.mils), factor));
                     }
                 }
-                if (change)
-                    keepOnLabel(kind, index, scaledFields(kind, index), valuesBefore, rectBefore, *change);
-                if (record) {
-                    record->after.clear();
-                    for (const ScaledField &f : fields)
-                        record->after.push_back(f.value());
+                if (change) {
+                    const QSizeF &design = change->laidOut.design.twips;
+                    const QSizeF laidOn = own ? own->twips : design.isEmpty() ? change->seenTwips : design;
+                    keepOnLabel(kind, index, scaledFields(kind, index), valuesBefore, givenBack, rectBefore, laidOn, *change);
+                }
+                for (size_t n = 0; n < fields.size(); ++n) {
+                    std::vector<ScaledStep> &steps = kept.fields[n];
+                    if (givenBack[n] || steps.empty() || steps.back().pass != passNumber)
+                        continue;
+                    steps.back().after = fields[n].value();
+                    // A step that changed nothing has nothing to give back.
+                    if (steps.back().after == steps.back().before)
+                        steps.pop_back();
+                    else if (steps.size() > kStepsKept)
+                        steps.erase(steps.begin());
                 }
                 m_label->notifyChanged(kind, index);
             }
         }
     }
+    m_history = std::move(history);
     if (m_grips)
         m_grips->releaseControls();
 }
 
 namespace {
-
-// A pixel of slack: the canvas measures its factors in whole pixels, so a design scaled in
-// proportion may reach a few twips past the new label's exact side.
-constexpr double kPixelSlackTwips = twipsPerPixel;
 
 // Mils (thousandths of an inch) in a length of twips (1440 to the inch).
 double milsOfTwips(double twips)
@@ -235,54 +272,97 @@ double milsOfTwips(double twips)
     return twips * 1000.0 / 1440.0;
 }
 
+bool usableSide(double twips)
+{
+    return twips > 0 && std::isfinite(twips);
+}
+
+// How far a side may grow past what it would be in proportion: the canvas measures its factors
+// in whole pixels, so a design scaled in proportion may differ from the exact proportion by
+// up to a pixel of each label's side (at the zoom the sizes carry), and a pixel more.
+struct Proportion {
+    double ratio = 1;    // the new label's side over that of the label laid out on
+    double relative = 0; // slack in parts of the size in proportion
+    double pixel = twipsPerPixel;
+};
+
+Proportion proportionOf(double newSide, double laidSide, double zoom)
+{
+    Proportion p;
+    p.pixel = twipsPerPixel * zoom;
+    if (usableSide(laidSide)) {
+        p.ratio = newSide / laidSide;
+        p.relative = p.pixel / newSide + p.pixel / laidSide;
+    } else {
+        // No label to be in proportion to: a size keeps what it was.
+        p.relative = p.pixel / newSide;
+    }
+    return p;
+}
+
 } // namespace
 
 void ObjectRescaler::keepOnLabel(ObjectKind kind, int index, const std::vector<ScaledField> &fields,
-                                 const std::vector<double> &before, const QRectF &rectBefore, const LabelChange &change)
+                                 const std::vector<double> &before, const std::vector<bool> &givenBack,
+                                 const QRectF &rectBefore, const QSizeF &laidOn, const LabelChange &change)
 {
     const double labelWidth = change.newTwips.width(), labelHeight = change.newTwips.height();
-    if (!m_label || !(labelWidth > 0) || !(labelHeight > 0) || !std::isfinite(labelWidth) || !std::isfinite(labelHeight))
+    if (!m_label || !usableSide(labelWidth) || !usableSide(labelHeight))
         return;
     const QSizeF seen = change.seenTwips;
+    const double zoom = change.zoom > 0 && std::isfinite(change.zoom) ? change.zoom : 1.0;
+    const Proportion across = proportionOf(labelWidth, laidOn.width(), zoom);
+    const Proportion down = proportionOf(labelHeight, laidOn.height(), zoom);
 
-    // A size that grew past the new label stops at the label's side (or at what it was, when
-    // it was larger than that already); its object then starts where it lies within.
+    // The largest a size of `wasSize` may become on an axis: the label's side, or the size in
+    // proportion where that is larger; past it by more than the slack, it is cut back to it.
+    auto keptSize = [](double now, double wasSize, double span, const Proportion &p, double unitsPerTwip) {
+        const double limit = std::max(span * unitsPerTwip, wasSize * p.ratio);
+        const double allowed = limit * (1 + p.relative) + p.pixel * unitsPerTwip;
+        return now > allowed ? std::optional<double>(limit) : std::nullopt;
+    };
+    const double milsPerTwip = milsOfTwips(1.0);
+
     bool clamped[2] = {false, false}; // width axis, height axis
     for (size_t n = 0; n < fields.size(); ++n) {
         const ScaledField &f = fields[n];
-        if (!f.size)
+        if (!f.size || givenBack[n])
             continue;
+        const Proportion &p = f.heightAxis ? down : across;
         const double span = f.heightAxis ? labelHeight : labelWidth;
-        const double limit = std::max(before[n], f.twips ? span : milsOfTwips(span));
-        if (!(f.value() > limit + (f.twips ? kPixelSlackTwips : milsOfTwips(kPixelSlackTwips))))
+        const auto kept = keptSize(f.value(), before[n], span, p, f.twips ? 1.0 : milsPerTwip);
+        if (!kept)
             continue;
         if (f.twips) {
-            *f.twips = static_cast<float>(limit);
+            *f.twips = static_cast<float>(*kept);
             clamped[f.heightAxis ? 1 : 0] = true;
         } else {
-            *f.mils = static_cast<qint16>(std::clamp(std::floor(limit), 1.0, 32767.0));
+            *f.mils = static_cast<qint16>(std::clamp(std::floor(*kept), 1.0, 32767.0));
         }
     }
     if (kind == ObjectKind::Line) {
-        // A line's size is the span between its ends: one that grew past the label is drawn
-        // in again towards its first end, in the same direction.
+        // A line's size is the span between its ends: one that grew past the label beyond its
+        // proportion is drawn in again towards its first end, in the same direction.
         LineObject &l = *m_label->lineObject(index);
-        auto keepSpan = [](float from, float &to, double wasSpan, double span) {
-            const double now = std::abs(double(to) - double(from));
-            const double limit = std::max(wasSpan, span);
-            if (now > limit + kPixelSlackTwips) {
-                to = static_cast<float>(double(from) + (double(to) >= double(from) ? limit : -limit));
-                return true;
-            }
-            return false;
+        auto keepSpan = [&](float from, float &to, double wasSpan, double span, const Proportion &p) {
+            const auto kept = keptSize(std::abs(double(to) - double(from)), wasSpan, span, p, 1.0);
+            if (!kept)
+                return false;
+            to = static_cast<float>(double(from) + (double(to) >= double(from) ? *kept : -*kept));
+            return true;
         };
-        clamped[0] = keepSpan(l.X1, l.X2, std::abs(before[2] - before[0]), labelWidth);
-        clamped[1] = keepSpan(l.Y1, l.Y2, std::abs(before[3] - before[1]), labelHeight);
+        // fields: X1, Y1, X2, Y2; an axis both of whose ends were given back is as it was.
+        if (!(givenBack[0] && givenBack[2]))
+            clamped[0] = keepSpan(l.X1, l.X2, std::abs(before[2] - before[0]), labelWidth, across);
+        if (!(givenBack[1] && givenBack[3]))
+            clamped[1] = keepSpan(l.Y1, l.Y2, std::abs(before[3] - before[1]), labelHeight, down);
     }
     if (clamped[0] || clamped[1]) {
         if (const auto box = m_label->objectRectTwips(kind, index)) {
+            // Within the label on that axis; one larger than the label covers it.
             auto within = [](double start, double size, double span) {
-                return std::clamp(start, 0.0, std::max(0.0, span - size)) - start;
+                const double low = std::min(0.0, span - size), high = std::max(0.0, span - size);
+                return std::clamp(start, low, high) - start;
             };
             const double dx = clamped[0] ? within(box->left(), box->width(), labelWidth) : 0.0;
             const double dy = clamped[1] ? within(box->top(), box->height(), labelHeight) : 0.0;

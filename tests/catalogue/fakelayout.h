@@ -132,8 +132,15 @@ public:
     float scaleFactorHeight() const override { return factorH; }
     // The factors a canvas of the design's label would have: the fake's objects are laid
     // out by no one, so that is the label of the last sheet applied or restored.
-    float labelScaleFactorWidth() const override { return labelFactor(designWidthTenths, recordedInnerW, factorW); }
-    float labelScaleFactorHeight() const override { return labelFactor(designHeightTenths, recordedInnerH, factorH); }
+    LaidOutLabels laidOutLabels() const override
+    {
+        LaidOutLabels labels;
+        labels.design.factorWidth = labelFactor(designWidthTenths, recordedInnerW, factorW);
+        labels.design.factorHeight = labelFactor(designHeightTenths, recordedInnerH, factorH);
+        labels.design.twips = QSizeF(SheetCatalogue::canvasTwips(numfmt::parseUserNumber(designWidthTenths).value_or(0) / 10),
+                                     SheetCatalogue::canvasTwips(numfmt::parseUserNumber(designHeightTenths).value_or(0) / 10));
+        return labels;
+    }
     double designZoomFactor() const override { return 1.0; }
     QSizeF labelCanvasSizeTwips() const override
     {

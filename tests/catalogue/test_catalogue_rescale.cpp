@@ -10,6 +10,7 @@
 #include "layout/objectrescaler.h"
 #include "layout/sheetgeometry.h"
 #include "platform/editspin.h"
+#include "platform/numberformat.h"
 #include "pixelcanvas.h"
 
 #include <QLineEdit>
@@ -132,22 +133,6 @@ TEST(CatalogueRescale, FourRoundTripsThroughSeveralSheetsLeaveEveryObjectAsItWas
         }
 }
 
-TEST(CatalogueRescale, ALabelInForceOfNoHeightLeavesThatAxisAlone)
-{
-    DesignRig r;
-    r.catalogue.catalogueRowChosen(QStringLiteral("01283"));
-    const auto t = r.label.textObjects.at(1);
-    r.geometry.labelHeight = QStringLiteral("0"); // a label the canvas measures as 0 pixels high
-    // A width no canvas could take: the canvas as it stands is the label in force.
-    r.geometry.labelWidth = QStringLiteral("1") + QString(300, QLatin1Char('0'));
-    // The design laid out on that label: the line moved there.
-    r.label.updateLine(1, [](LineObject &l) { l.X1 += 15; });
-    r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
-    EXPECT_EQ(r.catalogue.appliedHeightFactorBox->text(), QStringLiteral("1"));
-    EXPECT_FLOAT_EQ(r.label.textObjects.at(1).Top, t.Top);
-    EXPECT_EQ(r.label.textObjects.at(1).Left, 1000);
-}
-
 TEST(CatalogueRescale, TheCanvasKeepsItsGridAndCornersAsTheUserLeftThem)
 {
     DesignRig r;
@@ -251,6 +236,27 @@ double pixelsOf(double millimetres)
 
 } // namespace
 
+TEST(CatalogueRescale, ALabelInForceOfNoHeightLeavesThatAxisAloneForWhatWasLaidOutOnIt)
+{
+    DesignRig r;
+    const auto t = r.label.textObjects.at(1);
+    r.catalogue.catalogueRowChosen(QStringLiteral("01283"));
+    r.geometry.labelHeight = QStringLiteral("0"); // a label the canvas measures as 0 pixels high
+    // A width no canvas could take: the sheet's label stands for it.
+    r.geometry.labelWidth = QStringLiteral("1") + QString(300, QLatin1Char('0'));
+    // The line laid out on that label: moved there.
+    r.label.updateLine(1, [](LineObject &l) { l.X1 += 15; });
+    const auto l = r.label.lineObjects.at(1);
+    r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+    EXPECT_EQ(r.label.lineObjects.at(1).Y1, l.Y1);
+    EXPECT_EQ(r.label.lineObjects.at(1).Y2, l.Y2);
+    const double w = numfmt::parseFileNumber(r.catalogue.appliedWidthFactorBox->text()).value_or(0);
+    EXPECT_NEAR(w, pixelsOf(105) / pixelsOf(38), 1e-6);
+    EXPECT_NEAR(r.label.lineObjects.at(1).X1, w * double(l.X1), 1e-6 * w * double(l.X1));
+    // The rest of the design lay on the sheet's label, and goes back with it.
+    EXPECT_EQ(r.label.textObjects.at(1), t);
+}
+
 TEST(CatalogueRescale, TheDefaultSheetChosenOverATypedLabelKeepsTheDesignOnTheLabel)
 {
     for (const SheetCatalogueEntry &e : SheetCatalogue::listedEntries()) {
@@ -266,7 +272,10 @@ TEST(CatalogueRescale, TheDefaultSheetChosenOverATypedLabelKeepsTheDesignOnTheLa
         r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
         expectScaled(scaledFields(r.label), onTyped, pixelsOf(105) / pixelsOf(210), pixelsOf(57) / pixelsOf(297));
         expectOnTheLabel(r);
-        EXPECT_EQ(r.catalogue.appliedWidthFactorBox->text(), numfmt::formatNumber(pixelsOf(105) / pixelsOf(210), 15));
+        // The factor the pane keeps is the sheet's label's, which every object left when it
+        // was placed on the typed one.
+        EXPECT_NEAR(numfmt::parseFileNumber(r.catalogue.appliedWidthFactorBox->text()).value_or(0),
+                    pixelsOf(105) / pixelsOf(e.labelWidthMm()), 1e-6);
 
         // From there a sheet chosen and chosen back gives every value back.
         const auto texts = r.label.textObjects;
@@ -297,8 +306,7 @@ TEST(CatalogueRescale, ASheetChosenOverALabelTypedOnTheDefaultScalesFromTheTyped
     r.catalogue.catalogueRowChosen(QStringLiteral("01283"));
     expectScaled(scaledFields(r.label), onTyped, pixelsOf(38) / pixelsOf(210), pixelsOf(21.2) / pixelsOf(297));
     expectOnTheLabel(r);
-    EXPECT_EQ(r.catalogue.appliedHeightFactorBox->text(),
-              numfmt::formatSingle(float(pixelsOf(21.2)) / float(pixelsOf(297))));
+    EXPECT_EQ(r.catalogue.appliedHeightFactorBox->text(), numfmt::formatSingle(float(pixelsOf(21.2)) / float(pixelsOf(57))));
 
     // Back to the default label, in proportion there.
     r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
@@ -330,5 +338,98 @@ TEST(CatalogueRescale, ASizeTypedWithNoSheetChosenMovesNothing)
         EXPECT_EQ(r.label.shapeObjects, shapes);
         EXPECT_EQ(r.label.lineObjects, lines);
         EXPECT_EQ(r.catalogue.appliedWidthFactorBox->text(), widthText);
+    }
+}
+
+namespace {
+
+// Objects that reach past the label on the default sheet: a frame drawn 1,8 mm past every
+// edge (a bleed), a shape wider than the label from the middle on, a line past both sides and
+// a barcode taller than the label.
+void addObjectsLargerThanTheLabel(MainLabel &label, float w, float h)
+{
+    const float bleed = 100;
+    ShapeObject frame;
+    frame.Left = -bleed, frame.Top = -bleed, frame.Width = w + 2 * bleed, frame.Height = h + 2 * bleed + 1;
+    label.addShape(4, frame);
+    ShapeObject wide;
+    wide.Left = 0.67f * w, wide.Top = 0.15f * h, wide.Width = 1.34f * w, wide.Height = 0.3f * h;
+    label.addShape(5, wide);
+    LineObject across;
+    across.X1 = -2 * bleed, across.Y1 = 0.46f * h, across.X2 = w + 3.5f * bleed, across.Y2 = 0.46f * h;
+    label.addLine(2, across);
+    BarcodeObject tall;
+    tall.Left = 0.3f * w, tall.Top = -0.2f * h, tall.Width = 0.2f * w, tall.Height = 1.5f * h;
+    tall.barHeight = 3000, tall.barNarrowWidth = 40;
+    label.addBarcode(2, tall);
+}
+
+struct WholeDesign {
+    std::map<ObjectIndex, TextObject> texts;
+    std::map<ObjectIndex, BarcodeObject> barcodes;
+    std::map<ObjectIndex, ImageObject> images;
+    std::map<ObjectIndex, ShapeObject> shapes;
+    std::map<ObjectIndex, LineObject> lines;
+    bool operator==(const WholeDesign &) const = default;
+};
+
+WholeDesign wholeDesign(const MainLabel &l)
+{
+    return {l.textObjects, l.barcodeObjects, l.imageObjects, l.shapeObjects, l.lineObjects};
+}
+
+} // namespace
+
+TEST(CatalogueRescale, ObjectsLargerThanTheLabelGoThroughEverySheetInProportionAndComeBackWhole)
+{
+    for (const SheetCatalogueEntry &e : SheetCatalogue::listedEntries()) {
+        SCOPED_TRACE(e.referenceText().toStdString());
+        DesignRig r;
+        addObjectsLargerThanTheLabel(r.label, r.canvas.w, r.canvas.h);
+        const WholeDesign drawn = wholeDesign(r.label);
+
+        r.catalogue.catalogueRowChosen(e.referenceText());
+        // Nothing is cut on the sheet's label: every value is the factors' product.
+        const float fw = r.canvas.fW, fh = r.canvas.fH;
+        const ShapeObject &frame = r.label.shapeObjects.at(4), &wasFrame = drawn.shapes.at(4);
+        EXPECT_EQ(frame.Left, wasFrame.Left * fw);
+        EXPECT_EQ(frame.Top, wasFrame.Top * fh);
+        EXPECT_EQ(frame.Width, wasFrame.Width * fw);
+        EXPECT_EQ(frame.Height, wasFrame.Height * fh);
+        EXPECT_EQ(r.label.shapeObjects.at(5).Width, drawn.shapes.at(5).Width * fw);
+        EXPECT_EQ(r.label.lineObjects.at(2).X1, drawn.lines.at(2).X1 * fw);
+        EXPECT_EQ(r.label.lineObjects.at(2).X2, drawn.lines.at(2).X2 * fw);
+        EXPECT_EQ(r.label.barcodeObjects.at(2).Height, drawn.barcodes.at(2).Height * fh);
+        EXPECT_EQ(r.label.barcodeObjects.at(2).Top, drawn.barcodes.at(2).Top * fh);
+
+        // Back on the default sheet, as drawn.
+        r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+        EXPECT_EQ(wholeDesign(r.label), drawn);
+    }
+}
+
+TEST(CatalogueRescale, ObjectsLargerThanASheetsLabelDrawnThereComeBackWholeThroughTheDefault)
+{
+    for (const SheetCatalogueEntry &e : SheetCatalogue::listedEntries()) {
+        SCOPED_TRACE(e.referenceText().toStdString());
+        DesignRig r;
+        r.catalogue.catalogueRowChosen(e.referenceText());
+        addObjectsLargerThanTheLabel(r.label, r.canvas.w, r.canvas.h);
+        const WholeDesign drawn = wholeDesign(r.label);
+
+        r.catalogue.catalogueRowChosen(QStringLiteral("01278"));
+        const double w = numfmt::parseFileNumber(r.catalogue.appliedWidthFactorBox->text()).value_or(0);
+        const double h = numfmt::parseFileNumber(r.catalogue.appliedHeightFactorBox->text()).value_or(0);
+        auto product = [](float value, double factor) { return float(factor * double(value)); };
+        const ShapeObject &frame = r.label.shapeObjects.at(4), &wasFrame = drawn.shapes.at(4);
+        EXPECT_EQ(frame.Left, product(wasFrame.Left, w));
+        EXPECT_EQ(frame.Width, product(wasFrame.Width, w));
+        EXPECT_EQ(frame.Top, product(wasFrame.Top, h));
+        EXPECT_EQ(frame.Height, product(wasFrame.Height, h));
+        EXPECT_EQ(r.label.lineObjects.at(2).X2, product(drawn.lines.at(2).X2, w));
+        EXPECT_EQ(r.label.barcodeObjects.at(2).Height, product(drawn.barcodes.at(2).Height, h));
+
+        r.catalogue.catalogueRowChosen(e.referenceText());
+        EXPECT_EQ(wholeDesign(r.label), drawn);
     }
 }

@@ -1,5 +1,5 @@
-// The label the design was laid out on: a sheet's label until the user adds, moves or
-// resizes an object on a label of its own; a typed size alone does not count.
+// The labels the design was laid out on: a sheet's label, and each object's own once the user
+// adds, moves or resizes it on another label; a typed size alone does not count.
 #include "design/mainlabel.h"
 #include "layout/designlabel.h"
 #include "layout/sheetgeometry.h"
@@ -33,54 +33,77 @@ struct Rig {
 
 } // namespace
 
-TEST(DesignLabel, OnlyObjectsLaidOutOnALabelMakeItTheDesignsLabel)
+TEST(DesignLabel, AnObjectLaidOutOnALabelTakesItAndTheRestOfTheDesignKeepsItsOwn)
 {
-    using Laid = std::pair<QString, QString>;
+    using Sides = DesignLabel::Sides;
+    const Sides sheet{"570", "1050"}, typed{"300", "10"};
     struct Case {
         const char *what;
         std::function<void(Rig &)> act;
-        bool laysOut;
+        Sides barcode; // the label barcode 1 was laid out on afterwards
+        bool textLaidOut;
     };
     const Case cases[] = {
-        {"a size typed alone", [](Rig &) {}, false},
-        {"an object moved", [](Rig &r) { r.label.updateBarcode(1, [](BarcodeObject &b) { b.Left += 15; }); }, true},
-        {"an object resized", [](Rig &r) { r.label.updateBarcode(1, [](BarcodeObject &b) { b.Height = 900; }); }, true},
-        {"an object added", [](Rig &r) { r.label.createText(1); }, true},
-        {"a caption edited", [](Rig &r) { r.label.updateBarcode(1, [](BarcodeObject &b) { b.barMessage = QStringLiteral("X"); }); }, false},
-        {"an object deleted", [](Rig &r) { r.label.removeObject(ObjectKind::Barcode, 1); }, false},
+        {"a size typed alone", [](Rig &) {}, sheet, false},
+        {"an object moved", [](Rig &r) { r.label.updateBarcode(1, [](BarcodeObject &b) { b.Left += 15; }); }, typed, false},
+        {"an object resized", [](Rig &r) { r.label.updateBarcode(1, [](BarcodeObject &b) { b.Height = 900; }); }, typed, false},
+        {"another object added", [](Rig &r) { r.label.createText(1); }, sheet, true},
+        {"a caption edited", [](Rig &r) { r.label.updateBarcode(1, [](BarcodeObject &b) { b.barMessage = QStringLiteral("X"); }); }, sheet, false},
         {"the program's own pass", [](Rig &r) {
              const DesignLabel::ProgramPass pass(r.design);
              r.label.updateBarcode(1, [](BarcodeObject &b) { b.Left *= 2; });
-             r.label.createText(2);
-         }, false},
+             r.label.createText(1);
+         }, sheet, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Rig r;
         r.typeSize("300", "10");
         c.act(r);
-        const Laid expected = c.laysOut ? Laid{"300", "10"} : Laid{"570", "1050"};
-        EXPECT_EQ(r.laidOn(), expected);
+        EXPECT_EQ(r.design.labelOf(ObjectKind::Barcode, 1), c.barcode);
+        if (r.label.hasObject(ObjectKind::Text, 1))
+            EXPECT_EQ(r.design.labelOf(ObjectKind::Text, 1), c.textLaidOut ? typed : sheet);
+        EXPECT_EQ(r.laidOn(), std::make_pair(sheet.heightTenths, sheet.widthTenths)) << "the sheet's label stays the design's";
     }
 }
 
-TEST(DesignLabel, ALaterSizeTypedDoesNotMoveTheLabelTheObjectsWereLaidOutOn)
+TEST(DesignLabel, EachObjectKeepsTheLabelItWasLastLaidOutOnUntilASheetIsApplied)
 {
+    using Sides = DesignLabel::Sides;
     Rig r;
+    BarcodeObject second;
+    second.Left = 100, second.Top = 100, second.Width = 500, second.Height = 500;
+    r.label.addBarcode(2, second); // laid out on the sheet's label
     r.typeSize("300", "100");
     r.label.updateBarcode(1, [](BarcodeObject &b) { b.Top = 2000; });
     r.typeSize("200", "2000");
-    EXPECT_EQ(r.design.heightTenths(), QStringLiteral("300"));
-    EXPECT_EQ(r.design.widthTenths(), QStringLiteral("100"));
-    // A program pass changes the objects without laying them out; the one that scaled them to
-    // a sheet takes the sheet's label.
+    EXPECT_EQ(r.design.labelOf(ObjectKind::Barcode, 1), (Sides{"300", "100"})) << "a later size typed moves nothing";
+    EXPECT_EQ(r.design.labelOf(ObjectKind::Barcode, 2), (Sides{"570", "1050"}));
+    // A program pass changes the objects without laying them out; moving one back to where the
+    // pass left it is no move either.
     {
         const DesignLabel::ProgramPass pass(r.design);
         r.label.updateBarcode(1, [](BarcodeObject &b) { b.Top = 10; });
+        r.label.updateBarcode(2, [](BarcodeObject &b) { b.Top = 10; });
     }
-    // The pass moved the barcode: moving it back to where the pass left it is no move.
     r.label.updateBarcode(1, [](BarcodeObject &b) { b.Top = 10; });
-    EXPECT_EQ(r.design.heightTenths(), QStringLiteral("300"));
+    r.label.updateBarcode(2, [](BarcodeObject &b) { b.Top = 10; });
+    EXPECT_EQ(r.design.labelOf(ObjectKind::Barcode, 1), (Sides{"300", "100"}));
+    EXPECT_EQ(r.design.labelOf(ObjectKind::Barcode, 2), (Sides{"570", "1050"}));
+    // An object deleted takes its label with it: another made later at its index, by the
+    // program, lies on the design's label.
+    r.label.removeObject(ObjectKind::Barcode, 1);
+    {
+        const DesignLabel::ProgramPass pass(r.design);
+        r.label.addBarcode(1, second);
+    }
+    EXPECT_EQ(r.design.labelOf(ObjectKind::Barcode, 1), (Sides{"570", "1050"}));
+    r.label.updateBarcode(1, [](BarcodeObject &b) { b.Left = 700; });
+    EXPECT_EQ(r.design.labelOf(ObjectKind::Barcode, 1), (Sides{"200", "2000"}));
+    // A sheet applied lays the whole design on its label.
     r.design.takeLabelInForce();
-    EXPECT_EQ(r.design.heightTenths(), QStringLiteral("200"));
+    EXPECT_TRUE(r.design.objectLabels().empty());
+    EXPECT_EQ(r.design.labelOf(ObjectKind::Barcode, 1), (Sides{"200", "2000"}));
+    EXPECT_EQ(r.design.labelOf(ObjectKind::Barcode, 2), (Sides{"200", "2000"}));
+    EXPECT_EQ(r.laidOn(), std::make_pair(QStringLiteral("200"), QStringLiteral("2000")));
 }
