@@ -450,3 +450,123 @@ TEST_F(RescalerTest, ADesignScaledInProportionIsNotTouchedByTheKeeping)
     EXPECT_EQ(label.shapeObjects, shapes);
     EXPECT_EQ(label.lineObjects, lines);
 }
+
+TEST_F(RescalerTest, EachObjectIsScaledFromTheLabelItWasLaidOutOn)
+{
+    // Shown at 6000 x 3000; the design lies on that label, a shape was moved since on a label
+    // typed 2000 x 1000, and the new label is 3000 x 1500.
+    canvas.width = 6000, canvas.height = 3000;
+    canvas.markShown();
+    ShapeObject onSheet;
+    onSheet.Left = 600, onSheet.Top = 300, onSheet.Width = 1200, onSheet.Height = 600;
+    label.addShape(1, onSheet);
+    ShapeObject onTyped = onSheet;
+    onTyped.Left = 200, onTyped.Top = 100, onTyped.Width = 2400, onTyped.Height = 1200; // past its label
+    label.addShape(2, onTyped);
+    TextObject text;
+    text.Left = 1800, text.Top = 900;
+    label.addText(1, text);
+    onSheet = *label.shapeObject(1); // as the design holds it
+    const QSizeF typed(2000, 1000), newLabel(3000, 1500);
+    LabelChange change{typed, newLabel, {}, 1.0};
+    change.laidOut.design = {1.0f, 1.0f, QSizeF(6000, 3000)};
+    change.laidOut.objects[{ObjectKind::Shape, 2}] = {canvas.scaleFactorWidthAt(2000), canvas.scaleFactorHeightAt(1000), typed};
+    change.laidOut.objects[{ObjectKind::Text, 1}] = change.laidOut.objects[{ObjectKind::Shape, 2}];
+
+    canvas.width = 3000, canvas.height = 1500;
+    rescaler.RescaleObjectsToCanvas(1.0f, 1.0f, change);
+    // Half of everything laid out on the sheet's label...
+    EXPECT_EQ(label.shapeObject(1)->Left, 300);
+    EXPECT_EQ(label.shapeObject(1)->Width, 600);
+    EXPECT_EQ(label.shapeObject(1)->Height, 300);
+    // ...and one and a half times what was laid out on the typed one, past the label as it lay
+    // past its own.
+    EXPECT_EQ(label.shapeObject(2)->Left, 300);
+    EXPECT_EQ(label.shapeObject(2)->Width, 3600);
+    EXPECT_EQ(label.shapeObject(2)->Height, 1800);
+    // A text is placed in proportion too, and the keeping brings it onto the label it lay on.
+    EXPECT_EQ(label.textObject(1)->Left, 2700);
+    EXPECT_EQ(label.textObject(1)->Top, 1350);
+
+    // The restore scales the same way: by the canvas's factor over that of each object's label.
+    canvas.width = 6000, canvas.height = 3000;
+    LabelChange back{newLabel, QSizeF(6000, 3000), {}, 1.0};
+    back.laidOut.design = {0.5f, 0.5f, newLabel};
+    back.laidOut.objects[{ObjectKind::Shape, 2}] = {canvas.scaleFactorWidthAt(1000), canvas.scaleFactorHeightAt(500), QSizeF(1000, 500)};
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("2"), QStringLiteral("2"), back);
+    EXPECT_EQ(*label.shapeObject(1), onSheet) << "the design's label undoes the pass: given back";
+    EXPECT_EQ(label.shapeObject(2)->Width, 3600 * 6) << "from a label of its own: in proportion to it";
+    EXPECT_EQ(label.shapeObject(2)->Height, 1800 * 6);
+}
+
+TEST_F(RescalerTest, AValueGoesBackExactlyToEveryLabelItLayOnThroughAnyOtherLabels)
+{
+    // Shown on a 105 x 57 mm label; the design drawn on one of 38 x 21,2 mm, whose factors'
+    // products do not come back by arithmetic.
+    const float largeW = 5952.755859375f, largeH = 3231.49609375f, smallW = 2154.330810546875f, smallH = 1201.889771f;
+    canvas.width = largeW, canvas.height = largeH;
+    canvas.markShown();
+    const float a = smallW / largeW, c = smallH / largeH;
+    ShapeObject s;
+    s.Left = 333.3f, s.Top = -17.7f, s.Width = 6153.1f, s.Height = 3432.7f;
+    label.addShape(1, s);
+    BarcodeObject b;
+    b.barNarrowWidth = 10, b.barHeight = 800;
+    label.addBarcode(1, b);
+    const auto shapes = label.shapeObjects;
+    const auto barcodes = label.barcodeObjects;
+    auto restoreFrom = [&](float w, float h) {
+        canvas.width = largeW, canvas.height = largeH;
+        rescaler.RescaleObjectsByAppliedScale(numfmt::formatNumber(1.0 / w, 15), numfmt::formatNumber(1.0 / h, 15));
+    };
+    auto apply = [&](float w, float h) {
+        canvas.width = largeW * w, canvas.height = largeH * h;
+        rescaler.RescaleObjectsToCanvas();
+    };
+    // To the large label, to another small one, back to the large one and to the first; then
+    // the same road again.
+    for (int trip = 0; trip < 2; ++trip) {
+        SCOPED_TRACE(trip);
+        restoreFrom(a, c);
+        EXPECT_NE(label.shapeObjects, shapes);
+        apply(0.5f, 0.8f);
+        restoreFrom(0.5f, 0.8f);
+        apply(a, c);
+        EXPECT_EQ(label.shapeObjects, shapes);
+        EXPECT_EQ(label.barcodeObjects, barcodes);
+    }
+    // A value changed on the way is the user's: scaled from there, and the others still go back.
+    restoreFrom(a, c);
+    label.updateShape(1, [](ShapeObject &o) { o.Left = 1000; });
+    apply(a, c);
+    EXPECT_EQ(label.shapeObject(1)->Left, 1000 * canvas.scaleFactorWidth());
+    EXPECT_EQ(label.shapeObject(1)->Width, s.Width);
+    EXPECT_EQ(label.shapeObject(1)->Top, s.Top);
+}
+
+TEST_F(RescalerTest, AValueGivenBackIsLeftAsItWasWhereItsProportionIsUnknown)
+{
+    // The object lay on a label of no size, so no proportion tells how large it may grow: the
+    // keeping cuts what grows past the new label, but not a size going back to what it was.
+    const float largeW = 5953, largeH = 3231, smallW = 2154, smallH = 1202;
+    canvas.width = largeW, canvas.height = largeH;
+    canvas.markShown();
+    ShapeObject frame;
+    frame.Left = -100, frame.Top = -100, frame.Width = 6153, frame.Height = 3432;
+    label.addShape(1, frame);
+    frame = *label.shapeObject(1); // as the design holds it
+    // The label the frame lay on, as the canvas measures it, of no size in twips.
+    auto changeTo = [](QSizeF seen, QSizeF next, float factorWidth, float factorHeight) {
+        LabelChange change{seen, next, {}, 1.0};
+        change.laidOut.objects[{ObjectKind::Shape, 1}] = {factorWidth, factorHeight, QSizeF(0, 0)};
+        return change;
+    };
+    canvas.width = smallW, canvas.height = smallH;
+    rescaler.RescaleObjectsToCanvas(1.0f, 1.0f, changeTo(QSizeF(largeW, largeH), QSizeF(smallW, smallH), 1.0f, 1.0f));
+    EXPECT_EQ(label.shapeObject(1)->Width, 6153 * canvas.scaleFactorWidth());
+    const float smallFactorWidth = canvas.scaleFactorWidth(), smallFactorHeight = canvas.scaleFactorHeight();
+    canvas.width = largeW, canvas.height = largeH;
+    rescaler.RescaleObjectsByAppliedScale(QStringLiteral("1"), QStringLiteral("1"),
+                                          changeTo(QSizeF(smallW, smallH), QSizeF(largeW, largeH), smallFactorWidth, smallFactorHeight));
+    EXPECT_EQ(*label.shapeObject(1), frame);
+}
