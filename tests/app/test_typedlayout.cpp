@@ -7,6 +7,7 @@
 #include "app/printchecks.h"
 #include "app/workspace.h"
 #include "catalogue/cataloguepane.h"
+#include "catalogue/sheetcatalogue.h"
 #include "design/designcanvas.h"
 #include "design/mainlabel.h"
 #include "design/toolpane.h"
@@ -373,6 +374,290 @@ TEST_F(TypedLayout, ASheetScalesTheDesignFromTheLabelItWasLaidOutOnNotFromASizeT
         ASSERT_EQ(label.totalObjectCount(), 0);
         road.run();
         shot(*window, "typed-road");
+    }
+}
+
+namespace {
+
+// Every value of a design that a sheet scales, as saved and opened: per kind, by index.
+struct WholeDesign {
+    std::map<int, std::vector<float>> texts, barcodes, shapes, lines;
+    bool operator==(const WholeDesign &) const = default;
+};
+
+WholeDesign wholeDesignOf(const MainLabel &l)
+{
+    WholeDesign d;
+    for (const auto &[i, o] : l.textObjects)
+        if (i != 0)
+            d.texts[i] = {o.Left, o.Top};
+    for (const auto &[i, o] : l.barcodeObjects)
+        if (i != 0)
+            d.barcodes[i] = {o.Left, o.Top, o.Width, o.Height, float(o.barHeight), float(o.barNarrowWidth)};
+    for (const auto &[i, o] : l.shapeObjects)
+        if (i != 0)
+            d.shapes[i] = {o.Left, o.Top, o.Width, o.Height};
+    for (const auto &[i, o] : l.lineObjects)
+        if (i != 0)
+            d.lines[i] = {o.X1, o.Y1, o.X2, o.Y2};
+    return d;
+}
+
+std::ostream &operator<<(std::ostream &out, const WholeDesign &d)
+{
+    auto kind = [&](const char *name, const std::map<int, std::vector<float>> &objects) {
+        for (const auto &[i, values] : objects) {
+            out << name << ' ' << i << ':';
+            for (float v : values)
+                out << ' ' << v;
+            out << "; ";
+        }
+    };
+    kind("text", d.texts);
+    kind("barcode", d.barcodes);
+    kind("shape", d.shapes);
+    kind("line", d.lines);
+    return out;
+}
+
+// Two designs alike within `digits` significant digits (a project file keeps seven; a canvas
+// shown again by New measures its factors against itself again, which moves the last bit).
+void expectAlike(const std::map<int, std::vector<float>> &got, const std::map<int, std::vector<float>> &want, const char *what)
+{
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (const auto &[i, values] : want) {
+        ASSERT_TRUE(got.count(i)) << what << ' ' << i;
+        ASSERT_EQ(got.at(i).size(), values.size());
+        for (size_t n = 0; n < values.size(); ++n)
+            EXPECT_NEAR(got.at(i)[n], values[n], 1e-6 * std::abs(values[n]) + 1e-4) << what << ' ' << i << " value " << n;
+    }
+}
+
+void expectAlike(const WholeDesign &got, const WholeDesign &want)
+{
+    expectAlike(got.texts, want.texts, "text");
+    expectAlike(got.barcodes, want.barcodes, "barcode");
+    expectAlike(got.shapes, want.shapes, "shape");
+    expectAlike(got.lines, want.lines, "line");
+}
+
+// A side of a catalogue sheet's label in the canvas's twips.
+float sheetHeightTwips(const char *sheet)
+{
+    return SheetCatalogue::canvasHeightTwips(*SheetCatalogue::findEntry(QString::fromLatin1(sheet)));
+}
+float sheetWidthTwips(const char *sheet)
+{
+    return SheetCatalogue::canvasWidthTwips(*SheetCatalogue::findEntry(QString::fromLatin1(sheet)));
+}
+
+// A value laid out on a label side of `from` twips, in proportion on one of `to`: within the
+// canvas's whole pixels of either side.
+void expectInProportion(float got, float was, double from, double to, const char *what)
+{
+    const double expected = double(was) * to / from;
+    EXPECT_NEAR(got, expected, std::abs(expected) * (15 / from + 15 / to) + 1) << what;
+}
+
+} // namespace
+
+TEST_F(TypedLayout, EachObjectGoesThroughASheetChangeInProportionToTheLabelItWasLaidOutOnAndSavesSo)
+{
+    MainLabel &label = *ws->mainLabel;
+    DesignCanvas &canvas = *ws->canvas;
+    CataloguePane &catalogue = *ws->cataloguePane;
+    auto choose = [&](const char *sheet) {
+        catalogue.catalogueRowChosen(QString::fromLatin1(sheet));
+        QApplication::processEvents();
+    };
+    auto typeAndTab = [&](FlatEdit *edit, const char *text) {
+        type(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    // A text and a Code 128 barcode on 01291, as the property rows place them.
+    auto drawOn01291 = [&] {
+        choose("01291");
+        ws->toolPane->runTool(1);
+        ws->toolPane->runTool(2);
+        label.updateText(1, [](TextObject &t) { t.Top = 200, t.Left = 300; });
+        label.updateBarcode(1, [](BarcodeObject &b) {
+            b.barSymbology = 6, b.barMessage = QStringLiteral("LABEL-1"), b.Top = 500, b.Left = 300, b.Height = 1000;
+            b.Width = 1875, b.barNarrowWidth = 10;
+        });
+    };
+    const float h57 = sheetHeightTwips("01278"), w105 = sheetWidthTwips("01278");
+    const float h91 = sheetHeightTwips("01291"), w91 = sheetWidthTwips("01291");
+    // What 01278 makes of the two objects drawn on 01291 with nothing typed.
+    choose("01278");
+    drawOn01291();
+    const WholeDesign drawn = wholeDesignOf(label);
+    choose("01278");
+    const WholeDesign untyped = wholeDesignOf(label);
+
+    // Every object lies on the label, at least in part, but for what the user drew past it.
+    auto expectOnTheLabel = [&](const WholeDesign &d) {
+        const float w = canvas.Width(), h = canvas.Height();
+        for (const auto &[i, t] : d.texts)
+            EXPECT_TRUE(t[0] >= 0 && t[0] < w && t[1] >= 0 && t[1] < h) << "text " << i;
+        for (const auto *boxes : {&d.barcodes, &d.shapes})
+            for (const auto &[i, b] : *boxes)
+                EXPECT_TRUE(b[0] < w && b[1] < h && b[0] + b[2] > 0 && b[1] + b[3] > 0) << "object " << i;
+    };
+
+    struct Road {
+        const char *name;
+        // Draws and chooses up to the design that is saved; checks it (the design in memory,
+        // then once more as opened).
+        std::function<void()> draw;
+        std::function<void(const WholeDesign &)> check;
+        // Goes on from the saved design, before it is opened.
+        std::function<void()> goOn;
+    };
+    const Road roads[] = {
+        {"01278 reached through 01283, objects larger than the label, then 01283 and 01278 again",
+         [&] {
+             choose("01283");
+             choose("01278");
+             ws->toolPane->runTool(4);
+             ws->toolPane->runTool(4);
+             ws->toolPane->runTool(5);
+             label.updateShape(1, [](ShapeObject &s) { s.Left = -100, s.Top = -100, s.Width = 6153, s.Height = 3432; });
+             label.updateShape(2, [](ShapeObject &s) { s.Left = 4000, s.Width = 8000; });
+             label.updateLine(1, [](LineObject &l) { l.X1 = -200, l.X2 = 6300; });
+             const WholeDesign bled = wholeDesignOf(label);
+             choose("01283");
+             choose("01278");
+             EXPECT_EQ(wholeDesignOf(label), bled) << "the bleed, the wide shape and the long line whole";
+         },
+         [&](const WholeDesign &d) {
+             EXPECT_EQ(d.shapes.at(1), (std::vector<float>{-100, -100, 6153, 3432}));
+             EXPECT_EQ(d.shapes.at(2).at(0), 4000);
+             EXPECT_EQ(d.shapes.at(2).at(2), 8000);
+             EXPECT_EQ(d.lines.at(1).at(0), -200);
+             EXPECT_EQ(d.lines.at(1).at(2), 6300);
+         },
+         {}},
+        {"A: drawn on 01291, Height 30 typed, then 01278",
+         [&] {
+             drawOn01291();
+             typeAndTab(layout->labelHeightEdit(), "30");
+             choose("01278");
+         },
+         [&](const WholeDesign &d) { expectAlike(d, untyped); },
+         [&] {
+             choose("01291");
+             typeAndTab(layout->labelHeightEdit(), "30");
+             EXPECT_EQ(wholeDesignOf(label), drawn) << "the design exactly as drawn";
+         }},
+        {"A, the text moved after Height 30 typed",
+         [&] {
+             drawOn01291();
+             typeAndTab(layout->labelHeightEdit(), "30");
+             label.updateText(1, [](TextObject &t) { t.Top = 220; });
+             choose("01278");
+         },
+         [&](const WholeDesign &d) {
+             expectAlike(d.barcodes, untyped.barcodes, "the barcode untouched since 01291 goes as from 01291");
+             expectInProportion(d.texts.at(1).at(1), 220, SheetGeometry::canvasSideTwips(30), h57, "the text from 30 mm");
+             expectInProportion(d.texts.at(1).at(0), 300, w91, w105, "the text's other side from 01291's");
+         },
+         [&] {
+             choose("01291");
+             typeAndTab(layout->labelHeightEdit(), "30");
+             EXPECT_EQ(wholeDesignOf(label).barcodes, drawn.barcodes) << "back exactly where it was drawn";
+             expectInProportion(label.textObject(1)->Top, 220, SheetGeometry::canvasSideTwips(30), h91, "the text");
+         }},
+        {"A, a shape added after Height 30 typed",
+         [&] {
+             drawOn01291();
+             typeAndTab(layout->labelHeightEdit(), "30");
+             ws->toolPane->runTool(4);
+             label.updateShape(1, [](ShapeObject &s) { s.Top = 400, s.Height = 600; });
+             choose("01278");
+         },
+         [&](const WholeDesign &d) {
+             expectAlike(d.texts, untyped.texts, "text");
+             expectAlike(d.barcodes, untyped.barcodes, "barcode");
+             expectInProportion(d.shapes.at(1).at(1), 400, SheetGeometry::canvasSideTwips(30), h57, "the shape's top");
+             expectInProportion(d.shapes.at(1).at(3), 600, SheetGeometry::canvasSideTwips(30), h57, "the shape's height");
+         },
+         [&] {
+             choose("01291");
+             typeAndTab(layout->labelHeightEdit(), "30");
+             EXPECT_EQ(wholeDesignOf(label).texts, drawn.texts);
+             EXPECT_EQ(wholeDesignOf(label).barcodes, drawn.barcodes);
+         }},
+        {"Height 1 typed, a shape added, a text drawn on 01291 at Top 2000",
+         [&] {
+             drawOn01291();
+             label.updateText(1, [](TextObject &t) { t.Top = 2000; });
+             typeAndTab(layout->labelHeightEdit(), "1");
+             ws->toolPane->runTool(4);
+             choose("01278");
+         },
+         [&](const WholeDesign &d) {
+             expectInProportion(d.texts.at(1).at(1), 2000, h91, h57, "the text from 67,7 mm");
+             expectAlike(d.barcodes, untyped.barcodes, "barcode");
+             expectOnTheLabel(d);
+         },
+         {}},
+        {"1 x 1 mm typed and a barcode added",
+         [&] {
+             drawOn01291();
+             typeAndTab(layout->labelHeightEdit(), "1");
+             typeAndTab(layout->labelWidthEdit(), "1");
+             ws->toolPane->runTool(2);
+             choose("01278");
+         },
+         [&](const WholeDesign &d) {
+             std::map<int, std::vector<float>> first{{1, d.barcodes.at(1)}};
+             expectAlike(first, untyped.barcodes, "the barcode drawn on 01291");
+             expectAlike(d.texts, untyped.texts, "text");
+             expectOnTheLabel(d);
+         },
+         {}},
+        {"999 mm typed, a shape added and placed near the bottom",
+         [&] {
+             drawOn01291();
+             typeAndTab(layout->labelHeightEdit(), "999");
+             ws->toolPane->runTool(4);
+             const float h = canvas.Height();
+             label.updateShape(1, [h](ShapeObject &s) { s.Top = 0.9f * h, s.Height = 0.05f * h; });
+             choose("01278");
+         },
+         [&](const WholeDesign &d) {
+             expectAlike(d.texts, untyped.texts, "text");
+             expectAlike(d.barcodes, untyped.barcodes, "barcode");
+             EXPECT_NEAR(d.shapes.at(1).at(1) / h57, 0.9, 0.005);
+             EXPECT_NEAR(d.shapes.at(1).at(3) / h57, 0.05, 0.005);
+             expectOnTheLabel(d);
+         },
+         {}},
+    };
+    for (const Road &road : roads) {
+        SCOPED_TRACE(road.name);
+        if (catalogue.catalogueCollapsed())
+            choose("01278");
+        dialogs.answers << documentsRoot() + projectFile;
+        window->dispatch(CommandIds::New);
+        ASSERT_EQ(label.totalObjectCount(), 0);
+        road.draw();
+        const WholeDesign saved = wholeDesignOf(label);
+        road.check(saved);
+        messages.clear();
+        window->dispatch(CommandIds::Save);
+        EXPECT_TRUE(messages.texts().contains("The data was saved correctly")) << messages.texts().join(" | ").toStdString();
+        shot(*window, "sheet-change-road");
+        if (road.goOn)
+            road.goOn();
+        if (catalogue.catalogueCollapsed())
+            choose("01278");
+        dialogs.answers << documentsRoot() + projectFile;
+        window->dispatch(CommandIds::Open);
+        const WholeDesign opened = wholeDesignOf(label);
+        expectAlike(opened, saved);
+        road.check(opened);
     }
 }
 
