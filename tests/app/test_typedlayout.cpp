@@ -107,6 +107,31 @@ protected:
         type(layout->labelWidthEdit(), widthMm);
     }
 
+    // A catalogue row chosen, as a double click chooses it.
+    void choose(const char *sheet)
+    {
+        ws->cataloguePane->catalogueRowChosen(QString::fromLatin1(sheet));
+        QApplication::processEvents();
+    }
+    void typeAndTab(FlatEdit *edit, const char *text)
+    {
+        type(edit, text);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    // A text and a Code 128 barcode from the tools, placed as the property rows place them.
+    void drawTextAndBarcode()
+    {
+        MainLabel &label = *ws->mainLabel;
+        ws->toolPane->runTool(1);
+        ws->toolPane->runTool(2);
+        label.updateText(1, [](TextObject &t) { t.Top = 200, t.Left = 300; });
+        label.updateBarcode(1, [](BarcodeObject &b) {
+            b.barSymbology = 6, b.barMessage = QStringLiteral("LABEL-1"), b.Top = 500, b.Left = 300, b.Height = 1000;
+            b.Width = 1875, b.barNarrowWidth = 10;
+        });
+    }
+
     // Closes the print window, which goes, and brings the main window back in front.
     void closePrintWindow()
     {
@@ -279,25 +304,6 @@ TEST_F(TypedLayout, ASheetScalesTheDesignFromTheLabelItWasLaidOutOnNotFromASizeT
     MainLabel &label = *ws->mainLabel;
     DesignCanvas &canvas = *ws->canvas;
     CataloguePane &catalogue = *ws->cataloguePane;
-    auto choose = [&](const char *sheet) {
-        catalogue.catalogueRowChosen(QString::fromLatin1(sheet));
-        QApplication::processEvents();
-    };
-    auto typeAndTab = [&](FlatEdit *edit, const char *text) {
-        type(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QApplication::processEvents();
-    };
-    // A text and a Code 128 barcode, as the property rows place them.
-    auto drawTextAndBarcode = [&] {
-        ws->toolPane->runTool(1);
-        ws->toolPane->runTool(2);
-        label.updateText(1, [](TextObject &t) { t.Top = 200, t.Left = 300; });
-        label.updateBarcode(1, [](BarcodeObject &b) {
-            b.barSymbology = 6, b.barMessage = QStringLiteral("LABEL-1"), b.Top = 500, b.Left = 300, b.Height = 1000;
-            b.Width = 1875, b.barNarrowWidth = 10;
-        });
-    };
     auto save = [&] {
         messages.clear();
         window->dispatch(CommandIds::Save);
@@ -466,25 +472,9 @@ TEST_F(TypedLayout, EachObjectGoesThroughASheetChangeInProportionToTheLabelItWas
     MainLabel &label = *ws->mainLabel;
     DesignCanvas &canvas = *ws->canvas;
     CataloguePane &catalogue = *ws->cataloguePane;
-    auto choose = [&](const char *sheet) {
-        catalogue.catalogueRowChosen(QString::fromLatin1(sheet));
-        QApplication::processEvents();
-    };
-    auto typeAndTab = [&](FlatEdit *edit, const char *text) {
-        type(edit, text);
-        QTest::keyClick(edit, Qt::Key_Tab);
-        QApplication::processEvents();
-    };
-    // A text and a Code 128 barcode on 01291, as the property rows place them.
     auto drawOn01291 = [&] {
         choose("01291");
-        ws->toolPane->runTool(1);
-        ws->toolPane->runTool(2);
-        label.updateText(1, [](TextObject &t) { t.Top = 200, t.Left = 300; });
-        label.updateBarcode(1, [](BarcodeObject &b) {
-            b.barSymbology = 6, b.barMessage = QStringLiteral("LABEL-1"), b.Top = 500, b.Left = 300, b.Height = 1000;
-            b.Width = 1875, b.barNarrowWidth = 10;
-        });
+        drawTextAndBarcode();
     };
     const float h57 = sheetHeightTwips("01278"), w105 = sheetWidthTwips("01278");
     const float h91 = sheetHeightTwips("01291"), w91 = sheetWidthTwips("01291");
