@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +27,7 @@ struct Injection {
 Injection injection;
 QMap<QString, int> nameLimitsForTesting;
 QMap<QString, std::function<int(const QString &)>> nameRulesForTesting;
-QStringList caseFoldingFoldersForTesting;
+QStringList caseFoldingDisksForTesting;
 
 QString cleanFolder(const QString &folder)
 {
@@ -55,15 +56,6 @@ bool nameRuleRefuses(const QString &path)
     if (error)
         errno = error;
     return error != 0;
-}
-
-bool foldsCaseForTesting(const QString &folder)
-{
-    const QString clean = cleanFolder(folder);
-    for (const QString &root : caseFoldingFoldersForTesting)
-        if (clean == root || clean.startsWith(root + QLatin1Char('/')))
-            return true;
-    return false;
 }
 
 // Every name `folder` lists ("." and ".." aside).
@@ -115,8 +107,6 @@ bool sameEntry(const struct stat &a, const struct stat &b)
 // reached by its name with the ASCII case swapped, while that name is listed by none.
 bool foldsCase(const QString &folder)
 {
-    if (foldsCaseForTesting(folder))
-        return true;
     const QStringList names = listedNames(folder);
     for (const QString &name : names) {
         const QString swapped = withAsciiCaseSwapped(name);
@@ -126,9 +116,9 @@ bool foldsCase(const QString &folder)
         if (names.contains(swapped))
             return false;
         struct stat listed, reached;
-        if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), &listed) != 0)
+        if (::lstat(durable::systemPath(folder + QLatin1Char('/') + name).constData(), &listed) != 0)
             continue;
-        return ::lstat(QFile::encodeName(folder + QLatin1Char('/') + swapped).constData(), &reached) == 0
+        return ::lstat(durable::systemPath(folder + QLatin1Char('/') + swapped).constData(), &reached) == 0
                && sameEntry(listed, reached);
     }
     return false;
@@ -160,9 +150,40 @@ bool failed(QString *reason, const QString &why)
     return false;
 }
 
-QByteArray nativePath(const QString &path)
+// On a test's case-folding disk: the entry that `name` reaches in `folder`, as such a disk
+// finds it (the disk's own listing of the folder), or `name` when it reaches none.
+QString entryReachedOnCaseFoldingDisk(const QString &folder, const QString &name)
 {
-    return QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), &st) == 0)
+        return name;
+    QString reached = name;
+    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QString listed = QFile::decodeName(entry->d_name);
+            if (equalButForAsciiCase(listed, name)) {
+                reached = listed;
+                break;
+            }
+        }
+        ::closedir(dir);
+    }
+    return reached;
+}
+
+// `path` as a test's case-folding disk reaches it, folder by folder below the disk's root.
+QString pathOnCaseFoldingDisk(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (const QString &root : caseFoldingDisksForTesting) {
+        if (clean != root && !clean.startsWith(root + QLatin1Char('/')))
+            continue;
+        QString reached = root;
+        for (const QString &name : clean.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts))
+            reached += QLatin1Char('/') + entryReachedOnCaseFoldingDisk(reached, name);
+        return reached;
+    }
+    return path;
 }
 
 } // namespace
@@ -191,11 +212,11 @@ void setNameLimitForTesting(const QString &folder, int bytes)
         nameLimitsForTesting.insert(key, bytes);
 }
 
-void setCaseFoldingForTesting(const QString &folder, bool folds)
+void emulateCaseFoldingDiskForTesting(const QString &folder, bool folds)
 {
-    caseFoldingFoldersForTesting.removeAll(cleanFolder(folder));
+    caseFoldingDisksForTesting.removeAll(cleanFolder(folder));
     if (folds)
-        caseFoldingFoldersForTesting << cleanFolder(folder);
+        caseFoldingDisksForTesting << cleanFolder(folder);
 }
 
 void stopFailingFileCallsForTesting()
@@ -210,10 +231,17 @@ bool fileCallFailedForTesting()
 
 namespace durable {
 
+QByteArray systemPath(const QString &path)
+{
+    if (caseFoldingDisksForTesting.isEmpty())
+        return QFile::encodeName(path);
+    return QFile::encodeName(pathOnCaseFoldingDisk(path));
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes, int mode, bool exclusive, QString *reason)
 {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (exclusive ? O_EXCL : O_TRUNC);
-    const int fd = nameRuleRefuses(path) ? -1 : ::open(nativePath(path).constData(), flags, 0666);
+    const int fd = nameRuleRefuses(path) ? -1 : ::open(systemPath(path).constData(), flags, 0666);
     if (fd < 0)
         return failed(reason, systemError(errno));
     auto closeFailed = [&](const QString &why) {
@@ -251,7 +279,7 @@ bool writeFile(const QString &path, const QByteArray &bytes, int mode, bool excl
 
 bool syncFolder(const QString &folder, QString *reason)
 {
-    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(systemPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return failed(reason, QStringLiteral("its folder could not be flushed to the disk: %1").arg(systemError(errno)));
     const bool synced = !injectedFailure(FileCall::SyncFolder) && ::fsync(fd) == 0;
@@ -265,7 +293,7 @@ bool syncFolder(const QString &folder, QString *reason)
 bool renameFile(const QString &from, const QString &to, QString *reason, int *error)
 {
     if (injectedFailure(FileCall::Rename) || nameRuleRefuses(to)
-        || ::rename(nativePath(from).constData(), nativePath(to).constData()) != 0) {
+        || ::rename(systemPath(from).constData(), systemPath(to).constData()) != 0) {
         const int code = errno;
         if (error)
             *error = code;
@@ -277,8 +305,8 @@ bool renameFile(const QString &from, const QString &to, QString *reason, int *er
 bool renameWithoutReplacing(const QString &from, const QString &to, bool *occupied, QString *reason)
 {
     *occupied = false;
-    const QByteArray source = nativePath(from);
-    const QByteArray target = nativePath(to);
+    const QByteArray source = systemPath(from);
+    const QByteArray target = systemPath(to);
     if (injectedFailure(FileCall::Rename) || nameRuleRefuses(to))
         return failed(reason, systemError(errno));
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
@@ -309,7 +337,7 @@ bool renameWithoutReplacing(const QString &from, const QString &to, bool *occupi
 
 bool removeFile(const QString &path, QString *reason)
 {
-    if (injectedFailure(FileCall::Remove) || (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT))
+    if (injectedFailure(FileCall::Remove) || (::unlink(systemPath(path).constData()) != 0 && errno != ENOENT))
         return failed(reason, systemError(errno));
     return true;
 }
@@ -320,7 +348,7 @@ int maxNameBytes(const QString &folder)
     if (limit != nameLimitsForTesting.constEnd())
         return *limit;
     errno = 0;
-    const long asked = ::pathconf(nativePath(folder).constData(), _PC_NAME_MAX);
+    const long asked = ::pathconf(systemPath(folder).constData(), _PC_NAME_MAX);
     // -1 without errno: no limit at all.
     if (asked < 0)
         return errno == 0 ? INT_MAX : NAME_MAX;
@@ -331,7 +359,7 @@ bool nameFits(const QString &path, QString *reason)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    const qsizetype nameBytes = nativePath(info.fileName()).size();
+    const qsizetype nameBytes = QFile::encodeName(info.fileName()).size();
     const int limit = maxNameBytes(folder);
     if (nameBytes > limit)
         return failed(reason, QStringLiteral("it takes %1 bytes, and a file name in the folder \"%2\" takes at "
@@ -339,7 +367,7 @@ bool nameFits(const QString &path, QString *reason)
                                   .arg(nameBytes)
                                   .arg(QDir::toNativeSeparators(folder))
                                   .arg(limit));
-    const qsizetype pathBytes = nativePath(info.absoluteFilePath()).size();
+    const qsizetype pathBytes = QFile::encodeName(info.absoluteFilePath()).size();
     if (pathBytes >= PATH_MAX)
         return failed(reason, QStringLiteral("its path takes %1 bytes, and the system takes paths of at most %2")
                                   .arg(pathBytes)
@@ -356,12 +384,12 @@ bool fileSystemTakesName(const QString &path, const QString &trialFolder, QStrin
 {
     const QFileInfo info(path);
     struct stat st;
-    if (::lstat(nativePath(path).constData(), &st) == 0)
+    if (::lstat(systemPath(path).constData(), &st) == 0)
         return true;
     // Some file systems refuse a name as it is looked up.
     if (refusesName(errno))
         return failed(reason, systemError(errno));
-    const QByteArray folder = nativePath(trialFolder);
+    const QByteArray folder = systemPath(trialFolder);
     if (nameRuleRefuses(trialFolder) || ::mkdir(folder.constData(), 0700) != 0)
         return true; // no answer about the name
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -371,7 +399,7 @@ bool fileSystemTakesName(const QString &path, const QString &trialFolder, QStrin
     }
     // Made relative to the trial folder: the system's limit on whole paths is no answer of
     // the file system's (nameFits checks it).
-    const QByteArray name = nativePath(info.fileName());
+    const QByteArray name = QFile::encodeName(info.fileName());
     int error = refusedByNameRule(trialFolder + QLatin1Char('/') + info.fileName());
     if (!error) {
         const int fd = ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -391,28 +419,19 @@ bool fileSystemTakesName(const QString &path, const QString &trialFolder, QStrin
 
 bool removeNameTrial(const QString &trialFolder, const QString &fileName)
 {
-    const QByteArray folder = nativePath(trialFolder);
+    const QByteArray folder = systemPath(trialFolder);
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0)
         return errno == ENOENT;
-    ::unlinkat(dir, nativePath(fileName).constData(), 0);
+    ::unlinkat(dir, QFile::encodeName(fileName).constData(), 0);
     ::close(dir);
     return ::rmdir(folder.constData()) == 0 || errno == ENOENT;
 }
 
 QString listedName(const QString &folder, const QString &name)
 {
-    if (foldsCaseForTesting(folder)) {
-        const QStringList names = listedNames(folder);
-        if (names.contains(name))
-            return name;
-        for (const QString &listed : names)
-            if (equalButForAsciiCase(listed, name))
-                return listed;
-        return {};
-    }
     struct stat reached;
-    if (::lstat(nativePath(folder + QLatin1Char('/') + name).constData(), &reached) != 0)
+    if (::lstat(systemPath(folder + QLatin1Char('/') + name).constData(), &reached) != 0)
         return {};
     const QStringList names = listedNames(folder);
     if (names.contains(name))
@@ -421,7 +440,7 @@ QString listedName(const QString &folder, const QString &name)
     for (const QString &listed : names) {
         struct stat st;
         if (listed.compare(name, Qt::CaseInsensitive) == 0
-            && ::lstat(nativePath(folder + QLatin1Char('/') + listed).constData(), &st) == 0 && sameEntry(st, reached))
+            && ::lstat(systemPath(folder + QLatin1Char('/') + listed).constData(), &st) == 0 && sameEntry(st, reached))
             return listed;
     }
     return name;

@@ -53,6 +53,10 @@ bool fileSystemTakesName(const QString &path, const QString &trialFolder, QStrin
 // and the folder. False when the folder stays (it holds something else).
 bool removeNameTrial(const QString &trialFolder, const QString &fileName);
 
+// The bytes the system's file calls take for `path`. Every call of this module, and every
+// call the switch of a project's files makes on a file it names, takes its path from here.
+QByteArray systemPath(const QString &path);
+
 // The name under which `folder` lists the entry that `name` reaches there, or an empty
 // string when it reaches none. A file system that does not tell case apart (a FAT or
 // exFAT disk, many network shares) reaches the entry listed as "shop.bar" by "Shop.bar"
@@ -88,10 +92,13 @@ void setNameLimitForTesting(const QString &folder, int bytes);
 // taken) when a file or folder is made or renamed to it, as a file system of other rules
 // does; an empty rule forgets it.
 void setNameRuleForTesting(const QString &folder, std::function<int(const QString &fileName)> rule);
-// For tests: names in `folder` (and in every folder below it) are looked up by listedName
-// and sameName as a file system that does not tell ASCII case apart looks them up (a name
-// not listed as written reaches the listed entry that differs from it in ASCII case only,
-// as vfat does), which a test machine's disk cannot show; false forgets it.
-void setCaseFoldingForTesting(const QString &folder, bool folds);
+// For tests: the file system of `folder` (the folder and every folder below it, as one
+// mounted there) does not tell ASCII case apart, as a FAT disk, which a test machine's
+// disk cannot show: for every file call of this module (systemPath) a name that its folder
+// does not list as written reaches the entry listed in another ASCII case, if any. So a
+// lookup by that name finds the listed entry, a file renamed onto it replaces that entry,
+// which keeps its name, and a file made under it is that entry; a name that reaches no
+// entry makes one as written. The listing of a folder is the disk's own. False forgets it.
+void emulateCaseFoldingDiskForTesting(const QString &folder, bool folds);
 void stopFailingFileCallsForTesting();
 bool fileCallFailedForTesting();

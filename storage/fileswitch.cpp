@@ -63,7 +63,7 @@ QString systemError(int code)
 bool existsAsEntry(const QString &path)
 {
     struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(durable::systemPath(path).constData(), &st) == 0;
 }
 
 // `path` named as its folder lists the entry it reaches: on a disk that does not tell
@@ -96,7 +96,7 @@ QString relativeName(const QString &folder, const QString &target)
 bool sameFolder(const QString &a, const QString &b)
 {
     struct stat sa, sb;
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+    return ::stat(durable::systemPath(a).constData(), &sa) == 0 && ::stat(durable::systemPath(b).constData(), &sb) == 0
            && S_ISDIR(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -291,7 +291,7 @@ bool readMarker(const QString &markerPath, bool *present, QByteArray *content, F
     if (refused)
         errno = EACCES;
     const int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
-    const int fd = refused ? -1 : ::open(QFile::encodeName(markerPath).constData(), flags);
+    const int fd = refused ? -1 : ::open(durable::systemPath(markerPath).constData(), flags);
     if (fd < 0) {
         // A name too long for the file system (an earlier version's marker of a long
         // project name) was never written.
@@ -343,11 +343,11 @@ bool readMarker(const QString &markerPath, bool *present, QByteArray *content, F
 bool supersededSwitch(const QString &markerPath, const QString &folder, const QStringList &names)
 {
     struct stat marker;
-    if (::lstat(QFile::encodeName(markerPath).constData(), &marker) != 0)
+    if (::lstat(durable::systemPath(markerPath).constData(), &marker) != 0)
         return false;
     for (const QString &name : names) {
         struct stat st;
-        if (::lstat(QFile::encodeName(asListed(folder + QLatin1Char('/') + name)).constData(), &st) == 0
+        if (::lstat(durable::systemPath(asListed(folder + QLatin1Char('/') + name)).constData(), &st) == 0
             && (st.st_mtim.tv_sec > marker.st_mtim.tv_sec
                 || (st.st_mtim.tv_sec == marker.st_mtim.tv_sec && st.st_mtim.tv_nsec > marker.st_mtim.tv_nsec)))
             return true;
@@ -850,7 +850,7 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
             if (!info.isWritable())
                 return fail(error, Stage::NothingChanged, target, QStringLiteral("the file is read-only"));
             struct stat st;
-            if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+            if (::stat(durable::systemPath(target).constData(), &st) == 0)
                 mode = int(st.st_mode & 07777);
         }
         modes.push_back(mode);

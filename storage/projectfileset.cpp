@@ -297,7 +297,7 @@ QStringList ProjectFileSet::allPaths() const
 bool ProjectFileSet::anyExists() const
 {
     for (const auto &path : allPaths())
-        if (QFileInfo::exists(path))
+        if (struct stat st; ::stat(durable::systemPath(path).constData(), &st) == 0)
             return true;
     return false;
 }
@@ -370,7 +370,7 @@ static bool readBytes(const QString &path, QByteArray &bytes, ProjectFileError *
         }
         return false;
     };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(durable::systemPath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return failed(ProjectFileError::Kind::Missing, QString::fromLocal8Bit(std::strerror(errno)));
     QFile file;
