@@ -1,11 +1,12 @@
 #include "storage/durablefile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
@@ -58,18 +59,6 @@ bool nameRuleRefuses(const QString &path)
     return error != 0;
 }
 
-// Every name `folder` lists ("." and ".." aside).
-QStringList listedNames(const QString &folder)
-{
-    QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        names << it.fileName();
-    }
-    return names;
-}
-
 char16_t asciiLower(char16_t c)
 {
     return c >= u'A' && c <= u'Z' ? char16_t(c - u'A' + u'a') : c;
@@ -107,16 +96,16 @@ bool sameEntry(const struct stat &a, const struct stat &b)
 // reached by its name with the ASCII case swapped, while that name is listed by none.
 bool foldsCase(const QString &folder)
 {
-    const QStringList names = listedNames(folder);
-    for (const QString &name : names) {
-        const QString swapped = withAsciiCaseSwapped(name);
-        if (swapped == name)
+    const QList<durable::FolderEntry> entries = durable::folderEntries(folder);
+    for (const durable::FolderEntry &entry : entries) {
+        const QString swapped = withAsciiCaseSwapped(entry.name);
+        if (swapped == entry.name)
             continue;
         // Both spellings listed: only a file system that tells case apart holds them.
-        if (names.contains(swapped))
+        if (std::any_of(entries.begin(), entries.end(), [&](const durable::FolderEntry &e) { return e.name == swapped; }))
             return false;
         struct stat listed, reached;
-        if (::lstat(durable::systemPath(folder + QLatin1Char('/') + name).constData(), &listed) != 0)
+        if (::lstat(durable::systemPath(folder + QLatin1Char('/') + entry.name).constData(), &listed) != 0)
             continue;
         return ::lstat(durable::systemPath(folder + QLatin1Char('/') + swapped).constData(), &reached) == 0
                && sameEntry(listed, reached);
@@ -186,6 +175,66 @@ QString pathOnCaseFoldingDisk(const QString &path)
     return path;
 }
 
+// ---- one listing of each folder ----------------------------------------------------------
+
+struct Listings {
+    int open = 0; // FolderListings alive
+    QHash<QString, QList<durable::FolderEntry>> byFolder;
+};
+thread_local Listings listings;
+
+QString listingKey(const QString &folder)
+{
+    return QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : cleanFolder(folder);
+}
+
+QList<durable::FolderEntry> readFolder(const QString &folder)
+{
+    QList<durable::FolderEntry> entries;
+    DIR *dir = ::opendir(durable::systemPath(folder).constData());
+    if (!dir)
+        return entries;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            // Some file systems do not say in the listing.
+            struct stat st;
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        entries.append({QFile::decodeName(entry->d_name), type == DT_DIR, type == DT_REG});
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+// The entries of `folder`: those of the open FolderListings' listing unless `fresh`, and
+// then kept there. `*listedNow`: the folder was listed for this call.
+QList<durable::FolderEntry> entriesOf(const QString &folder, bool fresh, bool *listedNow)
+{
+    *listedNow = true;
+    if (listings.open == 0)
+        return readFolder(folder);
+    const QString key = listingKey(folder);
+    if (!fresh) {
+        const auto kept = listings.byFolder.constFind(key);
+        if (kept != listings.byFolder.constEnd()) {
+            *listedNow = false;
+            return *kept;
+        }
+    }
+    return listings.byFolder[key] = readFolder(folder);
+}
+
+// A name was made, renamed or removed at `path`: its folder's listing is no longer kept.
+void forgetListingOf(const QString &path)
+{
+    if (listings.open > 0 && !listings.byFolder.isEmpty())
+        listings.byFolder.remove(listingKey(QFileInfo(path).path()));
+}
+
 } // namespace
 
 void failFileCallForTesting(const FileCallFailure &failure)
@@ -238,8 +287,26 @@ QByteArray systemPath(const QString &path)
     return QFile::encodeName(pathOnCaseFoldingDisk(path));
 }
 
+FolderListings::FolderListings()
+{
+    ++listings.open;
+}
+
+FolderListings::~FolderListings()
+{
+    if (--listings.open == 0)
+        listings.byFolder.clear();
+}
+
+QList<FolderEntry> folderEntries(const QString &folder)
+{
+    bool listedNow = false;
+    return entriesOf(folder, false, &listedNow);
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes, int mode, bool exclusive, QString *reason)
 {
+    forgetListingOf(path);
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (exclusive ? O_EXCL : O_TRUNC);
     const int fd = nameRuleRefuses(path) ? -1 : ::open(systemPath(path).constData(), flags, 0666);
     if (fd < 0)
@@ -292,6 +359,8 @@ bool syncFolder(const QString &folder, QString *reason)
 
 bool renameFile(const QString &from, const QString &to, QString *reason, int *error)
 {
+    forgetListingOf(from);
+    forgetListingOf(to);
     if (injectedFailure(FileCall::Rename) || nameRuleRefuses(to)
         || ::rename(systemPath(from).constData(), systemPath(to).constData()) != 0) {
         const int code = errno;
@@ -305,6 +374,8 @@ bool renameFile(const QString &from, const QString &to, QString *reason, int *er
 bool renameWithoutReplacing(const QString &from, const QString &to, bool *occupied, QString *reason)
 {
     *occupied = false;
+    forgetListingOf(from);
+    forgetListingOf(to);
     const QByteArray source = systemPath(from);
     const QByteArray target = systemPath(to);
     if (injectedFailure(FileCall::Rename) || nameRuleRefuses(to))
@@ -337,6 +408,7 @@ bool renameWithoutReplacing(const QString &from, const QString &to, bool *occupi
 
 bool removeFile(const QString &path, QString *reason)
 {
+    forgetListingOf(path);
     if (injectedFailure(FileCall::Remove) || (::unlink(systemPath(path).constData()) != 0 && errno != ENOENT))
         return failed(reason, systemError(errno));
     return true;
@@ -390,6 +462,7 @@ bool fileSystemTakesName(const QString &path, const QString &trialFolder, QStrin
     if (refusesName(errno))
         return failed(reason, systemError(errno));
     const QByteArray folder = systemPath(trialFolder);
+    forgetListingOf(trialFolder);
     if (nameRuleRefuses(trialFolder) || ::mkdir(folder.constData(), 0700) != 0)
         return true; // no answer about the name
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -419,6 +492,7 @@ bool fileSystemTakesName(const QString &path, const QString &trialFolder, QStrin
 
 bool removeNameTrial(const QString &trialFolder, const QString &fileName)
 {
+    forgetListingOf(trialFolder);
     const QByteArray folder = systemPath(trialFolder);
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0)
@@ -430,18 +504,41 @@ bool removeNameTrial(const QString &trialFolder, const QString &fileName)
 
 QString listedName(const QString &folder, const QString &name)
 {
+    const QString path = folder + QLatin1Char('/') + name;
     struct stat reached;
-    if (::lstat(systemPath(folder + QLatin1Char('/') + name).constData(), &reached) != 0)
+    if (::lstat(systemPath(path).constData(), &reached) != 0)
         return {};
-    const QStringList names = listedNames(folder);
-    if (names.contains(name))
-        return name;
-    // Reached under another spelling: the entry is the listed one of the same file.
-    for (const QString &listed : names) {
-        struct stat st;
-        if (listed.compare(name, Qt::CaseInsensitive) == 0
-            && ::lstat(systemPath(folder + QLatin1Char('/') + listed).constData(), &st) == 0 && sameEntry(st, reached))
-            return listed;
+    // A folder that tells case apart lists the entry a name reaches under that name: the
+    // name with its ASCII case swapped reaches nothing there, or another entry. A name
+    // without ASCII letters can be listed otherwise only where other letters fold.
+    const QString swapped = withAsciiCaseSwapped(name);
+    if (swapped == name) {
+        if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+            return name;
+    } else {
+        struct stat other;
+        if (::lstat(systemPath(folder + QLatin1Char('/') + swapped).constData(), &other) != 0
+            || !sameEntry(other, reached))
+            return name;
+    }
+    // Found by a listing: a name listed since the command's listing was made (by the
+    // command itself, which forgets it then, or by anyone else) is looked for in a new one.
+    for (const bool fresh : {false, true}) {
+        bool listedNow = false;
+        const QList<FolderEntry> entries = entriesOf(folder, fresh, &listedNow);
+        for (const FolderEntry &entry : entries)
+            if (entry.name == name)
+                return name;
+        // Reached under another spelling: the entry is the listed one of the same file.
+        for (const FolderEntry &entry : entries) {
+            struct stat st;
+            if (entry.name.compare(name, Qt::CaseInsensitive) == 0
+                && ::lstat(systemPath(folder + QLatin1Char('/') + entry.name).constData(), &st) == 0
+                && sameEntry(st, reached))
+                return entry.name;
+        }
+        if (listedNow)
+            break;
     }
     return name;
 }

@@ -5,6 +5,7 @@
 // in words and is never ignored: a write the disk did not confirm is no write a save may
 // report as done.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -57,11 +58,35 @@ bool removeNameTrial(const QString &trialFolder, const QString &fileName);
 // call the switch of a project's files makes on a file it names, takes its path from here.
 QByteArray systemPath(const QString &path);
 
+// One name a folder lists.
+struct FolderEntry {
+    QString name;
+    bool isFolder = false; // a folder (not a link to one)
+    bool isFile = false;   // a regular file (not a link to one)
+};
+// Every entry `folder` lists ("." and ".." aside), in no particular order; none when it
+// cannot be listed. While a FolderListings lives, from its one listing of the folder.
+QList<FolderEntry> folderEntries(const QString &folder);
+
+// While one lives, each folder is listed once (in this thread; one made while another
+// lives shares it): folderEntries, listedName and sameName read one listing of it, which
+// every call of this module that makes, renames or removes a name in the folder forgets.
+// A command opens one while it holds its folders' lock, so that what was listed changes
+// only by its own calls.
+class FolderListings
+{
+public:
+    FolderListings();
+    ~FolderListings();
+    FolderListings(const FolderListings &) = delete;
+    FolderListings &operator=(const FolderListings &) = delete;
+};
+
 // The name under which `folder` lists the entry that `name` reaches there, or an empty
 // string when it reaches none. A file system that does not tell case apart (a FAT or
 // exFAT disk, many network shares) reaches the entry listed as "shop.bar" by "Shop.bar"
 // too, and keeps that entry's name when a file is renamed onto it; elsewhere a name
-// reaches only itself.
+// reaches only itself, and the folder is not listed to say so.
 QString listedName(const QString &folder, const QString &name);
 // `path` with its file's name as its folder lists it (listedName); `path` itself when it
 // reaches no entry.

@@ -546,6 +546,9 @@ bool ProjectFileSet::read(ProjectContent &content, ProjectFileError *error) cons
         FileSwitchError why;
         if (!lock.acquire(m_projectFolder, &why))
             return openFailed(error, why);
+        // Under the lock the folders change only by the settling below: each is listed
+        // once for the settling and the reading.
+        const durable::FolderListings listings;
         // A save stopped between its renames is completed (or one stopped before them rolled
         // back) first: the project never opens as part old, part new. Only the project
         // folder's files are switched; a settings file chosen elsewhere is only read.
