@@ -381,12 +381,16 @@ OdsWriteStatus writeOds(const QString &path, const std::vector<OdsSheet> &sheets
 int removeOdsWriterLeftovers(const QString &path)
 {
     const QFileInfo target(path);
+    const QString folder = target.absolutePath();
     const QRegularExpression legacy = legacyTemporaryNamePattern(target.fileName());
+    // One listing of the folder (it holds every project's document) for both searches.
+    const durable::FolderListings listings;
     int removed = 0;
-    const QStringList names = QDir(target.absolutePath()).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString &name : names)
-        if ((isShortTemporaryNameOf(name, target.fileName(), temporarySuffix) || legacy.match(name).hasMatch())
-            && durable::removeFile(target.absolutePath() + QLatin1Char('/') + name, nullptr))
+    for (const durable::FolderEntry &entry : durable::folderEntries(folder))
+        if (!entry.isFolder
+            && (isShortTemporaryNameOf(entry.name, target.fileName(), temporarySuffix)
+                || (entry.name.startsWith(QLatin1Char('.')) && legacy.match(entry.name).hasMatch()))
+            && durable::removeFile(folder + QLatin1Char('/') + entry.name, nullptr))
             ++removed;
     // A save tries the document's name before it writes anything (fileSystemTakesName).
     return removed + removeNameTrialsOf(path);

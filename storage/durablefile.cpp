@@ -1,16 +1,18 @@
 #include "storage/durablefile.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QMap>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <climits>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +28,7 @@ struct Injection {
 Injection injection;
 QMap<QString, int> nameLimitsForTesting;
 QMap<QString, std::function<int(const QString &)>> nameRulesForTesting;
-QStringList caseFoldingFoldersForTesting;
+QStringList caseFoldingDisksForTesting;
 
 QString cleanFolder(const QString &folder)
 {
@@ -55,27 +57,6 @@ bool nameRuleRefuses(const QString &path)
     if (error)
         errno = error;
     return error != 0;
-}
-
-bool foldsCaseForTesting(const QString &folder)
-{
-    const QString clean = cleanFolder(folder);
-    for (const QString &root : caseFoldingFoldersForTesting)
-        if (clean == root || clean.startsWith(root + QLatin1Char('/')))
-            return true;
-    return false;
-}
-
-// Every name `folder` lists ("." and ".." aside).
-QStringList listedNames(const QString &folder)
-{
-    QStringList names;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        names << it.fileName();
-    }
-    return names;
 }
 
 char16_t asciiLower(char16_t c)
@@ -115,20 +96,18 @@ bool sameEntry(const struct stat &a, const struct stat &b)
 // reached by its name with the ASCII case swapped, while that name is listed by none.
 bool foldsCase(const QString &folder)
 {
-    if (foldsCaseForTesting(folder))
-        return true;
-    const QStringList names = listedNames(folder);
-    for (const QString &name : names) {
-        const QString swapped = withAsciiCaseSwapped(name);
-        if (swapped == name)
+    const QList<durable::FolderEntry> entries = durable::folderEntries(folder);
+    for (const durable::FolderEntry &entry : entries) {
+        const QString swapped = withAsciiCaseSwapped(entry.name);
+        if (swapped == entry.name)
             continue;
         // Both spellings listed: only a file system that tells case apart holds them.
-        if (names.contains(swapped))
+        if (std::any_of(entries.begin(), entries.end(), [&](const durable::FolderEntry &e) { return e.name == swapped; }))
             return false;
         struct stat listed, reached;
-        if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), &listed) != 0)
+        if (::lstat(durable::systemPath(folder + QLatin1Char('/') + entry.name).constData(), &listed) != 0)
             continue;
-        return ::lstat(QFile::encodeName(folder + QLatin1Char('/') + swapped).constData(), &reached) == 0
+        return ::lstat(durable::systemPath(folder + QLatin1Char('/') + swapped).constData(), &reached) == 0
                && sameEntry(listed, reached);
     }
     return false;
@@ -160,9 +139,100 @@ bool failed(QString *reason, const QString &why)
     return false;
 }
 
-QByteArray nativePath(const QString &path)
+// On a test's case-folding disk: the entry that `name` reaches in `folder`, as such a disk
+// finds it (the disk's own listing of the folder), or `name` when it reaches none.
+QString entryReachedOnCaseFoldingDisk(const QString &folder, const QString &name)
 {
-    return QFile::encodeName(path);
+    struct stat st;
+    if (::lstat(QFile::encodeName(folder + QLatin1Char('/') + name).constData(), &st) == 0)
+        return name;
+    QString reached = name;
+    if (DIR *dir = ::opendir(QFile::encodeName(folder).constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QString listed = QFile::decodeName(entry->d_name);
+            if (equalButForAsciiCase(listed, name)) {
+                reached = listed;
+                break;
+            }
+        }
+        ::closedir(dir);
+    }
+    return reached;
+}
+
+// `path` as a test's case-folding disk reaches it, folder by folder below the disk's root.
+QString pathOnCaseFoldingDisk(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    for (const QString &root : caseFoldingDisksForTesting) {
+        if (clean != root && !clean.startsWith(root + QLatin1Char('/')))
+            continue;
+        QString reached = root;
+        for (const QString &name : clean.mid(root.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts))
+            reached += QLatin1Char('/') + entryReachedOnCaseFoldingDisk(reached, name);
+        return reached;
+    }
+    return path;
+}
+
+// ---- one listing of each folder ----------------------------------------------------------
+
+struct Listings {
+    int open = 0; // FolderListings alive
+    QHash<QString, QList<durable::FolderEntry>> byFolder;
+};
+thread_local Listings listings;
+
+QString listingKey(const QString &folder)
+{
+    return QDir::isAbsolutePath(folder) ? QDir::cleanPath(folder) : cleanFolder(folder);
+}
+
+QList<durable::FolderEntry> readFolder(const QString &folder)
+{
+    QList<durable::FolderEntry> entries;
+    DIR *dir = ::opendir(durable::systemPath(folder).constData());
+    if (!dir)
+        return entries;
+    while (const dirent *entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+            continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            // Some file systems do not say in the listing.
+            struct stat st;
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+                type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        entries.append({QFile::decodeName(entry->d_name), type == DT_DIR, type == DT_REG});
+    }
+    ::closedir(dir);
+    return entries;
+}
+
+// The entries of `folder`: those of the open FolderListings' listing unless `fresh`, and
+// then kept there. `*listedNow`: the folder was listed for this call.
+QList<durable::FolderEntry> entriesOf(const QString &folder, bool fresh, bool *listedNow)
+{
+    *listedNow = true;
+    if (listings.open == 0)
+        return readFolder(folder);
+    const QString key = listingKey(folder);
+    if (!fresh) {
+        const auto kept = listings.byFolder.constFind(key);
+        if (kept != listings.byFolder.constEnd()) {
+            *listedNow = false;
+            return *kept;
+        }
+    }
+    return listings.byFolder[key] = readFolder(folder);
+}
+
+// A name was made, renamed or removed at `path`: its folder's listing is no longer kept.
+void forgetListingOf(const QString &path)
+{
+    if (listings.open > 0 && !listings.byFolder.isEmpty())
+        listings.byFolder.remove(listingKey(QFileInfo(path).path()));
 }
 
 } // namespace
@@ -191,11 +261,11 @@ void setNameLimitForTesting(const QString &folder, int bytes)
         nameLimitsForTesting.insert(key, bytes);
 }
 
-void setCaseFoldingForTesting(const QString &folder, bool folds)
+void emulateCaseFoldingDiskForTesting(const QString &folder, bool folds)
 {
-    caseFoldingFoldersForTesting.removeAll(cleanFolder(folder));
+    caseFoldingDisksForTesting.removeAll(cleanFolder(folder));
     if (folds)
-        caseFoldingFoldersForTesting << cleanFolder(folder);
+        caseFoldingDisksForTesting << cleanFolder(folder);
 }
 
 void stopFailingFileCallsForTesting()
@@ -210,10 +280,35 @@ bool fileCallFailedForTesting()
 
 namespace durable {
 
+QByteArray systemPath(const QString &path)
+{
+    if (caseFoldingDisksForTesting.isEmpty())
+        return QFile::encodeName(path);
+    return QFile::encodeName(pathOnCaseFoldingDisk(path));
+}
+
+FolderListings::FolderListings()
+{
+    ++listings.open;
+}
+
+FolderListings::~FolderListings()
+{
+    if (--listings.open == 0)
+        listings.byFolder.clear();
+}
+
+QList<FolderEntry> folderEntries(const QString &folder)
+{
+    bool listedNow = false;
+    return entriesOf(folder, false, &listedNow);
+}
+
 bool writeFile(const QString &path, const QByteArray &bytes, int mode, bool exclusive, QString *reason)
 {
+    forgetListingOf(path);
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | (exclusive ? O_EXCL : O_TRUNC);
-    const int fd = nameRuleRefuses(path) ? -1 : ::open(nativePath(path).constData(), flags, 0666);
+    const int fd = nameRuleRefuses(path) ? -1 : ::open(systemPath(path).constData(), flags, 0666);
     if (fd < 0)
         return failed(reason, systemError(errno));
     auto closeFailed = [&](const QString &why) {
@@ -251,7 +346,7 @@ bool writeFile(const QString &path, const QByteArray &bytes, int mode, bool excl
 
 bool syncFolder(const QString &folder, QString *reason)
 {
-    const int fd = ::open(nativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(systemPath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return failed(reason, QStringLiteral("its folder could not be flushed to the disk: %1").arg(systemError(errno)));
     const bool synced = !injectedFailure(FileCall::SyncFolder) && ::fsync(fd) == 0;
@@ -264,8 +359,10 @@ bool syncFolder(const QString &folder, QString *reason)
 
 bool renameFile(const QString &from, const QString &to, QString *reason, int *error)
 {
+    forgetListingOf(from);
+    forgetListingOf(to);
     if (injectedFailure(FileCall::Rename) || nameRuleRefuses(to)
-        || ::rename(nativePath(from).constData(), nativePath(to).constData()) != 0) {
+        || ::rename(systemPath(from).constData(), systemPath(to).constData()) != 0) {
         const int code = errno;
         if (error)
             *error = code;
@@ -277,8 +374,10 @@ bool renameFile(const QString &from, const QString &to, QString *reason, int *er
 bool renameWithoutReplacing(const QString &from, const QString &to, bool *occupied, QString *reason)
 {
     *occupied = false;
-    const QByteArray source = nativePath(from);
-    const QByteArray target = nativePath(to);
+    forgetListingOf(from);
+    forgetListingOf(to);
+    const QByteArray source = systemPath(from);
+    const QByteArray target = systemPath(to);
     if (injectedFailure(FileCall::Rename) || nameRuleRefuses(to))
         return failed(reason, systemError(errno));
     if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
@@ -309,7 +408,8 @@ bool renameWithoutReplacing(const QString &from, const QString &to, bool *occupi
 
 bool removeFile(const QString &path, QString *reason)
 {
-    if (injectedFailure(FileCall::Remove) || (::unlink(nativePath(path).constData()) != 0 && errno != ENOENT))
+    forgetListingOf(path);
+    if (injectedFailure(FileCall::Remove) || (::unlink(systemPath(path).constData()) != 0 && errno != ENOENT))
         return failed(reason, systemError(errno));
     return true;
 }
@@ -320,7 +420,7 @@ int maxNameBytes(const QString &folder)
     if (limit != nameLimitsForTesting.constEnd())
         return *limit;
     errno = 0;
-    const long asked = ::pathconf(nativePath(folder).constData(), _PC_NAME_MAX);
+    const long asked = ::pathconf(systemPath(folder).constData(), _PC_NAME_MAX);
     // -1 without errno: no limit at all.
     if (asked < 0)
         return errno == 0 ? INT_MAX : NAME_MAX;
@@ -331,7 +431,7 @@ bool nameFits(const QString &path, QString *reason)
 {
     const QFileInfo info(path);
     const QString folder = info.absolutePath();
-    const qsizetype nameBytes = nativePath(info.fileName()).size();
+    const qsizetype nameBytes = QFile::encodeName(info.fileName()).size();
     const int limit = maxNameBytes(folder);
     if (nameBytes > limit)
         return failed(reason, QStringLiteral("it takes %1 bytes, and a file name in the folder \"%2\" takes at "
@@ -339,7 +439,7 @@ bool nameFits(const QString &path, QString *reason)
                                   .arg(nameBytes)
                                   .arg(QDir::toNativeSeparators(folder))
                                   .arg(limit));
-    const qsizetype pathBytes = nativePath(info.absoluteFilePath()).size();
+    const qsizetype pathBytes = QFile::encodeName(info.absoluteFilePath()).size();
     if (pathBytes >= PATH_MAX)
         return failed(reason, QStringLiteral("its path takes %1 bytes, and the system takes paths of at most %2")
                                   .arg(pathBytes)
@@ -356,12 +456,13 @@ bool fileSystemTakesName(const QString &path, const QString &trialFolder, QStrin
 {
     const QFileInfo info(path);
     struct stat st;
-    if (::lstat(nativePath(path).constData(), &st) == 0)
+    if (::lstat(systemPath(path).constData(), &st) == 0)
         return true;
     // Some file systems refuse a name as it is looked up.
     if (refusesName(errno))
         return failed(reason, systemError(errno));
-    const QByteArray folder = nativePath(trialFolder);
+    const QByteArray folder = systemPath(trialFolder);
+    forgetListingOf(trialFolder);
     if (nameRuleRefuses(trialFolder) || ::mkdir(folder.constData(), 0700) != 0)
         return true; // no answer about the name
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -371,7 +472,7 @@ bool fileSystemTakesName(const QString &path, const QString &trialFolder, QStrin
     }
     // Made relative to the trial folder: the system's limit on whole paths is no answer of
     // the file system's (nameFits checks it).
-    const QByteArray name = nativePath(info.fileName());
+    const QByteArray name = QFile::encodeName(info.fileName());
     int error = refusedByNameRule(trialFolder + QLatin1Char('/') + info.fileName());
     if (!error) {
         const int fd = ::openat(dir, name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -391,38 +492,53 @@ bool fileSystemTakesName(const QString &path, const QString &trialFolder, QStrin
 
 bool removeNameTrial(const QString &trialFolder, const QString &fileName)
 {
-    const QByteArray folder = nativePath(trialFolder);
+    forgetListingOf(trialFolder);
+    const QByteArray folder = systemPath(trialFolder);
     const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (dir < 0)
         return errno == ENOENT;
-    ::unlinkat(dir, nativePath(fileName).constData(), 0);
+    ::unlinkat(dir, QFile::encodeName(fileName).constData(), 0);
     ::close(dir);
     return ::rmdir(folder.constData()) == 0 || errno == ENOENT;
 }
 
 QString listedName(const QString &folder, const QString &name)
 {
-    if (foldsCaseForTesting(folder)) {
-        const QStringList names = listedNames(folder);
-        if (names.contains(name))
-            return name;
-        for (const QString &listed : names)
-            if (equalButForAsciiCase(listed, name))
-                return listed;
-        return {};
-    }
+    const QString path = folder + QLatin1Char('/') + name;
     struct stat reached;
-    if (::lstat(nativePath(folder + QLatin1Char('/') + name).constData(), &reached) != 0)
+    if (::lstat(systemPath(path).constData(), &reached) != 0)
         return {};
-    const QStringList names = listedNames(folder);
-    if (names.contains(name))
-        return name;
-    // Reached under another spelling: the entry is the listed one of the same file.
-    for (const QString &listed : names) {
-        struct stat st;
-        if (listed.compare(name, Qt::CaseInsensitive) == 0
-            && ::lstat(nativePath(folder + QLatin1Char('/') + listed).constData(), &st) == 0 && sameEntry(st, reached))
-            return listed;
+    // A folder that tells case apart lists the entry a name reaches under that name: the
+    // name with its ASCII case swapped reaches nothing there, or another entry. A name
+    // without ASCII letters can be listed otherwise only where other letters fold.
+    const QString swapped = withAsciiCaseSwapped(name);
+    if (swapped == name) {
+        if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+            return name;
+    } else {
+        struct stat other;
+        if (::lstat(systemPath(folder + QLatin1Char('/') + swapped).constData(), &other) != 0
+            || !sameEntry(other, reached))
+            return name;
+    }
+    // Found by a listing: a name listed since the command's listing was made (by the
+    // command itself, which forgets it then, or by anyone else) is looked for in a new one.
+    for (const bool fresh : {false, true}) {
+        bool listedNow = false;
+        const QList<FolderEntry> entries = entriesOf(folder, fresh, &listedNow);
+        for (const FolderEntry &entry : entries)
+            if (entry.name == name)
+                return name;
+        // Reached under another spelling: the entry is the listed one of the same file.
+        for (const FolderEntry &entry : entries) {
+            struct stat st;
+            if (entry.name.compare(name, Qt::CaseInsensitive) == 0
+                && ::lstat(systemPath(folder + QLatin1Char('/') + entry.name).constData(), &st) == 0
+                && sameEntry(st, reached))
+                return entry.name;
+        }
+        if (listedNow)
+            break;
     }
     return name;
 }

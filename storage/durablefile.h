@@ -5,6 +5,7 @@
 // in words and is never ignored: a write the disk did not confirm is no write a save may
 // report as done.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 
@@ -53,11 +54,39 @@ bool fileSystemTakesName(const QString &path, const QString &trialFolder, QStrin
 // and the folder. False when the folder stays (it holds something else).
 bool removeNameTrial(const QString &trialFolder, const QString &fileName);
 
+// The bytes the system's file calls take for `path`. Every call of this module, and every
+// call the switch of a project's files makes on a file it names, takes its path from here.
+QByteArray systemPath(const QString &path);
+
+// One name a folder lists.
+struct FolderEntry {
+    QString name;
+    bool isFolder = false; // a folder (not a link to one)
+    bool isFile = false;   // a regular file (not a link to one)
+};
+// Every entry `folder` lists ("." and ".." aside), in no particular order; none when it
+// cannot be listed. While a FolderListings lives, from its one listing of the folder.
+QList<FolderEntry> folderEntries(const QString &folder);
+
+// While one lives, each folder is listed once (in this thread; one made while another
+// lives shares it): folderEntries, listedName and sameName read one listing of it, which
+// every call of this module that makes, renames or removes a name in the folder forgets.
+// A command opens one while it holds its folders' lock, so that what was listed changes
+// only by its own calls.
+class FolderListings
+{
+public:
+    FolderListings();
+    ~FolderListings();
+    FolderListings(const FolderListings &) = delete;
+    FolderListings &operator=(const FolderListings &) = delete;
+};
+
 // The name under which `folder` lists the entry that `name` reaches there, or an empty
 // string when it reaches none. A file system that does not tell case apart (a FAT or
 // exFAT disk, many network shares) reaches the entry listed as "shop.bar" by "Shop.bar"
 // too, and keeps that entry's name when a file is renamed onto it; elsewhere a name
-// reaches only itself.
+// reaches only itself, and the folder is not listed to say so.
 QString listedName(const QString &folder, const QString &name);
 // `path` with its file's name as its folder lists it (listedName); `path` itself when it
 // reaches no entry.
@@ -88,10 +117,13 @@ void setNameLimitForTesting(const QString &folder, int bytes);
 // taken) when a file or folder is made or renamed to it, as a file system of other rules
 // does; an empty rule forgets it.
 void setNameRuleForTesting(const QString &folder, std::function<int(const QString &fileName)> rule);
-// For tests: names in `folder` (and in every folder below it) are looked up by listedName
-// and sameName as a file system that does not tell ASCII case apart looks them up (a name
-// not listed as written reaches the listed entry that differs from it in ASCII case only,
-// as vfat does), which a test machine's disk cannot show; false forgets it.
-void setCaseFoldingForTesting(const QString &folder, bool folds);
+// For tests: the file system of `folder` (the folder and every folder below it, as one
+// mounted there) does not tell ASCII case apart, as a FAT disk, which a test machine's
+// disk cannot show: for every file call of this module (systemPath) a name that its folder
+// does not list as written reaches the entry listed in another ASCII case, if any. So a
+// lookup by that name finds the listed entry, a file renamed onto it replaces that entry,
+// which keeps its name, and a file made under it is that entry; a name that reaches no
+// entry makes one as written. The listing of a folder is the disk's own. False forgets it.
+void emulateCaseFoldingDiskForTesting(const QString &folder, bool folds);
 void stopFailingFileCallsForTesting();
 bool fileCallFailedForTesting();

@@ -5,7 +5,6 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -63,7 +62,7 @@ QString systemError(int code)
 bool existsAsEntry(const QString &path)
 {
     struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(durable::systemPath(path).constData(), &st) == 0;
 }
 
 // `path` named as its folder lists the entry it reaches: on a disk that does not tell
@@ -96,7 +95,7 @@ QString relativeName(const QString &folder, const QString &target)
 bool sameFolder(const QString &a, const QString &b)
 {
     struct stat sa, sb;
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0 && ::stat(QFile::encodeName(b).constData(), &sb) == 0
+    return ::stat(durable::systemPath(a).constData(), &sa) == 0 && ::stat(durable::systemPath(b).constData(), &sb) == 0
            && S_ISDIR(sa.st_mode) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
@@ -219,11 +218,12 @@ QByteArray markerContent(const QStringList &names, const QStringList &temporarie
 bool removeTemporariesOf(const QString &target, QString *failedPath, QString *reason)
 {
     const QFileInfo info(target);
-    QDirIterator it(info.absolutePath(), {QStringLiteral(".lintavo-*") + temporarySuffix},
-                    QDir::Files | QDir::Hidden | QDir::System);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (isShortTemporaryNameOf(it.fileName(), info.fileName(), temporarySuffix) && !durable::removeFile(path, reason)) {
+    const QString folder = info.absolutePath();
+    for (const durable::FolderEntry &entry : durable::folderEntries(folder)) {
+        if (entry.isFolder || !isShortTemporaryNameOf(entry.name, info.fileName(), temporarySuffix))
+            continue;
+        const QString path = folder + QLatin1Char('/') + entry.name;
+        if (!durable::removeFile(path, reason)) {
             *failedPath = path;
             return false;
         }
@@ -291,7 +291,7 @@ bool readMarker(const QString &markerPath, bool *present, QByteArray *content, F
     if (refused)
         errno = EACCES;
     const int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
-    const int fd = refused ? -1 : ::open(QFile::encodeName(markerPath).constData(), flags);
+    const int fd = refused ? -1 : ::open(durable::systemPath(markerPath).constData(), flags);
     if (fd < 0) {
         // A name too long for the file system (an earlier version's marker of a long
         // project name) was never written.
@@ -343,11 +343,11 @@ bool readMarker(const QString &markerPath, bool *present, QByteArray *content, F
 bool supersededSwitch(const QString &markerPath, const QString &folder, const QStringList &names)
 {
     struct stat marker;
-    if (::lstat(QFile::encodeName(markerPath).constData(), &marker) != 0)
+    if (::lstat(durable::systemPath(markerPath).constData(), &marker) != 0)
         return false;
     for (const QString &name : names) {
         struct stat st;
-        if (::lstat(QFile::encodeName(asListed(folder + QLatin1Char('/') + name)).constData(), &st) == 0
+        if (::lstat(durable::systemPath(asListed(folder + QLatin1Char('/') + name)).constData(), &st) == 0
             && (st.st_mtim.tv_sec > marker.st_mtim.tv_sec
                 || (st.st_mtim.tv_sec == marker.st_mtim.tv_sec && st.st_mtim.tv_nsec > marker.st_mtim.tv_nsec)))
             return true;
@@ -484,10 +484,9 @@ QStringList markersOfTheSameFiles(const QStringList &markerPaths, const QStringL
         }
         if (ours.isEmpty())
             continue;
-        const QStringList names =
-            QDir(folder.key()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
-        for (const QString &name : names) {
-            if (!isSwitchMarkerName(name) || folder->contains(name))
+        for (const durable::FolderEntry &entry : durable::folderEntries(folder.key())) {
+            const QString &name = entry.name;
+            if (!entry.isFile || !isSwitchMarkerName(name) || folder->contains(name))
                 continue;
             // A given marker that the disk lists in another case is settled as given.
             if (std::any_of(folder->begin(), folder->end(), [&](const QString &given) {
@@ -675,10 +674,12 @@ QString shortTemporaryName(const QString &targetFileName, const QString &tag, co
 
 bool isShortTemporaryNameOf(const QString &name, const QString &targetFileName, const QString &suffix)
 {
+    // Asked of every name a folder lists: the hash is worked out only for a name of the shape.
     const QString prefix = QStringLiteral(".lintavo-");
-    const QString end = QLatin1Char('-') + fileNameHash(targetFileName) + suffix;
-    return name.size() == prefix.size() + 8 + end.size() && name.startsWith(prefix) && name.endsWith(end)
-           && isTag(QStringView(name).mid(prefix.size(), 8));
+    if (name.size() != prefix.size() + 8 + 1 + 16 + suffix.size() || !name.startsWith(prefix) || !name.endsWith(suffix)
+        || !isTag(QStringView(name).mid(prefix.size(), 8)))
+        return false;
+    return name.endsWith(QLatin1Char('-') + fileNameHash(targetFileName) + suffix);
 }
 
 QString fileNameHash(const QString &fileName)
@@ -702,15 +703,12 @@ bool fileSystemTakesName(const QString &target, QString *reason)
 int removeNameTrialsOf(const QString &target)
 {
     const QFileInfo info(target);
+    const QString folder = info.absolutePath();
     int removed = 0;
-    QDirIterator it(info.absolutePath(), {QStringLiteral(".lintavo-*") + trialSuffix},
-                    QDir::Dirs | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        if (isShortTemporaryNameOf(it.fileName(), info.fileName(), trialSuffix)
-            && durable::removeNameTrial(path, info.fileName()))
+    for (const durable::FolderEntry &entry : durable::folderEntries(folder))
+        if (entry.isFolder && isShortTemporaryNameOf(entry.name, info.fileName(), trialSuffix)
+            && durable::removeNameTrial(folder + QLatin1Char('/') + entry.name, info.fileName()))
             ++removed;
-    }
     return removed;
 }
 
@@ -743,6 +741,8 @@ bool finishInterruptedSwitch(const SwitchLock &lock, const QStringList &markerPa
     // A switch that can never be completed is said once, after what it left went with
     // the rest.
     std::optional<FileSwitchError> abandoned;
+    // Under the lock the folders change only by these calls: each is listed once.
+    const durable::FolderListings listings;
     for (const QString &markerPath : markerPaths) {
         // Without the lock a running switch of another copy would pass for a stopped one.
         if (!markerPath.isEmpty() && !lock.holds(QFileInfo(markerPath).absolutePath()))
@@ -793,6 +793,8 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
                          const QString &markerPath, FileSwitchError *error, const QStringList &earlierMarkerPaths,
                          const QStringList &alsoNamed)
 {
+    // Under the lock the folders change only by this switch: each is listed once.
+    const durable::FolderListings listings;
     QStringList typedTargets;
     for (const auto &file : files)
         typedTargets << file.first;
@@ -850,7 +852,7 @@ bool switchFilesTogether(const SwitchLock &lock, const std::vector<std::pair<QSt
             if (!info.isWritable())
                 return fail(error, Stage::NothingChanged, target, QStringLiteral("the file is read-only"));
             struct stat st;
-            if (::stat(QFile::encodeName(target).constData(), &st) == 0)
+            if (::stat(durable::systemPath(target).constData(), &st) == 0)
                 mode = int(st.st_mode & 07777);
         }
         modes.push_back(mode);

@@ -297,7 +297,7 @@ QStringList ProjectFileSet::allPaths() const
 bool ProjectFileSet::anyExists() const
 {
     for (const auto &path : allPaths())
-        if (QFileInfo::exists(path))
+        if (struct stat st; ::stat(durable::systemPath(path).constData(), &st) == 0)
             return true;
     return false;
 }
@@ -370,7 +370,7 @@ static bool readBytes(const QString &path, QByteArray &bytes, ProjectFileError *
         }
         return false;
     };
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::open(durable::systemPath(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return failed(ProjectFileError::Kind::Missing, QString::fromLocal8Bit(std::strerror(errno)));
     QFile file;
@@ -546,6 +546,9 @@ bool ProjectFileSet::read(ProjectContent &content, ProjectFileError *error) cons
         FileSwitchError why;
         if (!lock.acquire(m_projectFolder, &why))
             return openFailed(error, why);
+        // Under the lock the folders change only by the settling below: each is listed
+        // once for the settling and the reading.
+        const durable::FolderListings listings;
         // A save stopped between its renames is completed (or one stopped before them rolled
         // back) first: the project never opens as part old, part new. Only the project
         // folder's files are switched; a settings file chosen elsewhere is only read.

@@ -1238,11 +1238,11 @@ TEST_F(ProjectCommandsTest, SaveAsOfTheOpenProjectsNameInAnotherCaseIsRefusedWhe
     const auto before = snapshot(documentsRoot());
     const QStringList folders = foldersBelow(documentsRoot());
 
-    setCaseFoldingForTesting(documentsRoot(), true);
+    emulateCaseFoldingDiskForTesting(documentsRoot(), true);
     messages.clear();
     dialogs.answers << project("Shop.bar");
     commands.RibbonSaveProjectAs();
-    setCaseFoldingForTesting(documentsRoot(), false);
+    emulateCaseFoldingDiskForTesting(documentsRoot(), false);
     EXPECT_EQ(messages.texts(),
               QStringList{"The project could not be saved as \"Shop\": the project folder \""
                           + QDir::toNativeSeparators(projectFolder())

@@ -1202,19 +1202,20 @@ TEST_F(ProjectSwitch, AnythingButAFileAtAFixedNameIsDamageAndStays)
 namespace {
 
 // The home folder lies on a disk that does not tell case apart (a FAT or exFAT disk, a
-// shared drive), as far as the program's lookups of names go: "Shop.bar" reaches the
-// entry listed as "shop.bar". The test machine's own disk cannot be one.
+// shared drive), as far as the program's file calls go: "Shop.bar" reaches the entry
+// listed as "shop.bar", for a lookup, a read, a rename onto it or a removal, while the
+// folder lists what the disk holds. The test machine's own disk cannot be one.
 class CaseFoldingSwitch : public ProjectSwitch
 {
 protected:
     void SetUp() override
     {
         ProjectSwitch::SetUp();
-        setCaseFoldingForTesting(homePath(), true);
+        emulateCaseFoldingDiskForTesting(homePath(), true);
     }
     void TearDown() override
     {
-        setCaseFoldingForTesting(homePath(), false);
+        emulateCaseFoldingDiskForTesting(homePath(), false);
         ProjectSwitch::TearDown();
     }
 
@@ -1224,7 +1225,7 @@ protected:
     // first files were renamed onto them.
     void leaveAsAnEarlierVersion(FileSwitchStop stop, const ProjectContent &content)
     {
-        setCaseFoldingForTesting(homePath(), false);
+        emulateCaseFoldingDiskForTesting(homePath(), false);
         stopFileSwitchesForTesting(stop);
         ProjectFileError error;
         EXPECT_FALSE(typed.write(content, &error));
@@ -1234,7 +1235,7 @@ protected:
                 QFile::remove(set.allPaths()[i]);
                 ASSERT_TRUE(QFile::rename(typed.allPaths()[i], set.allPaths()[i]));
             }
-        setCaseFoldingForTesting(homePath(), true);
+        emulateCaseFoldingDiskForTesting(homePath(), true);
     }
     // The same save of this version: the switch writes the files as the disk lists them.
     void leaveAsThisVersion(FileSwitchStop stop, const ProjectContent &content)
@@ -1248,13 +1249,13 @@ protected:
     // found no stopped save of another spelling: stopped after `stop`, or whole.
     void saveAsAnEarlierVersion(std::optional<FileSwitchStop> stop, const ProjectContent &content)
     {
-        setCaseFoldingForTesting(homePath(), false);
+        emulateCaseFoldingDiskForTesting(homePath(), false);
         if (stop)
             stopFileSwitchesForTesting(*stop);
         ProjectFileError error;
         EXPECT_EQ(set.write(content, &error), !stop) << error.saveMessage().toStdString();
         stopFileSwitchesForTesting({});
-        setCaseFoldingForTesting(homePath(), true);
+        emulateCaseFoldingDiskForTesting(homePath(), true);
     }
     // Every file below the home folder written in the last minute takes the time `ago`
     // seconds back: one save after another, as far apart as a user makes them.
@@ -1408,29 +1409,84 @@ TEST_F(ProjectSwitch, AStoppedSaveOfAnotherCaseIsAnotherProjectWhereTheDiskTells
 
 // A stopped save of one spelling, alone, is completed whatever the times of its files say:
 // a folder copied to another disk gets them anew, in whatever order the copy took (here
-// the marker first), and a set rolled back after its first renames would be a mix.
+// the marker first), and a set rolled back after its first renames would be a mix. So is
+// one of an earlier version, whose marker bore the project's name as typed
+// (".shop.bar.lintavo-switch"), opened as "Shop" where the disk folds case: the marker that
+// open looks for is that one, listed in another case, and no second save beside it.
 TEST_F(ProjectSwitch, AStoppedSaveCopiedWithItsMarkerFirstIsStillCompleted)
 {
-    for (const bool folding : {false, true}) {
-        SCOPED_TRACE(folding ? "a disk that folds case" : "a disk that tells case apart");
-        setCaseFoldingForTesting(homePath(), folding);
+    const ProjectFileSet typed = ProjectFileSet::inProjectFolder(homePath(), "Shop.bar");
+    struct Case {
+        bool folding;
+        bool earlierVersion;
+        const ProjectFileSet *opener;
+    };
+    const Case cases[] = {{false, false, &set}, {true, false, &set}, {true, true, &set}, {true, true, &typed}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.folding ? "a disk that folds case, " : "a disk that tells case apart, ")
+                                        << (c.earlierVersion ? "an earlier version's marker, " : "")
+                                        << "opened as " << QFileInfo(c.opener->settingsPath()).fileName().toStdString());
+        emulateCaseFoldingDiskForTesting(homePath(), c.folding);
         ProjectFileError error;
         ASSERT_TRUE(set.write(oldSet, &error));
         stopFileSwitchesForTesting({-1, 3});
         EXPECT_FALSE(set.write(newSet, &error));
         stopFileSwitchesForTesting({});
+        QString marker = set.switchMarkerPath();
+        if (c.earlierVersion) {
+            QByteArray content = "LintavoOpen file switch, names relative to this folder\n";
+            for (const QString &target : set.allPaths())
+                content += QDir(homePath() + "/project").relativeFilePath(target).toUtf8() + '\n';
+            leaveAsAnEarlierVersion(content + "end\n");
+            marker = set.legacySwitchMarkerPath();
+        }
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         qint64 copied = now - 1000;
         QStringList inCopyOrder = filesOnDisk();
-        inCopyOrder.removeAll(set.switchMarkerPath());
-        inCopyOrder.prepend(set.switchMarkerPath());
+        inCopyOrder.removeAll(marker);
+        inCopyOrder.prepend(marker);
         for (const QString &path : inCopyOrder) {
             const struct timespec times[2] = {{time_t(copied), 0}, {time_t(copied), 0}};
             ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, AT_SYMLINK_NOFOLLOW), 0);
             copied += 10;
         }
-        EXPECT_EQ(opened(), ProjectFileSet::bytesOf(newSet));
+        EXPECT_EQ(openedAt(*c.opener), ProjectFileSet::bytesOf(newSet));
         EXPECT_EQ(filesOnDisk(), projectFiles());
     }
-    setCaseFoldingForTesting(homePath(), false);
+    emulateCaseFoldingDiskForTesting(homePath(), false);
+}
+
+// A first save of "Till" (no file of either spelling on disk) stopped once its set was
+// complete. Where the disk folds case "till" is that project: an open of it completes the
+// save and reads its set. Where the disk tells case apart "till" is another project, which
+// the open finds missing without touching what the stopped save left; an open of "Till"
+// completes it.
+TEST_F(ProjectSwitch, AStoppedFirstSaveIsTheProjectOfTheNameInAnotherCaseOnlyWhereTheDiskFoldsCase)
+{
+    const ProjectFileSet typed = ProjectFileSet::inProjectFolder(homePath(), "Till.bar");
+    const ProjectFileSet other = ProjectFileSet::inProjectFolder(homePath(), "till.bar");
+    QStringList both = projectFiles() + typed.allPaths();
+    both.sort();
+    for (const bool folding : {true, false}) {
+        SCOPED_TRACE(folding ? "a disk that folds case" : "a disk that tells case apart");
+        emulateCaseFoldingDiskForTesting(homePath(), folding);
+        ProjectFileError error;
+        stopFileSwitchesForTesting({-1, 0});
+        EXPECT_FALSE(typed.write(newSet, &error));
+        stopFileSwitchesForTesting({});
+        if (folding) {
+            EXPECT_EQ(openedAt(other), ProjectFileSet::bytesOf(newSet));
+        } else {
+            const auto stopped = snapshot();
+            ProjectContent content;
+            EXPECT_FALSE(other.read(content, &error));
+            EXPECT_EQ(error.kind, ProjectFileError::Kind::Missing);
+            EXPECT_EQ(snapshot(), stopped);
+            EXPECT_EQ(openedAt(typed), ProjectFileSet::bytesOf(newSet));
+        }
+        EXPECT_EQ(filesOnDisk(), both);
+        for (const QString &path : typed.allPaths())
+            ASSERT_TRUE(QFile::remove(path));
+    }
+    emulateCaseFoldingDiskForTesting(homePath(), false);
 }
