@@ -560,6 +560,22 @@ TEST_F(TypedLayout, WhatThePaneShowsIsWhereEveryLabelPrintsAndNoLabelFallsOffThe
         {"3 x 3 of 60 x 60, Y stepped to 5, Left Margin stepped from 15 down to 8",
          [&] { sheet("01283"); typed({{"Filas", "3"}, {"columnas", "3"}, {"Alto", "60"}, {"Ancho", "60"}}); stepped("KivontaSpin9", 5); stepped("KivontaSpin7", -7); },
          9, std::nullopt, {3, 3, 535, 80, 600, 600, 650, 600}},
+        // A margin a size or a gap derives centres the block that prints, whatever was typed
+        // or stepped before it.
+        {"01283, Width 90, then Column 2, then X 10: the two columns and their gap centred",
+         [&] { sheet("01283"); typed({{"Ancho", "90"}, {"columnas", "2"}, {"horizontal", "10"}}); },
+         26, std::nullopt, {13, 2, 107, 100, 212, 900, 212, 1000}},
+        {"01278, Rows 1, Column 1, Height 50, Width 60, then Column 3, then X 2",
+         [&] { sheet("01283"); sheet("01278"); typed({{"Filas", "1"}, {"columnas", "1"}, {"Alto", "50"}, {"Ancho", "60"}, {"columnas", "3"}, {"horizontal", "2"}}); },
+         3, std::nullopt, {1, 3, 1235, 130, 500, 600, 500, 620}},
+        {"01278, Y 5, then Height 50: the five rows and their gaps centred",
+         [&] { sheet("01283"); sheet("01278"); typed({{"vertical", "5"}, {"Alto", "50"}}); },
+         10, std::nullopt, {5, 2, 135, 0, 500, 1050, 550, 1050}},
+        {"01278, Height 50, then Y 5", [&] { sheet("01283"); sheet("01278"); typed({{"Alto", "50"}, {"vertical", "5"}}); },
+         10, std::nullopt, {5, 2, 135, 0, 500, 1050, 550, 1050}},
+        {"01278, Rows stepped from 5 down to 3, then Y stepped up to 5",
+         [&] { sheet("01283"); sheet("01278"); stepped("KivontaSpin2", -2); stepped("KivontaSpin9", 5); },
+         6, std::nullopt, {3, 2, 580, 0, 570, 1050, 620, 1050}},
         // Catalogue sheets.
         {"01278 as chosen", [&] { sheet("01278"); }, 10, std::nullopt, {5, 2, 60, 0, 570, 1050, 570, 1050}},
         {"02411: gaps of 2,65 mm between its columns", [&] { sheet("02411"); }, 10, std::nullopt, {5, 2, 60, 60, 570, 991, 570, 1017.5}},
