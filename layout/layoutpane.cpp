@@ -322,7 +322,11 @@ void LayoutPane::wire()
 
     for (FlatEdit *e : {m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit, m_rowCountEdit, m_columnCountEdit}) {
         connect(e, &FlatEdit::keyTyped, this, [this, e](int &code) { filterLayoutKey(e, code); });
-        connect(e, &FlatEdit::leftByUser, this, [this, e] { settleEdit(e); });
+        connect(e, &FlatEdit::leftByUser, this, [this, e] {
+            if (m_editInUse == e)
+                m_editInUse = nullptr;
+            settleEdit(e);
+        });
         if (e == m_horizontalGapEdit)
             continue; // the horizontal gap keeps its caret where the click put it
         connect(e, &FlatEdit::gotFocus, this, [e] {
@@ -751,8 +755,14 @@ void LayoutPane::onCatalogueRowChosen()
 
 bool LayoutPane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusIn)
+        for (FlatEdit *e : {m_rowCountEdit, m_columnCountEdit, m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit})
+            if (e == watched)
+                m_editInUse = e;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        settleEditLeftUnseen();
         settleBeforePress(watched);
+    }
     if (watched == m_designPendingMarker && event->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton && m_designPendingMarker->rect().contains(me->position().toPoint())) {
@@ -891,6 +901,19 @@ void LayoutPane::settleBeforePress(QObject *pressed)
             keepsFocus = true;
     if (!keepsFocus && widget->window() == edit->window() && !(widget->focusPolicy() & Qt::ClickFocus))
         edit->clearFocus();
+}
+
+void LayoutPane::settleEditLeftUnseen()
+{
+    // A press moves the focus to the widget it lands on before anyone sees the press; in a
+    // window that is not the active one it does so without telling the edit the user was in.
+    FlatEdit *edit = m_editInUse;
+    if (!edit || edit->window()->focusWidget() == edit)
+        return;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    m_editInUse = nullptr;
+    settleEdit(edit);
 }
 
 void LayoutPane::letGoOfEdits()

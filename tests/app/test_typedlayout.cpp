@@ -453,6 +453,36 @@ TEST_F(TypedLayout, APressAnywhereLeavesALayoutFieldAsTabDoesAndNoFieldOutOfSigh
     shot(*window, "typed-pressed-away");
 }
 
+TEST_F(TypedLayout, APressOnTheSpinnerBesideAFieldKeepsTheKeysInTheField)
+{
+    // The pane as the main window holds it, in a scroll area: the spinner beside the field
+    // steps from the number typed and the keys after the press go on into the field, also
+    // where the window is not the active one (as a message just answered can leave it); the
+    // spinner of another field takes them from it.
+    ws->cataloguePane->catalogueRowChosen(QStringLiteral("01278"));
+    FlatEdit *height = layout->labelHeightEdit();
+    for (bool active : {true, false}) {
+        SCOPED_TRACE(active ? "window active" : "no window active");
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        type(height, "60");
+        if (!active)
+            QApplication::setActiveWindow(nullptr);
+        QTest::mouseClick(layout->labelHeightSpinner()->upButton(), Qt::LeftButton);
+        EXPECT_EQ(height->text(), QStringLiteral("61"));
+        EXPECT_EQ(layout->geometry().labelHeight, QStringLiteral("610"));
+        ASSERT_EQ(window->focusWidget(), height);
+        QTest::keyClick(window->focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(window->focusWidget(), QStringLiteral("2"));
+        EXPECT_EQ(height->text(), QStringLiteral("62"));
+        EXPECT_EQ(layout->geometry().labelHeight, QStringLiteral("620"));
+
+        QTest::mouseClick(layout->rowCountSpinner()->upButton(), Qt::LeftButton);
+        EXPECT_NE(window->focusWidget(), height);
+        EXPECT_EQ(height->text(), QStringLiteral("62"));
+    }
+}
+
 TEST_F(TypedLayout, TheCalcPanesButtonsRunTheirCommandsOnTheFieldsAsTheUserLeftThem)
 {
     // The Calc pane floated in a window of its own: pressing its buttons leaves no field of the

@@ -5,6 +5,7 @@
 #include "layout/layoutpane.h"
 #include "layout/sheetgeometry.h"
 #include "platform/editspin.h"
+#include "platform/messageservice.h"
 #include "support/temphome.h"
 
 #include <QApplication>
@@ -1023,6 +1024,84 @@ TEST_F(LayoutPaneTest, AMessageAnsweredWithTheMouseIsNoLeavingTheEdit)
     // A press anywhere in the pane's own window once the message is gone leaves the edit.
     QTest::mouseClick(form.greenLight(), Qt::LeftButton);
     EXPECT_EQ(height->text(), QStringLiteral("57"));
+}
+
+namespace {
+
+// A message as a desktop shows it: a window of its own, which takes the activation from the
+// pane while it is up. Once it is answered, the desktop gives the pane's window the
+// activation back, or leaves no window active while the keys still reach the edit.
+struct WindowedMessages : RecordingMessageService {
+    QWidget *owner = nullptr;
+    bool givenBack = true;
+    MsgAnswer show(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons) override
+    {
+        const MsgAnswer answer = RecordingMessageService::show(title, text, icon, buttons);
+        QWidget box;
+        box.show();
+        QApplication::setActiveWindow(&box);
+        box.hide();
+        QApplication::setActiveWindow(givenBack ? owner : nullptr);
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST_F(LayoutPaneTest, ASideRefusedAndAnsweredShowsTheSizeInForceHoweverTheEditIsLeft)
+{
+    // Height 57, a refused side typed and its message answered, more keys after it: however
+    // the user then leaves the edit, it shows the size the label has, also where the window
+    // did not get the activation back and the focus moves without telling the edit.
+    WindowedMessages windowed;
+    windowed.owner = &form;
+    setMessageService(&windowed);
+    form.onCatalogueRowChosen();
+    form.show();
+    struct Entry {
+        const char *refused, *after, *shown, *tenths;
+    };
+    const Entry entries[] = {
+        {"0", ",25", "57", "570"},     // too small, then 0,25 mm
+        {"2000", "5", "200", "2000"}, // 2, 20 and 200 mm taken, then too large
+    };
+    enum class Leave { Tab, Enter, RowsSpinner, RowsEdit, Elsewhere, Command };
+    const char *leaveNames[] = {"Tab", "Enter", "the Rows spinner", "the Rows edit", "the light", "a command"};
+    for (bool givenBack : {true, false}) {
+        windowed.givenBack = givenBack;
+        for (const Entry &entry : entries) {
+            for (Leave leave : {Leave::Tab, Leave::Enter, Leave::RowsSpinner, Leave::RowsEdit, Leave::Elsewhere, Leave::Command}) {
+                SCOPED_TRACE(std::string(entry.refused) + entry.after + " left by " + leaveNames[int(leave)]
+                             + (givenBack ? ", window given back" : ", no window active"));
+                start();
+                QApplication::setActiveWindow(&form);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+                FlatEdit *height = form.labelHeightEdit();
+                height->setFocus();
+                height->selectWholeText();
+                windowed.entries.clear();
+                QTest::keyClicks(height, QString::fromLatin1(entry.refused));
+                ASSERT_EQ(windowed.entries.size(), 1);
+                EXPECT_EQ(QApplication::activeWindow() == &form, givenBack);
+                QTest::keyClicks(height, QString::fromLatin1(entry.after));
+                ASSERT_EQ(height->text(), QString::fromLatin1(entry.refused) + QString::fromLatin1(entry.after));
+                switch (leave) {
+                case Leave::Tab: QTest::keyClick(height, Qt::Key_Tab); break;
+                case Leave::Enter: QTest::keyClick(height, Qt::Key_Return); break;
+                case Leave::RowsSpinner: QTest::mouseClick(form.rowCountSpinner()->upButton(), Qt::LeftButton); break;
+                case Leave::RowsEdit: QTest::mouseClick(form.rowCountEdit(), Qt::LeftButton); break;
+                case Leave::Elsewhere: QTest::mouseClick(form.greenLight(), Qt::LeftButton); break;
+                case Leave::Command: form.settleTypedTexts(); break;
+                }
+                EXPECT_EQ(height->text(), QString::fromLatin1(entry.shown));
+                EXPECT_EQ(geometry.labelHeight, QString::fromLatin1(entry.tenths));
+                if (leave != Leave::Command)
+                    EXPECT_NE(form.focusWidget(), height); // the next keys go elsewhere
+                EXPECT_EQ(windowed.entries.size(), 1);
+            }
+        }
+    }
+    setMessageService(&messages);
 }
 
 TEST_F(LayoutPaneTest, DesignPendingMarker)
