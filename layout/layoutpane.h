@@ -167,8 +167,10 @@ public:
     // anywhere else: another field, the canvas, the grey area around it, a pane's tab,
     // another window), or runs a command such as Save, the edit shows a number in force
     // again: a label side shows the size the label has, any other edit the last number it
-    // held, which is the one its reaction took. Nothing is derived again, since the sheet
-    // already has that number. settleTypedTexts does so for all eight edits.
+    // held, which is the one its reaction took. So it does where the window was not given
+    // the activation back after a message, and Qt moves the focus without focus events.
+    // Nothing is derived again, since the sheet already has that number. settleTypedTexts
+    // does so for all eight edits.
     void settleTypedTexts();
     // The pane went out of sight (put behind another pane's tab): an edit with the focus is
     // left, as Tab leaves it, and lets the focus go, so no key reaches it unseen.
