@@ -768,6 +768,11 @@ void MainWindow::dockPanes()
         area->setFrameShape(QFrame::NoFrame);
         area->setWidgetResizable(true);
         area->setWidget(m_paneForms[s.id - 1]);
+        // The layout pane's area takes no focus of its own: a press on a part of the pane that
+        // takes none (the spinner beside a field, a caption) would otherwise give it the focus
+        // and take the keys from the field. The pane itself decides what such a press leaves.
+        if (s.id == 3)
+            area->setFocusPolicy(Qt::NoFocus);
         dock->setWidget(area);
         resizeDocks({dock}, {s.side == Qt::BottomDockWidgetArea ? s.height : s.width},
                     s.side == Qt::BottomDockWidgetArea ? Qt::Vertical : Qt::Horizontal);

@@ -322,7 +322,11 @@ void LayoutPane::wire()
 
     for (FlatEdit *e : {m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit, m_rowCountEdit, m_columnCountEdit}) {
         connect(e, &FlatEdit::keyTyped, this, [this, e](int &code) { filterLayoutKey(e, code); });
-        connect(e, &FlatEdit::leftByUser, this, [this, e] { settleEdit(e); });
+        connect(e, &FlatEdit::leftByUser, this, [this, e] {
+            if (m_editInUse == e)
+                m_editInUse = nullptr;
+            settleEdit(e);
+        });
         if (e == m_horizontalGapEdit)
             continue; // the horizontal gap keeps its caret where the click put it
         connect(e, &FlatEdit::gotFocus, this, [e] {
@@ -480,6 +484,17 @@ void LayoutPane::centreCanvas()
 
 // --- reactions ---
 
+namespace {
+
+// The gap the print lays between two labels: a text that is no number counts as none, as the
+// print counts it.
+QString gapInForce(const QString &gapMillimetres)
+{
+    return SheetGeometry::number(gapMillimetres) ? gapMillimetres : QStringLiteral("0");
+}
+
+} // namespace
+
 void LayoutPane::LabelHeightChanged()
 {
     if (m_puttingBack)
@@ -496,12 +511,14 @@ void LayoutPane::LabelHeightChanged()
     // them (1e307 mm) is still a side too large.
     if (labelSideRefused(alto, m_heightRefusalTold))
         return;
-    const auto side = deriveSheetSide(alto, m_geometry.rowCount, m_geometry.sheetHeight);
+    // The top margin centres the rows with the gap between them in force.
+    const auto side = deriveSheetSide(alto, m_geometry.rowCount, m_geometry.sheetHeight, gapInForce(m_geometry.verticalGap));
     if (!side)
         return;
     m_geometry.labelHeight = side->labelSize;
     m_geometry.blockHeight = side->blockSize;
     m_geometry.freeHeight = side->freeSize;
+    m_geometry.freeHeightAfterGaps = SheetGeometry::text(side->freeAfterGaps);
     const double m = side->centredMargin;
     setTopMarginLimit(side->marginLimit);
     assignText(m_topMarginEdit, SheetGeometry::text(m)); // runs TopMarginChanged
@@ -523,12 +540,13 @@ void LayoutPane::LabelWidthChanged()
     }
     if (labelSideRefused(ancho, m_widthRefusalTold))
         return;
-    const auto side = deriveSheetSide(ancho, m_geometry.columnCount, m_geometry.sheetWidth);
+    const auto side = deriveSheetSide(ancho, m_geometry.columnCount, m_geometry.sheetWidth, gapInForce(m_geometry.horizontalGap));
     if (!side)
         return;
     m_geometry.labelWidth = side->labelSize;
     m_geometry.blockWidth = side->blockSize;
     m_geometry.freeWidth = side->freeSize;
+    m_geometry.freeWidthAfterGaps = SheetGeometry::text(side->freeAfterGaps);
     const double m = side->centredMargin;
     setLeftMarginLimit(side->marginLimit);
     assignText(m_leftMarginEdit, SheetGeometry::text(m)); // runs LeftMarginChanged
@@ -585,17 +603,23 @@ void LayoutPane::LeftMarginChanged()
     refreshFitIndicator();
 }
 
+// A gap centres the block the print lays down: the rows or columns and the label size in
+// force, whichever was typed last, and the new gap between each two of them. The block's
+// figures and the margin's limit are derived afresh with it.
 void LayoutPane::HorizontalGapChanged()
 {
     if (m_puttingBack)
         return;
-    const auto r = deriveGap(m_horizontalGapEdit->text(), m_columnCountEdit->text(), m_geometry.freeWidth);
-    if (!r)
+    const auto side = deriveSheetBlock(m_geometry.labelWidth, m_geometry.columnCount, m_geometry.sheetWidth, m_horizontalGapEdit->text());
+    if (!side)
         return;
     m_geometry.horizontalGap = m_horizontalGapEdit->text();
-    m_geometry.freeWidthAfterGaps = SheetGeometry::text(r->freeAfterGaps);
-    assignText(m_leftMarginEdit, SheetGeometry::text(r->centredMargin)); // runs LeftMarginChanged
-    m_geometry.leftMargin = SheetGeometry::text(r->centredMargin);
+    m_geometry.blockWidth = side->blockSize;
+    m_geometry.freeWidth = side->freeSize;
+    m_geometry.freeWidthAfterGaps = SheetGeometry::text(side->freeAfterGaps);
+    setLeftMarginLimit(side->marginLimit);
+    assignText(m_leftMarginEdit, SheetGeometry::text(side->centredMargin)); // runs LeftMarginChanged
+    m_geometry.leftMargin = SheetGeometry::text(side->centredMargin);
     refreshFitIndicator();
 }
 
@@ -603,13 +627,16 @@ void LayoutPane::VerticalGapChanged()
 {
     if (m_puttingBack)
         return;
-    const auto r = deriveGap(m_verticalGapEdit->text(), m_rowCountEdit->text(), m_geometry.freeHeight);
-    if (!r)
+    const auto side = deriveSheetBlock(m_geometry.labelHeight, m_geometry.rowCount, m_geometry.sheetHeight, m_verticalGapEdit->text());
+    if (!side)
         return;
     m_geometry.verticalGap = m_verticalGapEdit->text();
-    m_geometry.freeHeightAfterGaps = SheetGeometry::text(r->freeAfterGaps);
-    assignText(m_topMarginEdit, SheetGeometry::text(r->centredMargin)); // runs TopMarginChanged
-    m_geometry.topMargin = SheetGeometry::text(r->centredMargin);
+    m_geometry.blockHeight = side->blockSize;
+    m_geometry.freeHeight = side->freeSize;
+    m_geometry.freeHeightAfterGaps = SheetGeometry::text(side->freeAfterGaps);
+    setTopMarginLimit(side->marginLimit);
+    assignText(m_topMarginEdit, SheetGeometry::text(side->centredMargin)); // runs TopMarginChanged
+    m_geometry.topMargin = SheetGeometry::text(side->centredMargin);
     refreshFitIndicator();
 }
 
@@ -728,8 +755,14 @@ void LayoutPane::onCatalogueRowChosen()
 
 bool LayoutPane::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::FocusIn)
+        for (FlatEdit *e : {m_rowCountEdit, m_columnCountEdit, m_labelHeightEdit, m_labelWidthEdit, m_topMarginEdit, m_leftMarginEdit, m_horizontalGapEdit, m_verticalGapEdit})
+            if (e == watched)
+                m_editInUse = e;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+        settleEditLeftUnseen();
         settleBeforePress(watched);
+    }
     if (watched == m_designPendingMarker && event->type() == QEvent::MouseButtonRelease) {
         auto *me = static_cast<QMouseEvent *>(event);
         if (me->button() == Qt::LeftButton && m_designPendingMarker->rect().contains(me->position().toPoint())) {
@@ -868,6 +901,19 @@ void LayoutPane::settleBeforePress(QObject *pressed)
             keepsFocus = true;
     if (!keepsFocus && widget->window() == edit->window() && !(widget->focusPolicy() & Qt::ClickFocus))
         edit->clearFocus();
+}
+
+void LayoutPane::settleEditLeftUnseen()
+{
+    // A press moves the focus to the widget it lands on before anyone sees the press; in a
+    // window that is not the active one it does so without telling the edit the user was in.
+    FlatEdit *edit = m_editInUse;
+    if (!edit || edit->window()->focusWidget() == edit)
+        return;
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget())
+        return;
+    m_editInUse = nullptr;
+    settleEdit(edit);
 }
 
 void LayoutPane::letGoOfEdits()

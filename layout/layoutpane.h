@@ -12,6 +12,7 @@
 // letters) is waited out: a reaction that would have to read it as a number changes
 // nothing, so the geometry never takes a text that is not a number.
 #include <QHash>
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 #include <memory>
@@ -166,8 +167,10 @@ public:
     // anywhere else: another field, the canvas, the grey area around it, a pane's tab,
     // another window), or runs a command such as Save, the edit shows a number in force
     // again: a label side shows the size the label has, any other edit the last number it
-    // held, which is the one its reaction took. Nothing is derived again, since the sheet
-    // already has that number. settleTypedTexts does so for all eight edits.
+    // held, which is the one its reaction took. So it does where the window was not given
+    // the activation back after a message, and Qt moves the focus without focus events.
+    // Nothing is derived again, since the sheet already has that number. settleTypedTexts
+    // does so for all eight edits.
     void settleTypedTexts();
     // The pane went out of sight (put behind another pane's tab): an edit with the focus is
     // left, as Tab leaves it, and lets the focus go, so no key reaches it unseen.
@@ -195,6 +198,9 @@ private:
     FlatEdit *focusedEdit() const;
     // Settles the focused edit when the user presses the mouse anywhere but on it.
     void settleBeforePress(QObject *pressed);
+    // Settles the edit the user typed in last when a press took the focus from it unseen
+    // (the window was not the active one).
+    void settleEditLeftUnseen();
     // Writes a text in force back into an edit; no reaction derives anything from it.
     void putBack(FlatEdit *edit, const QString &text);
     void setCanvasHeight(float twips);
@@ -217,6 +223,8 @@ private:
     // Set while a text in force is put back into its edit (a refused side taken back out,
     // an edit left with no number in it): nothing is derived from what the sheet still has.
     bool m_puttingBack = false;
+    // The edit the user last brought the focus to or typed in, until it is left.
+    QPointer<FlatEdit> m_editInUse;
     // The last text each edit held that was a number, as the number format writes it.
     QHash<const FlatEdit *, QString> m_lastNumberText;
 

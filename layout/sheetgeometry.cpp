@@ -16,25 +16,31 @@ QString SheetGeometry::text(double value)
 }
 
 std::optional<SheetSide> deriveSheetSide(const QString &labelMillimetres, const QString &count,
-                                         const QString &sheetSide)
+                                         const QString &sheetSide, const QString &gapMillimetres)
 {
     const auto mm = SheetGeometry::number(labelMillimetres);
-    const auto n = SheetGeometry::number(count);
-    const auto sheet = SheetGeometry::number(sheetSide);
-    if (!mm || !n || !sheet)
+    if (!mm)
         return std::nullopt;
     // A number so large that a figure derived from it overflows is no size at all: its
     // text would be kept as "0" and the sheet would look empty.
     const double tenths = *mm * 10;
     if (!std::isfinite(tenths))
         return std::nullopt;
-    SheetSide side;
-    side.labelSize = SheetGeometry::text(tenths);
+    return deriveSheetBlock(SheetGeometry::text(tenths), count, sheetSide, gapMillimetres);
+}
+
+std::optional<SheetSide> deriveSheetBlock(const QString &labelTenths, const QString &count, const QString &sheetSide,
+                                          const QString &gapMillimetres)
+{
+    const auto n = SheetGeometry::number(count);
+    const auto sheet = SheetGeometry::number(sheetSide);
     // Later steps read the texts back, exactly as they are kept; a text that does not
     // read back is no size either.
-    const auto labelSize = SheetGeometry::number(side.labelSize);
-    if (!labelSize)
+    const auto labelSize = SheetGeometry::number(labelTenths);
+    if (!n || !sheet || !labelSize)
         return std::nullopt;
+    SheetSide side;
+    side.labelSize = labelTenths;
     const double block = *n * *labelSize;
     if (!std::isfinite(block) || !std::isfinite(*sheet - block))
         return std::nullopt;
@@ -43,8 +49,12 @@ std::optional<SheetSide> deriveSheetSide(const QString &labelMillimetres, const 
     const auto freeSize = SheetGeometry::number(side.freeSize);
     if (!freeSize)
         return std::nullopt;
-    side.centredMargin = *freeSize / 10 / 2;
-    side.marginLimit = 2 * side.centredMargin;
+    const auto gaps = deriveGap(gapMillimetres, count, side.freeSize);
+    if (!gaps)
+        return std::nullopt;
+    side.freeAfterGaps = gaps->freeAfterGaps;
+    side.centredMargin = gaps->centredMargin;
+    side.marginLimit = *freeSize / 10;
     return side;
 }
 

@@ -50,20 +50,28 @@ public:
     static float canvasSideTwips(double millimetres) { return single(millimetres * twipsPerMillimetre); }
 };
 
-// The figures one label-size change derives for one side of the sheet (height or width).
+// The figures derived for one side of the sheet (height or width): the block of `count`
+// labels, the space it leaves and the margin that centres it. The margin centres the block
+// the print lays down, the gaps between its labels included, so that a size, a gap or a
+// count typed in any order leads to the same margin.
 struct SheetSide {
-    QString labelSize;   // tenths of mm
-    QString blockSize;   // count x label size
-    QString freeSize;    // sheet side - block
-    double centredMargin; // mm: freeSize / 10 / 2
-    double marginLimit;   // mm: 2 x centredMargin
+    QString labelSize;    // tenths of mm
+    QString blockSize;    // count x label size (the labels alone)
+    QString freeSize;     // sheet side - block
+    double freeAfterGaps; // tenths of mm: the free size less the gaps between the labels
+    double centredMargin; // mm: freeAfterGaps / 10 / 2
+    double marginLimit;   // mm: freeSize / 10, the margin spinner's upper limit
 };
 
-// From the label side as the pane shows it (mm), the count as the geometry holds it and
-// the sheet side; no value when one of the texts is not a number or a derived figure
-// would overflow.
+// From the label side as the pane shows it (mm), the count as the geometry holds it, the
+// sheet side and the gap between two labels (mm); no value when one of the texts is not a
+// number or a derived figure would overflow.
 std::optional<SheetSide> deriveSheetSide(const QString &labelMillimetres, const QString &count,
-                                         const QString &sheetSide);
+                                         const QString &sheetSide, const QString &gapMillimetres = QStringLiteral("0"));
+// The same from the label side the geometry holds (tenths of mm), for a count or a gap that
+// changes under a label size typed before it.
+std::optional<SheetSide> deriveSheetBlock(const QString &labelTenths, const QString &count, const QString &sheetSide,
+                                          const QString &gapMillimetres);
 
 // Free space after the gaps between `count` labels (tenths of mm) and the margin that
 // centres the block with its gaps (mm); no value when a text is not a number or the free

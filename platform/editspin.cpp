@@ -77,7 +77,28 @@ void FlatEdit::focusOutEvent(QFocusEvent *event)
     // The edit's own context menu and another window taking the focus (a message, another
     // program, the window closing) are no leaving: the focus comes back to the edit.
     if (event->reason() != Qt::PopupFocusReason && event->reason() != Qt::ActiveWindowFocusReason)
-        emit leftByUser();
+        tellLeft();
+}
+
+bool FlatEdit::event(QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QLineEdit::event(event);
+    // Tab, Backtab or Enter moving on, in a window that is not the active one, move its focus
+    // with no focus events: the edit is left all the same.
+    const QPointer<FlatEdit> self(this);
+    const bool focused = window()->focusWidget() == this;
+    const quint64 timesLeft = m_timesLeft;
+    const bool handled = QLineEdit::event(event);
+    if (self && focused && window()->focusWidget() != this && m_timesLeft == timesLeft)
+        tellLeft();
+    return handled;
+}
+
+void FlatEdit::tellLeft()
+{
+    ++m_timesLeft;
+    emit leftByUser();
 }
 
 UpDown::UpDown(const QString &name, FlatEdit *buddy, double minimum, double maximum, int increment,

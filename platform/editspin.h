@@ -45,12 +45,21 @@ signals:
     // The user left the edit for another widget of its window: Tab, Enter moving on, a
     // click elsewhere. Not raised for the edit's own context menu, nor when another window
     // takes the focus (a message, another program): the focus comes back to the edit.
+    // Raised also when a key moves the focus on while the window is not the active one (as
+    // a message just answered can leave it, while the keys still come to the edit): Qt then
+    // moves the focus without telling the edit.
     void leftByUser();
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    void tellLeft();
+    // How many times leftByUser was raised: a key that moved the focus on is told once.
+    quint64 m_timesLeft = 0;
 };
 
 class UpDown : public QWidget

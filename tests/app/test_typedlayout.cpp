@@ -728,6 +728,36 @@ TEST_F(TypedLayout, APressAnywhereLeavesALayoutFieldAsTabDoesAndNoFieldOutOfSigh
     shot(*window, "typed-pressed-away");
 }
 
+TEST_F(TypedLayout, APressOnTheSpinnerBesideAFieldKeepsTheKeysInTheField)
+{
+    // The pane as the main window holds it, in a scroll area: the spinner beside the field
+    // steps from the number typed and the keys after the press go on into the field, also
+    // where the window is not the active one (as a message just answered can leave it); the
+    // spinner of another field takes them from it.
+    ws->cataloguePane->catalogueRowChosen(QStringLiteral("01278"));
+    FlatEdit *height = layout->labelHeightEdit();
+    for (bool active : {true, false}) {
+        SCOPED_TRACE(active ? "window active" : "no window active");
+        QApplication::setActiveWindow(window.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        type(height, "60");
+        if (!active)
+            QApplication::setActiveWindow(nullptr);
+        QTest::mouseClick(layout->labelHeightSpinner()->upButton(), Qt::LeftButton);
+        EXPECT_EQ(height->text(), QStringLiteral("61"));
+        EXPECT_EQ(layout->geometry().labelHeight, QStringLiteral("610"));
+        ASSERT_EQ(window->focusWidget(), height);
+        QTest::keyClick(window->focusWidget(), Qt::Key_Backspace);
+        QTest::keyClicks(window->focusWidget(), QStringLiteral("2"));
+        EXPECT_EQ(height->text(), QStringLiteral("62"));
+        EXPECT_EQ(layout->geometry().labelHeight, QStringLiteral("620"));
+
+        QTest::mouseClick(layout->rowCountSpinner()->upButton(), Qt::LeftButton);
+        EXPECT_NE(window->focusWidget(), height);
+        EXPECT_EQ(height->text(), QStringLiteral("62"));
+    }
+}
+
 TEST_F(TypedLayout, TheCalcPanesButtonsRunTheirCommandsOnTheFieldsAsTheUserLeftThem)
 {
     // The Calc pane floated in a window of its own: pressing its buttons leaves no field of the
@@ -835,6 +865,22 @@ TEST_F(TypedLayout, WhatThePaneShowsIsWhereEveryLabelPrintsAndNoLabelFallsOffThe
         {"3 x 3 of 60 x 60, Y stepped to 5, Left Margin stepped from 15 down to 8",
          [&] { sheet("01283"); typed({{"Filas", "3"}, {"columnas", "3"}, {"Alto", "60"}, {"Ancho", "60"}}); stepped("KivontaSpin9", 5); stepped("KivontaSpin7", -7); },
          9, std::nullopt, {3, 3, 535, 80, 600, 600, 650, 600}},
+        // A margin a size or a gap derives centres the block that prints, whatever was typed
+        // or stepped before it.
+        {"01283, Width 90, then Column 2, then X 10: the two columns and their gap centred",
+         [&] { sheet("01283"); typed({{"Ancho", "90"}, {"columnas", "2"}, {"horizontal", "10"}}); },
+         26, std::nullopt, {13, 2, 107, 100, 212, 900, 212, 1000}},
+        {"01278, Rows 1, Column 1, Height 50, Width 60, then Column 3, then X 2",
+         [&] { sheet("01283"); sheet("01278"); typed({{"Filas", "1"}, {"columnas", "1"}, {"Alto", "50"}, {"Ancho", "60"}, {"columnas", "3"}, {"horizontal", "2"}}); },
+         3, std::nullopt, {1, 3, 1235, 130, 500, 600, 500, 620}},
+        {"01278, Y 5, then Height 50: the five rows and their gaps centred",
+         [&] { sheet("01283"); sheet("01278"); typed({{"vertical", "5"}, {"Alto", "50"}}); },
+         10, std::nullopt, {5, 2, 135, 0, 500, 1050, 550, 1050}},
+        {"01278, Height 50, then Y 5", [&] { sheet("01283"); sheet("01278"); typed({{"Alto", "50"}, {"vertical", "5"}}); },
+         10, std::nullopt, {5, 2, 135, 0, 500, 1050, 550, 1050}},
+        {"01278, Rows stepped from 5 down to 3, then Y stepped up to 5",
+         [&] { sheet("01283"); sheet("01278"); stepped("KivontaSpin2", -2); stepped("KivontaSpin9", 5); },
+         6, std::nullopt, {3, 2, 580, 0, 570, 1050, 620, 1050}},
         // Catalogue sheets.
         {"01278 as chosen", [&] { sheet("01278"); }, 10, std::nullopt, {5, 2, 60, 0, 570, 1050, 570, 1050}},
         {"02411: gaps of 2,65 mm between its columns", [&] { sheet("02411"); }, 10, std::nullopt, {5, 2, 60, 60, 570, 991, 570, 1017.5}},

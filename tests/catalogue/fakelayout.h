@@ -317,13 +317,14 @@ private:
         }
     }
 
+    // A label size centres its block with the gap in force; a gap centres the block of the
+    // label size and the count in force with the new gap.
     void heightReaction()
     {
         setGeo(GeometryField::labelHeight, editNum(LayoutEdit::LabelHeight) * 10);
-        setGeo(GeometryField::blockHeight, geoNumber(GeometryField::rowCount) * geoNumber(GeometryField::labelHeight));
-        setGeo(GeometryField::freeHeight, 2970 - geoNumber(GeometryField::blockHeight));
-        const double m = geoNumber(GeometryField::freeHeight) / 10 / 2;
-        spins[int(LayoutSpin::TopMargin)].max = 2 * m;
+        const double m = deriveBlock(GeometryField::rowCount, GeometryField::labelHeight, 2970, GeometryField::blockHeight,
+                                     GeometryField::freeHeight, GeometryField::freeHeightAfterGaps,
+                                     numfmt::parseUserNumber(geo.value(GeometryField::verticalGap)).value_or(0), LayoutSpin::TopMargin);
         editWrite(LayoutEdit::TopMargin, numfmt::formatNumber(m));
         setGeo(GeometryField::topMargin, m);
         resizeCanvas(float(editNum(LayoutEdit::LabelHeight) * SheetCatalogue::twipsPerMillimetre), canvasW);
@@ -333,10 +334,9 @@ private:
     void widthReaction()
     {
         setGeo(GeometryField::labelWidth, editNum(LayoutEdit::LabelWidth) * 10);
-        setGeo(GeometryField::blockWidth, geoNumber(GeometryField::columnCount) * geoNumber(GeometryField::labelWidth));
-        setGeo(GeometryField::freeWidth, 2100 - geoNumber(GeometryField::blockWidth));
-        const double m = geoNumber(GeometryField::freeWidth) / 10 / 2;
-        spins[int(LayoutSpin::LeftMargin)].max = 2 * m;
+        const double m = deriveBlock(GeometryField::columnCount, GeometryField::labelWidth, 2100, GeometryField::blockWidth,
+                                     GeometryField::freeWidth, GeometryField::freeWidthAfterGaps,
+                                     numfmt::parseUserNumber(geo.value(GeometryField::horizontalGap)).value_or(0), LayoutSpin::LeftMargin);
         editWrite(LayoutEdit::LeftMargin, numfmt::formatNumber(m));
         setGeo(GeometryField::leftMargin, m);
         resizeCanvas(canvasH, float(editNum(LayoutEdit::LabelWidth) * SheetCatalogue::twipsPerMillimetre));
@@ -346,22 +346,34 @@ private:
     void horizontalGapReaction()
     {
         geo[GeometryField::horizontalGap] = edits[int(LayoutEdit::HorizontalGap)];
-        const double after = geoNumber(GeometryField::freeWidth)
-                             - (editNum(LayoutEdit::ColumnCount) - 1) * 10 * editNum(LayoutEdit::HorizontalGap);
-        setGeo(GeometryField::freeWidthAfterGaps, after);
-        editWrite(LayoutEdit::LeftMargin, numfmt::formatNumber(after / 10 / 2));
-        setGeo(GeometryField::leftMargin, after / 10 / 2);
+        const double m = deriveBlock(GeometryField::columnCount, GeometryField::labelWidth, 2100, GeometryField::blockWidth,
+                                     GeometryField::freeWidth, GeometryField::freeWidthAfterGaps,
+                                     editNum(LayoutEdit::HorizontalGap), LayoutSpin::LeftMargin);
+        editWrite(LayoutEdit::LeftMargin, numfmt::formatNumber(m));
+        setGeo(GeometryField::leftMargin, m);
         fitTest();
     }
     void verticalGapReaction()
     {
         geo[GeometryField::verticalGap] = edits[int(LayoutEdit::VerticalGap)];
-        const double after = geoNumber(GeometryField::freeHeight)
-                             - (editNum(LayoutEdit::RowCount) - 1) * 10 * editNum(LayoutEdit::VerticalGap);
-        setGeo(GeometryField::freeHeightAfterGaps, after);
-        editWrite(LayoutEdit::TopMargin, numfmt::formatNumber(after / 10 / 2));
-        setGeo(GeometryField::topMargin, after / 10 / 2);
+        const double m = deriveBlock(GeometryField::rowCount, GeometryField::labelHeight, 2970, GeometryField::blockHeight,
+                                     GeometryField::freeHeight, GeometryField::freeHeightAfterGaps,
+                                     editNum(LayoutEdit::VerticalGap), LayoutSpin::TopMargin);
+        editWrite(LayoutEdit::TopMargin, numfmt::formatNumber(m));
+        setGeo(GeometryField::topMargin, m);
         fitTest();
+    }
+    // The block of count x label, the space it leaves on the sheet side and after the gaps,
+    // the margin spinner's limit; gives the margin that centres the block with its gaps.
+    double deriveBlock(GeometryField count, GeometryField label, double sheet, GeometryField block, GeometryField free,
+                       GeometryField freeAfterGaps, double gapMm, LayoutSpin margin)
+    {
+        setGeo(block, geoNumber(count) * geoNumber(label));
+        setGeo(free, sheet - geoNumber(block));
+        const double after = geoNumber(free) - (geoNumber(count) - 1) * 10 * gapMm;
+        setGeo(freeAfterGaps, after);
+        spins[int(margin)].max = geoNumber(free) / 10;
+        return after / 10 / 2;
     }
     float labelFactor(const QString &sideTenths, float recordedInner, float canvasFactor) const
     {

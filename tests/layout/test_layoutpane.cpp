@@ -5,6 +5,7 @@
 #include "layout/layoutpane.h"
 #include "layout/sheetgeometry.h"
 #include "platform/editspin.h"
+#include "platform/messageservice.h"
 #include "support/temphome.h"
 
 #include <QApplication>
@@ -15,6 +16,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 namespace {
 
@@ -280,6 +284,70 @@ TEST_F(LayoutPaneTest, GapReactions)
     EXPECT_EQ(form.leftMarginEdit()->text(), QStringLiteral("55"));
 }
 
+TEST_F(LayoutPaneTest, AMarginDerivedInAnyOrderCentresTheBlockThatPrints)
+{
+    // Whatever was typed or stepped before (the counts, the sizes, the gaps), the margin a
+    // size or a gap derives centres the block the print lays down: rows x height and the
+    // gaps between the rows in force, and the same across.
+    form.onCatalogueRowChosen();
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto typed = [&](std::initializer_list<std::pair<const char *, const char *>> fields) {
+        for (const auto &[name, text] : fields) {
+            FlatEdit *e = form.edit(QString::fromLatin1(name));
+            e->setFocus();
+            e->selectWholeText();
+            QTest::keyClicks(e, QString::fromLatin1(text)); // key by key, as the user types
+            QTest::keyClick(e, Qt::Key_Tab);
+        }
+    };
+    auto stepped = [&](UpDown *spinner, int clicks) {
+        for (int i = 0; i < std::abs(clicks); ++i)
+            QTest::mouseClick(clicks > 0 ? spinner->upButton() : spinner->downButton(), Qt::LeftButton);
+    };
+    const auto sheet01283 = std::initializer_list<std::pair<const char *, const char *>>{
+        {"Filas", "13"}, {"columnas", "5"}, {"Alto", "21,2"}, {"Ancho", "38"}};
+    struct Case {
+        const char *road;
+        std::function<void()> enter;
+        const char *top, *left;
+    };
+    const Case cases[] = {
+        {"13 x 5 of 21,2 x 38, Width 90, then Column 2, then X 10",
+         [&] { typed(sheet01283); typed({{"Ancho", "90"}, {"columnas", "2"}, {"horizontal", "10"}}); }, "10,7", "10"},
+        {"Rows 1, Column 1, Height 50, Width 60, then Column 3, then X 2",
+         [&] { typed({{"Filas", "1"}, {"columnas", "1"}, {"Alto", "50"}, {"Ancho", "60"}, {"columnas", "3"}, {"horizontal", "2"}}); }, "123,5", "13"},
+        {"5 rows: Y 5, then Height 50", [&] { typed({{"vertical", "5"}, {"Alto", "50"}}); }, "13,5", "0"},
+        {"5 rows: Height 50, then Y 5", [&] { typed({{"Alto", "50"}, {"vertical", "5"}}); }, "13,5", "0"},
+        {"Rows stepped from 5 down to 3, then Y stepped up to 5",
+         [&] { stepped(form.rowCountSpinner(), -2); stepped(form.verticalGapSpinner(), 5); }, "58", "0"},
+        {"Y stepped to 5, Rows stepped down to 3, then Height stepped to 58 and back to 57",
+         [&] { stepped(form.verticalGapSpinner(), 5); stepped(form.rowCountSpinner(), -2); stepped(form.labelHeightSpinner(), 1);
+               stepped(form.labelHeightSpinner(), -1); }, "58", "0"},
+        {"X 5, Column 3 typed after it, then Width 60", [&] { typed({{"horizontal", "5"}, {"columnas", "3"}, {"Ancho", "60"}}); }, "6", "10"},
+        {"Y 3, Rows 4 typed after it, then Y stepped to 4",
+         [&] { typed({{"vertical", "3"}, {"Filas", "4"}}); stepped(form.verticalGapSpinner(), 1); }, "28,5", "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.road);
+        start();
+        c.enter();
+        EXPECT_EQ(form.topMarginEdit()->text(), QString::fromLatin1(c.top));
+        EXPECT_EQ(form.leftMarginEdit()->text(), QString::fromLatin1(c.left));
+        EXPECT_EQ(geometry.topMargin, QString::fromLatin1(c.top));
+        EXPECT_EQ(geometry.leftMargin, QString::fromLatin1(c.left));
+        // As much of the page before the first label as after the last, both ways.
+        auto n = [](const QString &t) { return SheetGeometry::number(t).value(); };
+        const double rows = n(geometry.rowCount), columns = n(geometry.columnCount);
+        EXPECT_NEAR(2 * n(geometry.topMargin) * 10 + rows * n(geometry.labelHeight) + (rows - 1) * n(geometry.verticalGap) * 10, 2970, 1e-9);
+        EXPECT_NEAR(2 * n(geometry.leftMargin) * 10 + columns * n(geometry.labelWidth) + (columns - 1) * n(geometry.horizontalGap) * 10, 2100, 1e-9);
+        EXPECT_TRUE(form.fits());
+        // The margin spinners step within the space the labels leave.
+        EXPECT_DOUBLE_EQ(form.topMarginLimit(), (2970 - rows * n(geometry.labelHeight)) / 10);
+    }
+}
+
 TEST_F(LayoutPaneTest, TopMarginSpinnerStoresAWholeNumber)
 {
     start();
@@ -400,9 +468,17 @@ TEST_F(LayoutPaneTest, NumbersTooLargeForTheirFiguresChangeNothing)
     EXPECT_EQ(canvas.height, h);
     EXPECT_EQ(canvas.width, w);
 
-    // A column count so large that the gaps overflow: the left margin is not set to 0.
+    // A column count typed so large that no spinner holds it is not taken: a gap centres the
+    // two columns the sheet still has.
     form.horizontalGapEdit()->setText(QStringLiteral("0"));
     form.columnCountEdit()->setText(huge);
+    EXPECT_EQ(geometry.columnCount, QStringLiteral("2"));
+    form.horizontalGapEdit()->setText(QStringLiteral("1"));
+    EXPECT_EQ(form.leftMarginEdit()->text(), QStringLiteral("-0,5"));
+    // One the sheet holds (as a damaged project could store it) makes a block that
+    // overflows: the gap changes nothing, and the left margin is not set to 0.
+    form.horizontalGapEdit()->setText(QStringLiteral("0"));
+    geometry.columnCount = huge;
     form.horizontalGapEdit()->setText(QStringLiteral("1"));
     EXPECT_EQ(form.leftMarginEdit()->text(), QStringLiteral("0"));
     EXPECT_EQ(geometry.freeWidthAfterGaps, QStringLiteral("0"));
@@ -948,6 +1024,84 @@ TEST_F(LayoutPaneTest, AMessageAnsweredWithTheMouseIsNoLeavingTheEdit)
     // A press anywhere in the pane's own window once the message is gone leaves the edit.
     QTest::mouseClick(form.greenLight(), Qt::LeftButton);
     EXPECT_EQ(height->text(), QStringLiteral("57"));
+}
+
+namespace {
+
+// A message as a desktop shows it: a window of its own, which takes the activation from the
+// pane while it is up. Once it is answered, the desktop gives the pane's window the
+// activation back, or leaves no window active while the keys still reach the edit.
+struct WindowedMessages : RecordingMessageService {
+    QWidget *owner = nullptr;
+    bool givenBack = true;
+    MsgAnswer show(const QString &title, const QString &text, MsgIcon icon, MsgButtons buttons) override
+    {
+        const MsgAnswer answer = RecordingMessageService::show(title, text, icon, buttons);
+        QWidget box;
+        box.show();
+        QApplication::setActiveWindow(&box);
+        box.hide();
+        QApplication::setActiveWindow(givenBack ? owner : nullptr);
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST_F(LayoutPaneTest, ASideRefusedAndAnsweredShowsTheSizeInForceHoweverTheEditIsLeft)
+{
+    // Height 57, a refused side typed and its message answered, more keys after it: however
+    // the user then leaves the edit, it shows the size the label has, also where the window
+    // did not get the activation back and the focus moves without telling the edit.
+    WindowedMessages windowed;
+    windowed.owner = &form;
+    setMessageService(&windowed);
+    form.onCatalogueRowChosen();
+    form.show();
+    struct Entry {
+        const char *refused, *after, *shown, *tenths;
+    };
+    const Entry entries[] = {
+        {"0", ",25", "57", "570"},     // too small, then 0,25 mm
+        {"2000", "5", "200", "2000"}, // 2, 20 and 200 mm taken, then too large
+    };
+    enum class Leave { Tab, Enter, RowsSpinner, RowsEdit, Elsewhere, Command };
+    const char *leaveNames[] = {"Tab", "Enter", "the Rows spinner", "the Rows edit", "the light", "a command"};
+    for (bool givenBack : {true, false}) {
+        windowed.givenBack = givenBack;
+        for (const Entry &entry : entries) {
+            for (Leave leave : {Leave::Tab, Leave::Enter, Leave::RowsSpinner, Leave::RowsEdit, Leave::Elsewhere, Leave::Command}) {
+                SCOPED_TRACE(std::string(entry.refused) + entry.after + " left by " + leaveNames[int(leave)]
+                             + (givenBack ? ", window given back" : ", no window active"));
+                start();
+                QApplication::setActiveWindow(&form);
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+                FlatEdit *height = form.labelHeightEdit();
+                height->setFocus();
+                height->selectWholeText();
+                windowed.entries.clear();
+                QTest::keyClicks(height, QString::fromLatin1(entry.refused));
+                ASSERT_EQ(windowed.entries.size(), 1);
+                EXPECT_EQ(QApplication::activeWindow() == &form, givenBack);
+                QTest::keyClicks(height, QString::fromLatin1(entry.after));
+                ASSERT_EQ(height->text(), QString::fromLatin1(entry.refused) + QString::fromLatin1(entry.after));
+                switch (leave) {
+                case Leave::Tab: QTest::keyClick(height, Qt::Key_Tab); break;
+                case Leave::Enter: QTest::keyClick(height, Qt::Key_Return); break;
+                case Leave::RowsSpinner: QTest::mouseClick(form.rowCountSpinner()->upButton(), Qt::LeftButton); break;
+                case Leave::RowsEdit: QTest::mouseClick(form.rowCountEdit(), Qt::LeftButton); break;
+                case Leave::Elsewhere: QTest::mouseClick(form.greenLight(), Qt::LeftButton); break;
+                case Leave::Command: form.settleTypedTexts(); break;
+                }
+                EXPECT_EQ(height->text(), QString::fromLatin1(entry.shown));
+                EXPECT_EQ(geometry.labelHeight, QString::fromLatin1(entry.tenths));
+                if (leave != Leave::Command)
+                    EXPECT_NE(form.focusWidget(), height); // the next keys go elsewhere
+                EXPECT_EQ(windowed.entries.size(), 1);
+            }
+        }
+    }
+    setMessageService(&messages);
 }
 
 TEST_F(LayoutPaneTest, DesignPendingMarker)

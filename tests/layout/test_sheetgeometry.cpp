@@ -75,6 +75,52 @@ TEST(SheetGeometry, DeriveSide)
     EXPECT_FALSE(deriveSheetSide("57", "x", "2970"));
 }
 
+TEST(SheetGeometry, TheCentredMarginCentresTheLabelsWithTheGapsBetweenThem)
+{
+    // The margin leaves as much of the sheet side before the first label as after the last:
+    // count x label plus (count - 1) gaps, from the label side typed (mm) or held (tenths).
+    struct Case {
+        const char *label, *count, *sheet, *gap;
+        bool tenths; // the label side as the geometry holds it
+        double freeAfterGaps, margin, limit;
+        const char *why;
+    };
+    const Case cases[] = {
+        {"50", "5", "2970", "5", false, 270, 13.5, 47, "5 rows of 50 mm, 5 mm apart: 13,5 + 270 + 13,5"},
+        {"50", "5", "2970", "0", false, 470, 23.5, 47, "the same rows without gaps"},
+        {"900", "2", "2100", "10", true, 200, 10, 30, "2 columns of 90 mm, 10 mm apart"},
+        {"600", "3", "2100", "2", true, 260, 13, 30, "3 columns of 60 mm, 2 mm apart"},
+        {"600", "1", "2100", "7", true, 1500, 75, 150, "one column has no gap"},
+        {"570", "5", "2970", "-1", true, 160, 8, 12, "a gap below 0 draws the rows together"},
+        {"2,65", "2", "2100", "2,65", false, 2100 - 53 - 26.5, (2100 - 53 - 26.5) / 20, (2100 - 53) / 10.0, "decimal gaps"},
+    };
+    for (const Case &c : cases) {
+        const QString label = QString::fromUtf8(c.label), count = QString::fromUtf8(c.count), sheet = QString::fromUtf8(c.sheet),
+                      gap = QString::fromUtf8(c.gap);
+        const auto s = c.tenths ? deriveSheetBlock(label, count, sheet, gap) : deriveSheetSide(label, count, sheet, gap);
+        ASSERT_TRUE(s) << c.why;
+        EXPECT_DOUBLE_EQ(s->freeAfterGaps, c.freeAfterGaps) << c.why;
+        EXPECT_DOUBLE_EQ(s->centredMargin, c.margin) << c.why;
+        EXPECT_DOUBLE_EQ(s->marginLimit, c.limit) << c.why;
+        // Both ends of the block stand as far from the sheet's edges.
+        const double n = *SheetGeometry::number(count), side = *SheetGeometry::number(s->labelSize);
+        const double end = s->centredMargin * 10 + n * side + (n - 1) * 10 * *SheetGeometry::number(gap);
+        EXPECT_NEAR(*SheetGeometry::number(sheet) - end, s->centredMargin * 10, 1e-9) << c.why;
+    }
+    // The side typed and the side held derive the same figures.
+    const auto typed = deriveSheetSide("21,2", "13", "2970", "1,5");
+    const auto held = deriveSheetBlock("212", "13", "2970", "1,5");
+    ASSERT_TRUE(typed && held);
+    EXPECT_EQ(typed->blockSize, held->blockSize);
+    EXPECT_EQ(typed->freeSize, held->freeSize);
+    EXPECT_EQ(typed->centredMargin, held->centredMargin);
+    for (const char *bad : {"", "x", "-"}) {
+        EXPECT_FALSE(deriveSheetBlock(QString::fromUtf8(bad), "2", "2100", "0")) << bad;
+        EXPECT_FALSE(deriveSheetBlock("380", QString::fromUtf8(bad), "2100", "0")) << bad;
+        EXPECT_FALSE(deriveSheetBlock("380", "2", "2100", QString::fromUtf8(bad))) << bad;
+    }
+}
+
 TEST(SheetGeometry, ALabelSideNearTheLargestNumberDerivesTextsThatReadBack)
 {
     // A label side of 1.8e307 mm is 1.8e308 tenths: its text once read back as no number,
